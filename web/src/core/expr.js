@@ -83,14 +83,14 @@ export function splitTop(text) {
 export function evalAnchors(text, pw, ph, w = 0, h = 0) {
   if (!text || !String(text).trim()) return null;
   const parts = splitTop(text);
-  if (parts.length < 2) return null;
+  if (parts.length !== 2 && parts.length !== 4) return null;
   try {
     const vars = { pw, ph, w, h };
     const x = evalExpr(parts[0], vars);
     const y = evalExpr(parts[1], vars);
     let width = w;
     let height = h;
-    if (parts.length >= 4 && parts[2] !== '' && parts[3] !== '') {
+    if (parts.length === 4) {
       width = evalExpr(parts[2], vars) - x;
       height = evalExpr(parts[3], vars) - y;
     }

@@ -11,6 +11,7 @@ export class PictureCache {
     this.limit = limit;
     this.entries = new Map(); // path -> {promise, result, used}
     this.clock = 0;
+    this.lastKeep = [];
   }
 
   // Resolves to {url} (an image URL to show), {canvas}, or null when missing.
@@ -19,7 +20,18 @@ export class PictureCache {
     let e = this.entries.get(pathText);
     if (!e) {
       e = { used: 0, result: null };
-      e.promise = this.load(pathText).then((r) => { e.result = r; e.done = true; return r; }, () => { e.done = true; return null; });
+      const finish = (r) => {
+        e.result = r;
+        e.done = true;
+        if (e.abandoned) {
+          if (r && r.owned) URL.revokeObjectURL(r.url);
+          return r;
+        }
+        // Pictures that arrive after their page went out of view are let go.
+        if (this.entries.size > this.limit) this.trim(this.lastKeep);
+        return r;
+      };
+      e.promise = this.load(pathText).then(finish, () => finish(null));
       this.entries.set(pathText, e);
     }
     e.used = ++this.clock;
@@ -45,13 +57,19 @@ export class PictureCache {
   }
 
   // Keeps the given paths, releases the least recently used beyond the limit.
-  trim(keep) {
+  trim(keep = []) {
+    this.lastKeep = keep;
     if (this.entries.size <= this.limit) return;
     const keepSet = new Set(keep);
     const order = [...this.entries.entries()].filter(([k]) => !keepSet.has(k)).sort((a, b) => a[1].used - b[1].used);
     for (const [k, e] of order) {
       if (this.entries.size <= this.limit) break;
-      if (!e.done) continue;
+      if (!e.done) {
+        // Still loading for a page that went out of view: dropped on arrival.
+        e.abandoned = true;
+        this.entries.delete(k);
+        continue;
+      }
       if (e.result && e.result.owned) URL.revokeObjectURL(e.result.url);
       this.entries.delete(k);
     }

@@ -270,6 +270,10 @@ export class Player {
     setRect(this.bottomBar, mini ? null : this.area(L.float.bottombar, L.navBottom.anchors || '0,ph-48,pw,ph'));
     const mag = this.area(L.float.magazine.normal ? L.float.magazine : L.mzanchors, '20,46,pw-20,ph-58');
     setRect(this.magazine, mini ? this.area({}, '4,4,pw-4,ph-30') : mag);
+    // Side panels stay between the bars.
+    const top = this.topBar.style.display === 'none' ? 0 : this.topBar.offsetTop + this.topBar.offsetHeight;
+    const bottom = this.bottomBar.style.display === 'none' ? this.stageSize().ph : this.bottomBar.offsetTop;
+    Object.assign(this.sidePanel.style, { top: `${Math.max(0, top)}px`, height: `${Math.max(100, bottom - top)}px`, bottom: 'auto' });
     this.placeBrand();
     this.placeBoxes();
   }
