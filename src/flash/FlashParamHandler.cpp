@@ -3,7 +3,6 @@
 #include "foundation/UserNotice.h"
 
 #include <QDomDocument>
-#include <QXmlStreamWriter>
 
 namespace leafline {
 
@@ -38,35 +37,59 @@ QString TFlashParamMerger::GetInvokeXml() const
 {
     if (!m_valid)
         return {};
-    QString out;
-    QXmlStreamWriter writer(&out);
-    writer.setAutoFormatting(false);
-    writer.writeStartElement(QStringLiteral("invoke"));
-    writer.writeAttribute(QStringLiteral("name"), m_name);
-    writer.writeAttribute(QStringLiteral("returntype"), QStringLiteral("xml"));
-    writer.writeStartElement(QStringLiteral("arguments"));
+    QString out = QStringLiteral("<invoke name=\"") + EscapeXmlAttribute(m_name) +
+                  QStringLiteral("\" returntype=\"xml\">");
+    if (m_arguments.empty())
+        return out + QStringLiteral("<arguments/></invoke>");
+    out += QStringLiteral("<arguments>");
     for (const Argument& argument : m_arguments) {
         switch (argument.kind) {
         case Kind::String:
-        case Kind::Number:
-            // An empty text still becomes the short form, like any empty element.
-            writer.writeStartElement(argument.kind == Kind::String ? QStringLiteral("string")
-                                                                   : QStringLiteral("number"));
-            if (!argument.text.isEmpty())
-                writer.writeCharacters(argument.text);
-            writer.writeEndElement();
+        case Kind::Number: {
+            const QString tag = argument.kind == Kind::String ? QStringLiteral("string") : QStringLiteral("number");
+            if (argument.text.isEmpty())
+                out += u'<' + tag + QStringLiteral("/>");
+            else
+                out += u'<' + tag + u'>' + EscapeXmlText(argument.text) + QStringLiteral("</") + tag + u'>';
             break;
+        }
         case Kind::True:
-            writer.writeEmptyElement(QStringLiteral("true"));
+            out += QStringLiteral("<true/>");
             break;
         case Kind::False:
-            writer.writeEmptyElement(QStringLiteral("false"));
+            out += QStringLiteral("<false/>");
             break;
         }
     }
-    writer.writeEndElement(); // arguments
-    writer.writeEndElement(); // invoke
+    return out + QStringLiteral("</arguments></invoke>");
+}
+
+QString EscapeXmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        default: out += c;
+        }
+    }
     return out;
+}
+
+QString EscapeXmlAttribute(const QString& value)
+{
+    return EscapeXmlText(value).replace(u'"', QStringLiteral("&quot;"));
+}
+
+QString EmptyXmlElement(const QString& name, const QList<std::pair<QString, QString>>& attributes)
+{
+    QString out = u'<' + name;
+    for (const auto& [attribute, value] : attributes)
+        out += u' ' + attribute + QStringLiteral("=\"") + EscapeXmlAttribute(value) + u'"';
+    return out + QStringLiteral("/>");
 }
 
 // ---- reader ---------------------------------------------------------------------------

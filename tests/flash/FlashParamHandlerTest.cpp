@@ -1,5 +1,6 @@
 #include "flash/FlashParamHandler.h"
 #include "foundation/UserNotice.h"
+#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "flash/ScriptedMovieHost.h"
+#include "QtPrinting.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
