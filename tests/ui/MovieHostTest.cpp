@@ -91,7 +91,11 @@ TEST_F(MovieHostTest, CallsFromInsideAMovieEventAndEventsDuringACallDoNotDeadloc
     QString answerInsideEvent;
     onCall = [&](const TFlashParamParser& parser) {
         if (parser.GetFunctionName() == QStringLiteral("de_complete"))
-            answerInsideEvent = host->CallFunction(request(QStringLiteral("echo"), {QStringLiteral("inside")}));
+            try {
+                answerInsideEvent = host->CallFunction(request(QStringLiteral("echo"), {QStringLiteral("inside")}));
+            } catch (const LeaflineError& e) {
+                answerInsideEvent = e.message();
+            }
     };
     loadMovie();
     EXPECT_EQ(answerInsideEvent, QStringLiteral("inside"));

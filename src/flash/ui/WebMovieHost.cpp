@@ -82,15 +82,13 @@ MovieHostBridge::MovieHostBridge(WebMovieHost& host) : QObject(&host), m_host(ho
 
 QString MovieHostBridge::flashCall(const QString& request)
 {
-    // This slot runs inside a task of the web engine, which cannot run further engine
-    // tasks until it returns: a handler that calls back into the page from here would
-    // wait for an answer that never comes. So the request is handed on as a fresh event.
-    QMetaObject::invokeMethod(
-        &m_host, [host = QPointer<WebMovieHost>(&m_host), request] {
-            if (host)
-                host->DeliverFlashCall(request);
-        },
-        Qt::QueuedConnection);
+    // This slot runs inside a task of the web engine, which runs no further engine task
+    // until it returns: a handler that called back into the page from here would wait for
+    // an answer that cannot come. So the request is delivered after the task.
+    m_host.deliverLater([host = QPointer<WebMovieHost>(&m_host), request] {
+        if (WebMovieHost* self = host.data())
+            self->DeliverFlashCall(request);
+    });
     return QString();
 }
 
@@ -115,14 +113,24 @@ WebMovieHost::WebMovieHost(QWidget* parent) : QWidget(parent)
     m_view->page()->setWebChannel(m_channel);
     ApplyBackgroundColor(BackgroundColor());
 
-    // Queued for the same reason as the page's calls: receivers may call into the page.
-    connect(
-        m_view, &QWebEngineView::loadFinished, this,
-        [this](bool ok) {
-            m_pageLoaded = true;
-            emit pageLoaded(ok);
-        },
-        Qt::QueuedConnection);
+    // Handed on like the page's calls: receivers may call into the page.
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        deliverLater([host = QPointer<WebMovieHost>(this), ok] {
+            if (WebMovieHost* self = host.data()) {
+                self->m_pageLoaded = true;
+                emit self->pageLoaded(ok);
+            }
+        });
+    });
+    m_delivery.setSingleShot(true);
+    m_delivery.setInterval(0);
+    connect(&m_delivery, &QTimer::timeout, this, [this] {
+        while (!m_deliveries.empty()) {
+            const std::function<void()> next = std::move(m_deliveries.front());
+            m_deliveries.pop_front();
+            next();
+        }
+    });
     connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_pageLoaded = false; });
 
     m_view->installEventFilter(this);
@@ -136,6 +144,15 @@ WebMovieHost::~WebMovieHost()
     OnFlashCall = nullptr;
     delete m_view;
     m_view = nullptr;
+}
+
+void WebMovieHost::deliverLater(std::function<void()> work)
+{
+    // A timer, not a posted event: posted events may be sent from inside an engine task
+    // (when the engine calls into Qt), timers only fire from the event loop itself.
+    m_deliveries.push_back(std::move(work));
+    if (!m_delivery.isActive())
+        m_delivery.start();
 }
 
 QString WebMovieHost::RuntimePageName() { return QStringLiteral("movie.html"); }

@@ -10,7 +10,10 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <deque>
+#include <functional>
 
 
 class QWebChannel;
@@ -59,7 +62,9 @@ public:
     bool IsPageLoaded() const { return m_pageLoaded; }
 
 signals:
-    // The page of a movie (or the blank page after an unload) finished loading.
+    // The page of a movie (or the blank page after an unload) finished loading. Like the
+    // page's calls it arrives from the event loop, so receivers may call into the page.
+    // (Signals of view() itself come from inside the engine: call no movie function there.)
     void pageLoaded(bool ok);
 
 protected:
@@ -72,6 +77,8 @@ protected:
 private:
     friend class MovieHostBridge;
     void watchInputOf(QObject* child);
+    // Runs work from the event loop, after the current engine task, in order.
+    void deliverLater(std::function<void()> work);
 
     QWebEngineView* m_view = nullptr;
     QWebChannel* m_channel = nullptr;
@@ -80,6 +87,8 @@ private:
     QString m_runtimePage;
     int m_callTimeout = 5000;
     bool m_pageLoaded = false;
+    QTimer m_delivery;
+    std::deque<std::function<void()>> m_deliveries;
 };
 
 } // namespace leafline
