@@ -66,13 +66,15 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Qelvar"));
 
     paths::initialize(QCoreApplication::applicationDirPath());
-    OpenLog(paths::userPath(paths::UserPath::Log));
 
+    // A second start only hands its arguments over; it must not rotate the running
+    // instance's log, so the log is opened after this check.
     SingleInstance instance(QStringLiteral("Qelvar Leafline Maker4"));
     if (!instance.tryBecomePrimary()) {
         instance.handOver(QCoreApplication::arguments().mid(1));
         return 0;
     }
+    OpenLog(paths::userPath(paths::UserPath::Log));
 
     MessageBoxNotices notices;
     setNoticeSink(&notices);
