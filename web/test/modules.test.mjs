@@ -35,10 +35,11 @@ test('background forms', () => {
 });
 
 test('check values of book.xml and the HTML5 edition', () => {
-  assert.equal(bookCheckValue(1236, 1600), 'ASFO');
-  assert.equal(bookCheckValue(0, 0), 'L');
-  assert.equal(mobileCheckToken(1236, 1600, 'Leafline'), 'ASFO.S');
-  assert.equal(mobileCheckToken(1131, 1600, ''), 'AKFE.L');
+  // The same values as the desktop program's own tests (model/BookCheck).
+  assert.equal(bookCheckValue(1236, 1600), 'WYXP');
+  assert.equal(bookCheckValue(0, 0), 'K');
+  assert.equal(mobileCheckToken(1131, 1600, 'bookinfo'), '6a8149b7');
+  assert.notEqual(mobileCheckToken(1131, 1600, 'bookinfo'), mobileCheckToken(1131, 1600, 'pages'));
 });
 
 test('SWF movie files: frame size and role, plain and compressed', async () => {

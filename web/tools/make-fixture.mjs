@@ -136,7 +136,7 @@ export async function makeBook(dir, opts = {}) {
     }
     const stiff = i < 2 || i >= o.pages - 2 ? ' stiff="true"' : '';
     const extra = i === 2 && o.elementText
-      ? `\n        <txt left="120" top="200" width="900" height="120" alpha="1" rotation="0" caption="" size="40" content="${esc(o.elementText)}"><action actionid="0"/><effmenter/><effenter/><effleave/></txt>`
+      ? `\n        <txt left="110" top="190" width="920" height="150" alpha="1" rotation="0" caption="" size="54" content="${esc(o.elementText)}"><action actionid="0"/><effmenter/><effenter/><effleave/></txt>`
       : '';
     pageXml.push(`      <page${stiff} stiffskew="1">
         <img width="${o.pageWidth}" height="${o.pageHeight}" position="center middle" alpha="1" rotation="0" caption="" filetype="1" mask="" id="" ytparam="autoplay=0&amp;loop=0"><action actionid="0"/><effmenter/><effenter/><effleave/>${srcs.join('')}</img>${extra}
@@ -167,7 +167,7 @@ ${chapterXml}
     write(`files/search_index/${lang}.txt`, Array.from({ length: o.pages }, (_, i) => pageText(i, lang)).join('\f'));
   }
   if (o.mobile) {
-    const token = mobileCheckToken(o.pageWidth, o.pageHeight, o.companyName);
+    const token = (kind) => mobileCheckToken(o.pageWidth, o.pageHeight, kind);
     const pages = [];
     const search = [];
     for (let i = 0; i < o.pages; i++) {
@@ -178,17 +178,17 @@ ${chapterXml}
       pages.push(`  <page id="${i + 1}" shadow="true" source="content/pages/${name}" medium="content/medium/${name}" thumb="content/thumbs/${name}"/>`);
       search.push(`  <page pageNumber="${i + 1}"><text><![CDATA[${pageText(i, o.langs[0])}]]></text></page>`);
     }
-    write('mobile/data/pages.xml', `${xmlHead}<pages version="4.0.0" preload="false" ab="${token}">\n${pages.join('\n')}\n</pages>\n`);
+    write('mobile/data/pages.xml', `${xmlHead}<pages version="4.0.0" preload="false" ab="${token('pages')}">\n${pages.join('\n')}\n</pages>\n`);
     write('mobile/data/search.xml', `${xmlHead}<eBook version="4.0.0">\n${search.join('\n')}\n</eBook>\n`);
     const btn = (n, v, icon = '') => `<${n} visible="${v}" icon="${icon}"/>`;
-    write('mobile/data/bookinfo.xml', `${xmlHead}<bookinfo version="4.0.0" pageWidth="${o.pageWidth}" pageHeight="${o.pageHeight}" title="${esc(o.title)}" companyURL="https://example.org/" gateway="" rightToLeft="${!!o.rtl}" autoFlipSeconds="5" bgColor="4539717" bgImage="" autoFlip="false" companyName="${esc(o.companyName)}" ab="${token}" hardCover="true" password="${esc(o.password || '')}" analyticsUA="">
+    write('mobile/data/bookinfo.xml', `${xmlHead}<bookinfo version="4.0.0" pageWidth="${o.pageWidth}" pageHeight="${o.pageHeight}" title="${esc(o.title)}" companyURL="https://example.org/" gateway="" rightToLeft="${!!o.rtl}" autoFlipSeconds="5" bgColor="4539717" bgImage="" autoFlip="false" companyName="${esc(o.companyName)}" ab="${token('bookinfo')}" hardCover="true" password="${esc(o.password || '')}" analyticsUA="">
   <leftmenu showTabBackground="false" visible="false" hideAfterZoom="false">${btn('issues', false)}${btn('toc', true, 'content/images/btnContents.png')}${btn('thumbs', true, 'content/images/btnThumbs.png')}${btn('sns', true)}${btn('print', true)}${btn('pdf', false)}${btn('download', false)}${btn('setting', true)}${btn('about', true)}${btn('close', false)}</leftmenu>
   <bottommenu background="content/images/menuBackground.png" visible="false" iconSameSize="false" position="top" hideAfterZoom="false" autoHideOnFullScreen="false" showBackground="false">${btn('help', true)}${btn('info', true)}${btn('zoom', true, 'content/images/btnZoom.png')}${btn('autoflip', true)}${btn('search', true)}${btn('hightlight', true)}${btn('bookmark', true, 'content/images/btnBookMark.png')}${btn('notes', true)}${btn('fullscreen', true)}${btn('sound', true)}${btn('back', true, 'content/images/btnPrevPage.png')}${btn('next', true, 'content/images/btnNextPage.png')}</bottommenu>
 </bookinfo>
 `);
     write('mobile/data/contents.xml', tocXml(o.contents || SAMPLE_CONTENTS));
     write('mobile/data/bookmarks.xml', `${xmlHead}<bookmarks version="4.0.0"><bookmark title="Chapter One" page="5" color="13382451" content="Chapter One"/></bookmarks>\n`);
-    write('mobile/data/sounds.xml', `${xmlHead}<sounds version="4.0.0" ab="${token}"><background enable="false"/><flipping enable="false" url=""/><click enable="false" url=""/><soundpages/></sounds>\n`);
+    write('mobile/data/sounds.xml', `${xmlHead}<sounds version="4.0.0" ab="${token('sounds')}"><background enable="false"/><flipping enable="false" url=""/><click enable="false" url=""/><soundpages/></sounds>\n`);
     write('mobile/data/buttons.xml', `${xmlHead}<buttons version="4.0.0"/>\n`);
     write('mobile/data/videos.xml', `${xmlHead}<videos version="4.0.0"/>\n`);
     write('mobile/data/texts.xml', `${xmlHead}<texts version="4.0.0"/>\n`);

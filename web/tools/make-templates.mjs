@@ -39,7 +39,7 @@ export const TEMPLATES = [
     magazineBg: 'gradient(linear-v,0x5FA8E8,0xF4FAFF)',
     top: { background: 'color(0xFFFFFF)', alpha: 0 }, bottom: { background: 'gradient(linear-v,0x1F5FA8,0x174A85)', alpha: 0.92 },
     title: { color: 0x0E2F57, font: 'Trebuchet MS', size: 18 },
-    anchors: { magazine: '16,44,pw-16,ph-64', topbar: '0,0,pw,40', bottombar: '(pw-560)/2,ph-52,(pw+560)/2,ph-8' },
+    anchors: { magazine: '16,44,pw-16,ph-64', topbar: '0,0,pw,40', bottombar: '(pw-900)/2,ph-52,(pw+900)/2,ph-8' },
     css: '.ll-root { --ll-fg: #ffffff; --ll-hover: rgba(255,255,255,.2); }\n.ll-topbar .ll-pageinfo { color: #0e2f57; }\n.ll-bottombar { border-radius: 10px; overflow: hidden; }\n',
   },
 ];
@@ -99,7 +99,8 @@ ${listPanel('bookcase')}
 `;
 }
 
-fs.mkdirSync(path.join(root, 'data', 'layouts'), { recursive: true });
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+fs.mkdirSync(path.join(root, "data", "layouts"), { recursive: true });
 const entries = [];
 for (const t of TEMPLATES) {
   const id = `${t.category}_${t.name}`;
@@ -117,3 +118,4 @@ for (const t of TEMPLATES) {
 fs.writeFileSync(path.join(root, 'templates.xml'), `<?xml version="1.0" encoding="UTF-8"?>\n<data version="4.0.0" basepath="">\n${entries.join('\n')}\n</data>\n`);
 fs.writeFileSync(path.join(root, 'style', 'order.xml'), `<?xml version="1.0" encoding="UTF-8"?>\n<orders version="4.0.0">\n  <Order name="float"/>\n  <Order name="classic"/>\n</orders>\n`);
 console.log('templates written to', root);
+}

@@ -120,17 +120,22 @@ export class FlipView {
     const visible = this.visibleLeaves();
     const lo = Math.max(0, Math.min(...visible) - 4);
     const hi = Math.min(this.count - 1, Math.max(...visible) + 5);
-    const wanted = [];
-    // The open spread first, then the next one, then the rest of the window.
-    for (const v of visible) wanted.push(v);
-    for (let i = Math.max(...visible) + 1; i <= hi; i++) wanted.push(i);
-    for (let i = Math.min(...visible) - 1; i >= lo; i--) wanted.push(i);
-    for (const i of wanted) {
-      if (!this.loaded.has(i)) {
-        this.loaded.add(i);
-        this.loadLeaf(this.leaves[i], this.leafEls[i].content);
-      }
-    }
+    const later = [];
+    // The open spread first; the next spread and the rest of the window once
+    // it is on screen.
+    for (let i = Math.max(...visible) + 1; i <= hi; i++) later.push(i);
+    for (let i = Math.min(...visible) - 1; i >= lo; i--) later.push(i);
+    const load = (i) => {
+      if (this.loaded.has(i)) return null;
+      this.loaded.add(i);
+      return this.loadLeaf(this.leaves[i], this.leafEls[i].content);
+    };
+    const first = visible.map(load).filter(Boolean);
+    const token = (this.loadToken = (this.loadToken || 0) + 1);
+    Promise.allSettled(first).then(() => {
+      if (token !== this.loadToken || !this.flip) return;
+      for (const i of later) load(i);
+    });
     for (const i of [...this.loaded]) {
       if (i < lo - 2 || i > hi + 2) {
         this.loaded.delete(i);

@@ -375,7 +375,7 @@ export class Player {
     if (cfg && cfg.has(id) && !cfg.get(id)) return false;
     if (id === 'btn_download' && !this.settings.download) return false;
     if (id === 'btn_lang' && this.langs.codes.length < 2) return false;
-    if (id === 'btn_mute' && !this.hasMusic()) return false;
+    if (id === 'btn_mute' && !this.hasMusic() && !this.settings.pagesounds) return false;
     return true;
   }
 
@@ -622,15 +622,16 @@ export class Player {
       h('span', { text: this.t('LNG_PAGE_MISSING') })));
   }
 
-  // Page elements beyond the page picture: texts, pictures and link areas.
+  // Page elements beyond the page picture: texts, pictures and link areas,
+  // laid out in page units and scaled with the page.
   renderElements(el, page) {
     if (!page.elements || page.elements.length === 0 || !page.width || !page.height) return;
     const layer = h('div', { class: 'll-elements' });
+    Object.assign(layer.style, { width: `${page.width}px`, height: `${page.height}px`, transformOrigin: '0 0' });
     for (const e of page.elements) {
       const box = h('div', { class: 'll-el ll-el-' + e.kind });
       Object.assign(box.style, {
-        left: `${(e.left / page.width) * 100}%`, top: `${(e.top / page.height) * 100}%`,
-        width: `${(e.width / page.width) * 100}%`, height: `${(e.height / page.height) * 100}%`,
+        left: `${e.left}px`, top: `${e.top}px`, width: `${e.width}px`, height: `${e.height}px`,
         opacity: String(e.alpha), transform: e.rotation ? `rotate(${e.rotation}deg)` : '',
       });
       if (e.kind === 'txt' || e.kind === 'dytxt' || e.kind === 'butxt') {
@@ -656,6 +657,17 @@ export class Player {
       layer.appendChild(box);
     }
     el.appendChild(layer);
+    const fit = () => {
+      const k = el.clientWidth / page.width;
+      const half = el.classList.contains('ll-half-right') ? -el.clientWidth : 0;
+      layer.style.transform = `translateX(${half}px) scale(${el.classList.contains('ll-half-left') || half ? k * 2 : k})`;
+    };
+    fit();
+    if (!el._llObserver && typeof ResizeObserver !== 'undefined') {
+      el._llObserver = new ResizeObserver(() => { const l = el.querySelector('.ll-elements'); if (l) l._fit(); });
+      el._llObserver.observe(el);
+    }
+    layer._fit = fit;
   }
 
   // ------------------------------------------------------------------ navigation
@@ -785,7 +797,7 @@ export class Player {
   }
 
   flipSound() {
-    if (!this.musicOn && !this.settings.pagesounds) return;
+    if (!this.settings.pagesounds || !this.musicOn) return;
     try {
       if (!this.flipAudio) this.flipAudio = new Audio(this.soundUrl('pageflip.wav'));
       this.flipAudio.currentTime = 0;
@@ -794,6 +806,7 @@ export class Player {
   }
 
   click() {
+    if (!this.musicOn) return;
     try {
       if (!this.clickAudio) this.clickAudio = new Audio(this.soundUrl('click.wav'));
       this.clickAudio.currentTime = 0;

@@ -148,9 +148,9 @@ export class Reader {
 
   check(pagesAb) {
     const i = this.info;
-    const want = mobileCheckToken(i.pageWidth, i.pageHeight, i.companyName);
-    const soundsOk = !this.sounds || this.sounds.ab === null || this.sounds.ab === want;
-    const ok = i.ab === want && (pagesAb === null || pagesAb === want) && soundsOk;
+    const want = (kind) => mobileCheckToken(i.pageWidth, i.pageHeight, kind);
+    const soundsOk = !this.sounds || this.sounds.ab === null || this.sounds.ab === want('sounds');
+    const ok = i.ab === want('bookinfo') && (pagesAb === null || pagesAb === want('pages')) && soundsOk;
     if (!ok && this.pages.length) this.notice(T.unverified);
   }
 
