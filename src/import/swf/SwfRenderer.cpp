@@ -642,6 +642,7 @@ void SwfRenderer::Data::parseTags(ByteReader& reader, DisplayList& list, int nes
             break;
         }
     }
+    damaged = true; // the data ended before the frame did
 }
 
 bool SwfRenderer::Data::canDraw(const Placement& p, int nesting) const

@@ -4,6 +4,7 @@
 #include "foundation/FileUtils.h"
 
 #include <QBuffer>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -299,22 +300,42 @@ QByteArray SwfShape::encode() const
     w.bits(quint32(fillBits), 4);
     w.bits(quint32(lineBits), 4);
 
+    // Contours follow the even-odd rule of the shape's outline: a contour inside an odd number
+    // of other contours of the same fill is a hole. Edges carry the fill as fill style 1 on
+    // their right side and as fill style 0 on their left side (y pointing down).
+    std::vector<QPolygonF> polygons;
+    polygons.reserve(m_contours.size());
     for (const Contour& c : m_contours) {
-        // The fill lies on the right of edges that carry it as fill style 1; a contour that
-        // turns clockwise on screen (y down) has its inside on the right.
-        double area = 0;
-        QPoint p = c.start;
+        QPolygonF poly;
+        poly << c.start;
         for (const Edge& e : c.edges) {
-            if (e.curve) {
-                area += double(p.x()) * e.control.y() - double(e.control.x()) * p.y();
-                p = e.control;
-            }
-            area += double(p.x()) * e.anchor.y() - double(e.anchor.x()) * p.y();
-            p = e.anchor;
+            if (e.curve)
+                poly << e.control;
+            poly << e.anchor;
         }
-        area += double(p.x()) * c.start.y() - double(c.start.x()) * p.y();
-        const int fill1 = area >= 0 ? c.fill : 0;
-        const int fill0 = area >= 0 ? 0 : c.fill;
+        polygons.push_back(poly);
+    }
+    for (size_t index = 0; index < m_contours.size(); ++index) {
+        const Contour& c = m_contours[index];
+        const QPolygonF& poly = polygons[index];
+        double area = 0;
+        for (qsizetype i = 0; i < poly.size(); ++i) {
+            const QPointF& p0 = poly[i];
+            const QPointF& p1 = poly[(i + 1) % poly.size()];
+            area += p0.x() * p1.y() - p1.x() * p0.y();
+        }
+        int containing = 0;
+        if (c.fill > 0) {
+            for (size_t other = 0; other < m_contours.size(); ++other)
+                if (other != index && m_contours[other].fill == c.fill
+                    && polygons[other].containsPoint(poly.first(), Qt::OddEvenFill))
+                    ++containing;
+        }
+        const bool hole = containing % 2 == 1;
+        const bool insideOnRight = area >= 0; // clockwise on screen
+        const bool fillOnRight = insideOnRight != hole;
+        const int fill1 = fillOnRight ? c.fill : 0;
+        const int fill0 = fillOnRight ? 0 : c.fill;
 
         w.bits(0, 1);  // style change
         w.bits(0, 1);  // no new styles

@@ -41,7 +41,9 @@ struct SwfLineStyle {
 };
 
 // One shape: closed or open contours, each with a fill and a line style (1-based indexes into
-// the shape's style lists; 0 = none). Curves are quadratic, as the format stores them.
+// the shape's style lists; 0 = none). Curves are quadratic, as the format stores them. Fills
+// follow the even-odd rule: a contour inside an odd number of contours of the same fill cuts
+// a hole, whichever way it turns.
 class SwfShape {
 public:
     int addFill(const SwfFillStyle& fill);
