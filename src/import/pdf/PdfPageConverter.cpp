@@ -1,10 +1,9 @@
 #include "import/pdf/PdfPageConverter.h"
 
 #include "foundation/PathGetter.h"
+#include "import/swf/PictureCodecs.h"
 #include "import/swf/SwfWriter.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QXmlStreamWriter>
 
 #include <poppler-qt6.h>
@@ -20,21 +19,6 @@ int PageRasterSize(PageRaster raster)
 }
 
 namespace {
-
-QByteArray encodeJpeg(const QImage& image, int quality, QString* error)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(std::clamp(quality, 1, 100));
-    if (!writer.write(image)) {
-        if (error)
-            *error = QStringLiteral("Cannot encode the page picture: ") + writer.errorString();
-        return {};
-    }
-    return jpeg;
-}
 
 QString linksMetadata(const Poppler::Page& page, QSizeF sizePt)
 {
@@ -95,9 +79,9 @@ QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return fail(QStringLiteral("Page %1 cannot be drawn").arg(pageIndex + 1));
 
-    const QByteArray jpeg = encodeJpeg(picture, options.quality, error);
+    const QByteArray jpeg = EncodeJpeg(picture, options.quality);
     if (jpeg.isEmpty())
-        return {};
+        return fail(QStringLiteral("Cannot encode the picture of page %1").arg(pageIndex + 1));
 
     SwfRect frame;
     frame.Xmax = qint32(std::lround(sizePt.width() * swf::TwipsPerPixel));

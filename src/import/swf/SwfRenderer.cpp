@@ -1,5 +1,6 @@
 #include "import/swf/SwfRenderer.h"
 
+#include "import/swf/PictureCodecs.h"
 #include "import/swf/SwfFormat.h"
 
 #include <QFile>
@@ -339,8 +340,14 @@ QImage decodeJpegLike(QByteArray data)
     const int joint = data.indexOf(QByteArray("\xFF\xD9\xFF\xD8", 4));
     if (joint > 0)
         data.remove(joint, 4);
-    QImage img = QImage::fromData(data);
-    return img;
+    if (data.startsWith("\xFF\xD8")) {
+        const QImage img = DecodeJpeg(data);
+        if (!img.isNull())
+            return img;
+        return QImage::fromData(data, "jpeg"); // what libjpeg alone does not read (CMYK)
+    }
+    // Naming the format spares Qt guessing it with every picture plugin.
+    return QImage::fromData(data, data.startsWith("\x89PNG") ? "png" : data.startsWith("GIF8") ? "gif" : nullptr);
 }
 
 QImage applyAlphaPlane(const QImage& image, const QByteArray& packedAlpha)

@@ -7,10 +7,8 @@
 // renderer cannot draw is left out, so a movie without drawable content gives an empty frame
 // of its background colour.
 #include "import/pdf/ConverterSupport.h"
+#include "import/swf/PictureCodecs.h"
 #include "import/swf/SwfRenderer.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 #include <cmath>
 
@@ -91,13 +89,10 @@ int main(int argc, char** argv)
         PrintLine(stderr, QStringLiteral("Not enough memory for a %1 x %2 picture").arg(width).arg(height));
         return ToolOutputError;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(1); // fast deflate: these pictures are made once per page and scaled again
-    if (!writer.write(picture) || !WriteOutputFile(pngFile, png, &error)) {
-        PrintLine(stderr, error.isEmpty() ? writer.errorString() : error);
+    // Fast deflate: these pictures are made once per page and scaled again afterwards.
+    const QByteArray png = EncodePng(picture, 1);
+    if (png.isEmpty() || !WriteOutputFile(pngFile, png, &error)) {
+        PrintLine(stderr, error.isEmpty() ? QStringLiteral("Cannot encode the picture") : error);
         return ToolOutputError;
     }
     return ToolOk;
