@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Writes the interface language files en.xml and de.xml of appdata/data/UILanguages.
+
+The texts live here, side by side, so that both languages always carry every key.
+Run it after changing a text; the generated files are committed.
+"""
+import os
+from xml.sax.saxutils import escape, quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "data", "UILanguages")
+
+CONSTANTS = {
+    "CONST_ACTION_FSCommand": (
+        "Show thumbnails,Show bookmarks,Search,Show table of contents,Show bookcase,Share,About,Print,Exit,"
+        "Play slideshow,Select text,Draw,Full screen,Sound on/off,Download,Zoom in,Zoom out,Next page,"
+        "Previous page,First page,Last page,Go to page",
+        "Miniaturen zeigen,Lesezeichen zeigen,Suchen,Inhaltsverzeichnis zeigen,Bücherregal zeigen,Teilen,Info,Drucken,Beenden,"
+        "Diashow abspielen,Text auswählen,Zeichnen,Vollbild,Ton ein/aus,Herunterladen,Vergrößern,Verkleinern,Nächste Seite,"
+        "Vorige Seite,Erste Seite,Letzte Seite,Gehe zu Seite"),
+    "CONST_PE_EMPTY_GAL": ("Please add at least one picture to the gallery.", "Bitte fügen Sie der Galerie mindestens ein Bild hinzu."),
+    "CONST_PE_EMPTY_IMG": ("Please choose a picture.", "Bitte wählen Sie ein Bild."),
+    "CONST_PE_EMPTY_OLMEDIA": ("Please enter the address of the online media.", "Bitte geben Sie die Adresse des Online-Mediums ein."),
+    "CONST_PE_EMPTY_OLMUSIC": ("Please enter the address of the online music.", "Bitte geben Sie die Adresse der Online-Musik ein."),
+    "CONST_PE_ERROROL_IMG": ("This address does not point to a supported file. An address of this kind looks like:",
+                             "Diese Adresse verweist auf keine unterstützte Datei. Eine Adresse dieser Art sieht so aus:"),
+    "CONST_PE_ERROR_IMG": ("The chosen file does not exist.", "Die gewählte Datei existiert nicht."),
+    "CONST_PE_ERROR_OLMEDIA": ("The online media could not be found. Please check the address.",
+                               "Das Online-Medium wurde nicht gefunden. Bitte prüfen Sie die Adresse."),
+    "CONST_PE_PAGEPROP_POS": ("Left top,Left middle,Left bottom,Center top,Center middle,Center bottom,Right top,Right middle,Right bottom",
+                              "Links oben,Links Mitte,Links unten,Mitte oben,Mitte,Mitte unten,Rechts oben,Rechts Mitte,Rechts unten"),
+    "LANG_ADD_FILE": ("Adding file: ", "Datei wird hinzugefügt: "),
+    "LANG_BKMARK_DEF": ("New bookmark", "Neues Lesezeichen"),
+    "LANG_BUTREE_ERROR": ("The folder list could not be read completely.", "Die Ordnerliste konnte nicht vollständig gelesen werden."),
+    "LANG_CATADEL_ERROR": ("The category \"all\" cannot be deleted.", "Die Kategorie \"all\" kann nicht gelöscht werden."),
+    "LANG_CATA_BLANK": ("The category name is empty or exists already.", "Der Kategoriename ist leer oder existiert bereits."),
+    "LANG_CLEAR_PROJECT": ("Delete all shown books and their folders?", "Alle angezeigten Bücher und ihre Ordner löschen?"),
+    "LANG_CONVERT_FILE": ("Converting file: ", "Datei wird umgewandelt: "),
+    "LANG_DELENG_ERROR": ("English is the base language and cannot be deleted.", "Englisch ist die Grundsprache und kann nicht gelöscht werden."),
+    "LANG_DELETE_CATA": ("Delete the selected category?", "Die gewählte Kategorie löschen?"),
+    "LANG_DELETE_PROJECT": ("Delete this book and its folder? ", "Dieses Buch und seinen Ordner löschen? "),
+    "LANG_ERROR_PDF": ("The document could not be converted to PDF.", "Das Dokument konnte nicht in PDF umgewandelt werden."),
+    "LANG_ERROR_PORT": ("The local web server for the preview could not be started.", "Der lokale Webserver für die Vorschau konnte nicht gestartet werden."),
+    "LANG_FLAG_EXIST": ("The flag %s exists already. Replace it?", "Die Flagge %s existiert bereits. Ersetzen?"),
+    "LANG_INFO": ("Information", "Information"),
+    "LANG_INPUT_INVALID": ("A project of this name exists already. Overwrite it?", "Ein Projekt dieses Namens existiert bereits. Überschreiben?"),
+    "LANG_LANG_EXIST": ("The language %s exists already.", "Die Sprache %s existiert bereits."),
+    "LANG_MORE_FILE": ("Please choose one PDF or Office document, or any number of pictures and SWF files.",
+                       "Bitte wählen Sie ein PDF- oder Office-Dokument oder beliebig viele Bilder und SWF-Dateien."),
+    "LANG_NOBOOK_SELECT": ("Please select a book in the bookcase first.", "Bitte wählen Sie zuerst ein Buch im Bücherregal."),
+    "LANG_NO_LANG": ("Please choose at least one language.", "Bitte wählen Sie mindestens eine Sprache."),
+    "LANG_NO_PAGE": ("The book has no pages yet.", "Das Buch hat noch keine Seiten."),
+    "LANG_NO_PROJECT": ("The project file does not exist.", "Die Projektdatei existiert nicht."),
+    "LANG_OPEN_PROJECT": ("Opening project: ", "Projekt wird geöffnet: "),
+    "LANG_OUTPUT_DEF": ("MyBook", "MeinBuch"),
+    "LANG_PREVIEW": ("Preparing the preview", "Vorschau wird vorbereitet"),
+    "LANG_PROCESS_FILE": ("Importing: ", "Importieren: "),
+    "LANG_PUBLISH_FILE": ("Publishing the book, please wait...", "Das Buch wird veröffentlicht, bitte warten..."),
+    "LANG_RANG_ERROR": ("Invalid page range. Example: 1-5,8,11-13", "Ungültiger Seitenbereich. Beispiel: 1-5,8,11-13"),
+    "LANG_SAVE_PROJECT": ("The project has changed. Save it?", "Das Projekt wurde geändert. Speichern?"),
+    "LANG_SAVING_PROJECT": ("Saving project ", "Projekt wird gespeichert: "),
+    "LANG_SELECT_DIR": ("Select a folder", "Ordner wählen"),
+    "LANG_USE_MOBILE": ("Also publish the HTML5 edition for phones and tablets?", "Auch die HTML5-Ausgabe für Telefone und Tablets veröffentlichen?"),
+    "LANG_VALUE_BLANK": ("Please fill in user name, host and port.", "Bitte Benutzername, Server und Port ausfüllen."),
+    "LANG_VALUE_INVALID": ("The connection or login was refused.", "Die Verbindung oder Anmeldung wurde abgelehnt."),
+    "LANG_VIDEO_CAPTURE": ("Recording the pages...", "Seiten werden aufgenommen..."),
+    "LANG_VIDEO_CONVERT": ("Converting the video...", "Video wird umgewandelt..."),
+    "LANG_VIDEO_ENCODE": ("Encoding the video...", "Video wird kodiert..."),
+    "LANG_WAIT": (", please wait...", ", bitte warten..."),
+}
+
+MENUS = {
+    "MENU_FILE": ("&File", "&Datei"),
+    "MENU_FILE_NEW": ("&New Project", "&Neues Projekt"),
+    "MENU_FILE_NEWFILE": ("New from &File...", "Neu aus &Datei..."),
+    "MENU_FILE_OPEN": ("&Open Project...", "Projekt ö&ffnen..."),
+    "MENU_FILE_SAVE": ("&Save Project", "Projekt &speichern"),
+    "MENU_FILE_SAVEAS": ("Save Project &As...", "Projekt speichern &unter..."),
+    "MENU_FILE_CLOSE": ("&Close Project", "Projekt s&chließen"),
+    "MENU_FILE_BATCH": ("&Batch Publish...", "&Stapelveröffentlichung..."),
+    "MENU_FILE_BOOKCASE": ("Book&case", "Bücher&regal"),
+    "MENU_FILE_PROJECTS": ("Recent &Projects", "Zuletzt geöffnete &Projekte"),
+    "MENU_FILE_OUTPUTS": ("Recent O&utputs", "Zuletzt veröffentlichte &Bücher"),
+    "MENU_FILE_EXIT": ("E&xit", "&Beenden"),
+    "MENU_HELP": ("&Help", "&Hilfe"),
+    "MENU_HELP_ABOUT": ("&About Leafline Maker", "Ü&ber Leafline Maker"),
+    "MENU_HELP_CONTACT": ("&Contact Us", "&Kontakt"),
+    "MENU_HELP_FAQ": ("&FAQ", "&Häufige Fragen"),
+    "MENU_HELP_FEATURES": ("F&eatures", "&Funktionen"),
+    "MENU_HELP_GUIDE": ("User &Guide", "&Handbuch"),
+    "MENU_HELP_HOME": ("&Home Page", "&Startseite"),
+    "MENU_HELP_UPDATE": ("Check for &Updates", "Nach &Aktualisierungen suchen"),
+    "MENU_PB_EDIT": ("Edit", "Bearbeiten"),
+    "MENU_PB_DEL": ("Delete", "Löschen"),
+    "MENU_PM_BATCH": ("Batch Publish", "Stapelveröffentlichung"),
+    "MENU_PM_VIDEO": ("Publish as Video", "Als Video veröffentlichen"),
+    "MENU_TXTPROP_ALLFIRSTUC": ("Capitalize Each Word", "Jedes Wort Groß"),
+    "MENU_TXTPROP_ALLLC": ("lower case", "kleinbuchstaben"),
+    "MENU_TXTPROP_ALLUC": ("UPPER CASE", "GROSSBUCHSTABEN"),
+    "MENU_TXTPROP_CHANGULC": ("tOGGLE cASE", "gROSS/kLEIN uMKEHREN"),
+    "MENU_TXTPROP_COMPACT": ("Compact", "Kompakt"),
+    "MENU_TXTPROP_DENSE": ("Dense", "Dicht"),
+    "MENU_TXTPROP_FIRSTUC": ("Sentence case", "Satzanfang groß"),
+    "MENU_TXTPROP_LOOSE": ("Loose", "Locker"),
+    "MENU_TXTPROP_OTHERINTERVAL": ("Other Spacing...", "Anderer Abstand..."),
+    "MENU_TXTPROP_REGULAR": ("Regular", "Normal"),
+    "MENU_TXTPROP_SPARSE": ("Sparse", "Weit"),
+}
+
+# Windows: class name -> nested controls (name -> (caption_en, caption_de, hint_en, hint_de, children))
+def c(en, de, hint_en="", hint_de="", children=None):
+    return (en, de, hint_en, hint_de, children or {})
+
+FORMS = {
+    "TProgressForm": c("", "", children={
+        "lb_title": c("Progress", "Fortschritt"),
+        "rbt_cancel": c("Cancel", "Abbrechen", "Stop the running task", "Die laufende Aufgabe abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    "TAboutForm": c("About Leafline Maker", "Über Leafline Maker", children={
+        "lb_description": c("Turn PDF files, Office documents and pictures into page-flip e-books.",
+                            "Verwandelt PDF-Dateien, Office-Dokumente und Bilder in blätterbare E-Books."),
+        "rbt_ok": c("OK", "OK"),
+    }),
+    "TMainForm": c("Qelvar Leafline Maker4", "Qelvar Leafline Maker4", children={
+        "lb_welcome": c("Leafline Maker", "Leafline Maker"),
+    }),
+}
+
+
+def write(lang_index, lang_id, path):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']
+    for key, texts in CONSTANTS.items():
+        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index]), key))
+    out.append('  </Constants>')
+    out.append('  <Menus>')
+    for key, texts in MENUS.items():
+        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index]), key))
+    out.append('  </Menus>')
+    out.append('  <Images/>')
+    out.append('  <Forms>')
+
+    def control(name, spec, depth):
+        en, de, hen, hde, children = spec
+        caption = (en, de)[lang_index]
+        hint = (hen, hde)[lang_index]
+        attrs = ''
+        if caption:
+            attrs += ' Caption=%s' % quoteattr(caption)
+        if hint:
+            attrs += ' Hint=%s' % quoteattr(hint)
+        pad = '  ' * depth
+        if children:
+            out.append('%s<%s%s>' % (pad, name, attrs))
+            for child, child_spec in children.items():
+                control(child, child_spec, depth + 1)
+            out.append('%s</%s>' % (pad, name))
+        else:
+            out.append('%s<%s%s/>' % (pad, name, attrs))
+
+    for form, spec in FORMS.items():
+        control(form, spec, 2)
+    out.append('  </Forms>')
+    out.append('</Language>')
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(out) + '\n')
+
+
+if __name__ == '__main__':
+    write(0, 'English', os.path.join(OUT, 'en.xml'))
+    write(1, 'Deutsch', os.path.join(OUT, 'de.xml'))

@@ -1,0 +1,15 @@
+#pragma once
+// Readable failure messages for Qt strings in these tests.
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ",\n  \"" : "\"") << list[i].toStdString() << '"';
+    *out << ']';
+}
