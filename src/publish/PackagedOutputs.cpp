@@ -96,6 +96,8 @@ bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& t
         throw LeaflineError(QStringLiteral("Cannot write \"%1\" (is %2 installed?)")
                                 .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(ProjectorIcon())));
     }
+    // The appended file is a program: it keeps the projector's permissions.
+    QFile::setPermissions(output, QFile::permissions(ProjectorProgram()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace leafline {
 namespace {
@@ -15,6 +16,14 @@ const struct {
     {"html", PublishFormat::Html}, {"mobile", PublishFormat::Mobile}, {"swf", PublishFormat::Swf},
     {"exe", PublishFormat::Exe},   {"app", PublishFormat::App},       {"saver", PublishFormat::Saver},
 };
+
+// A list of pages and ranges ("1-3,7"), stricter than the dialog: every item must be a page
+// number or a range of two.
+bool isPageList(const QString& text)
+{
+    static const QRegularExpression list(QStringLiteral("^\\s*\\d+(\\s*-\\s*\\d+)?(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
+    return list.match(text).hasMatch() && IsValidCustomRange(text);
+}
 
 std::optional<PublishCommandOptions> refuse(QString* error, const QString& message)
 {
@@ -83,7 +92,7 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
             if (!value(&options.range))
                 return refuse(error, QStringLiteral("--range needs a page range"));
             const QString r = options.range.trimmed().toLower();
-            if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || IsValidCustomRange(r)))
+            if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
                 return refuse(error, QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)")
                                          .arg(options.range));
         } else if (a == u"--password") {

@@ -1,6 +1,7 @@
 // The publish worker end to end on a book of picture pages made with the document model:
 // the publication tree of every format, the HTML5 edition, the ZIP, and bad input.
 #include "PublishTestSupport.h"
+#include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "import/swf/SWFStreamReader.h"
@@ -14,6 +15,8 @@
 
 #include <QDirIterator>
 #include <QImageReader>
+#include <QProcess>
+#include <QtEndian>
 #include <zip.h>
 
 using namespace leafline;
@@ -249,6 +252,19 @@ TEST_F(PublishPipelineTest, MobileEditionWithPasswordAndZip)
         EXPECT_EQ(it.value(), ZIP_CM_STORE) << it.key().toStdString();
 }
 
+TEST_F(PublishPipelineTest, BrowserOpensBothEditionsAndTurnsAPage)
+{
+    const QString out = publish(request(PublishFormat::Html, true));
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start("node", {sourceDir() + "tests/publish/browser/open_publication.mjs", out});
+    ASSERT_TRUE(browser.waitForFinished(180000));
+    const QString report = QString::fromUtf8(browser.readAll());
+    EXPECT_EQ(browser.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains("html from disk: pages 1 ->")) << report.toStdString();
+    EXPECT_TRUE(report.contains("html5 from disk: pages")) << report.toStdString();
+}
+
 TEST_F(PublishPipelineTest, MobileFormatHoldsTheEditionOnly)
 {
     const QString out = publish(request(PublishFormat::Mobile, true));
@@ -306,8 +322,9 @@ TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
         ASSERT_TRUE(payload.has_value()) << c.file;
         EXPECT_EQ(payload->title, *c.title ? QString::fromUtf8(c.title) : QStringLiteral("Book7"));
         EXPECT_EQ(payload->icon, test::readBytes(ProjectorIcon()));
-        if (*c.title)
+        if (*c.title) {
             EXPECT_EQ(qFromLittleEndian<quint32>(exe.constData() + projector.size() + 10), 10u) << "title bytes, then their length";
+        }
         const auto zip = TakeTail(payload->swf, true);
         ASSERT_TRUE(zip.has_value());
         // The book inside starts its slideshow and plays it once.
@@ -321,6 +338,30 @@ TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
         DeleteFolder(out);
     }
     EXPECT_EQ(stagingFolders(), QStringList());
+}
+
+TEST_F(PublishPipelineTest, ProjectorShowsTheBookItCarries)
+{
+    const QString out = publish(request(PublishFormat::Exe));
+    const QString exe = out + "Book7.exe";
+    ASSERT_TRUE(QFileInfo(exe).isExecutable());
+    QProcess extract;
+    extract.start(exe, {"--extract", root() + "shown"});
+    ASSERT_TRUE(extract.waitForFinished(60000));
+    EXPECT_EQ(extract.exitCode(), 0) << extract.readAllStandardError().toStdString();
+    for (const char* file : {"index.html", "book.swf", "book.xml", "js/leafline.js", "files/data/layout.xml",
+                             "files/pages/en/low/page0001.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(root() + "shown/" + file)) << file;
+    EXPECT_FALSE(test::readText(root() + "shown/index.html").contains("###"));
+
+    // Off screen, the runtime opens the book and reports it.
+    QProcess check;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    check.setProcessEnvironment(env);
+    check.start(exe, {"--check"});
+    ASSERT_TRUE(check.waitForFinished(90000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
 TEST_F(PublishPipelineTest, MacApplicationFolder)

@@ -75,7 +75,10 @@ TEST_F(SettingsCommitTest, CommitCopiesEveryPlayerSetting)
 TEST_F(SettingsCommitTest, NewProjectDefaultsCommitBackToTheSameBook)
 {
     TProject project;
-    project.book->lang = project.BookLangs(); // the one setting a new book does not mirror
+    // The two settings a new book does not mirror: its languages, and the page colour, which
+    // the commit writes with its alpha.
+    project.book->lang = project.BookLangs();
+    project.book->bgcolor = 0xFFCCCCCC;
     const QString before = project.book->ToXml();
     CopyNewProjectDefaults(project);
     EXPECT_EQ(project.RefTransparent(), 75);
