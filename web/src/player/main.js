@@ -8,6 +8,7 @@ import { createBridge } from './bridge.js';
 import { applyBookProp, readBookProp } from './props.js';
 import { Loader } from '../core/loader.js';
 import { readSwf } from '../core/swf.js';
+import { zipTail, readZip } from '../core/zip.js';
 import { h } from './dom.js';
 import { PLAYER_CSS } from './styles.js';
 
@@ -32,7 +33,8 @@ async function movieInfo(movieUrl) {
     if (!bytes) return { role: '', width: 0, height: 0, name };
     // Only the header and the tags are needed; readSwf does not decode pictures.
     const swf = await readSwf(bytes);
-    return { role: swf.role, width: swf.width, height: swf.height, name };
+    const tail = zipTail(bytes);
+    return { role: swf.role, width: swf.width, height: swf.height, name, archive: tail ? readZip(tail) : null };
   } catch {
     return { role: '', width: 0, height: 0, name };
   }
@@ -65,6 +67,8 @@ export async function start(el, options = {}) {
   const pre = h('div', { class: 'll-preloader' }, PRELOADERS[preloaderKind(role, info.name)]());
   container.appendChild(pre);
   const loader = new Loader(baseUrl);
+  // A standalone SWF carries its book in the ZIP at its tail.
+  if (info.archive) loader.useArchive(info.archive);
   const bookText = await loader.text('book.xml');
   const fromPage = !options.movie && !q.get('movie');
   if (bookText === null && role.startsWith('preloader') && !fromPage) {

@@ -555,9 +555,25 @@ export class Player {
     return [...new Set(this.view.visibleLeaves().map((i) => this.leaves[i].page.index))].filter((x) => x !== undefined);
   }
 
+  // Pages that cannot turn (an opened book's inside cover, its back cover)
+  // bound the pages a reader can reach.
+  turnRange() {
+    const pages = this.book.pages;
+    let lo = 0;
+    let hi = pages.length - 1;
+    for (let i = 1; i < pages.length - 1 && i <= 2; i++) if (!pages[i].turningenabled) lo = i;
+    while (hi > lo && !pages[hi].turningenabled && hi - 1 >= lo && !pages[hi - 1].turningenabled) hi--;
+    return { lo, hi };
+  }
+
   turned(visibleLeaves) {
     const pages = [...new Set(visibleLeaves.map((i) => this.leaves[i].page.index))];
     const s = this.settings;
+    const range = this.turnRange();
+    if (this.view && pages.length && (Math.max(...pages) < range.lo || Math.min(...pages) > range.hi)) {
+      const target = Math.max(...pages) < range.lo ? range.lo : range.hi;
+      setTimeout(() => this.view && this.view.turnTo(this.pageToLeaf[target] ?? target, false), 0);
+    }
     if (s.password && !this.unlocked && s.pwstart > 0 && pages.some((p) => p + 1 >= s.pwstart)) this.askPassword();
     const n = this.pageCount;
     this.pageInfo.textContent = n ? this.t('LNG_PAGE_OF', pages.map((p) => p + 1).join('-'), n) : '';
