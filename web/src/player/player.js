@@ -696,7 +696,17 @@ export class Player {
     this.view.turnTo(this.pageToLeaf[i] ?? i, animate);
   }
 
-  next() { if (this.view) this.view.next(); }
+  locked(pageIndex) {
+    const s = this.settings;
+    return !!s.password && !this.unlocked && s.pwstart > 0 && pageIndex + 1 >= s.pwstart;
+  }
+
+  next() {
+    if (!this.view) return;
+    const after = Math.max(...this.visiblePages()) + 1;
+    if (after < this.pageCount && this.locked(after)) { this.askPassword(after); return; }
+    this.view.next();
+  }
   prev() { if (this.view) this.view.prev(); }
 
   bindKeys() {
@@ -932,9 +942,12 @@ export class Player {
     });
     this.passwordBox = shade;
     this.overlay.appendChild(shade);
-    // Behind the dialog the book stays on the free pages.
+    // Behind the dialog the book stays on the free pages (a page dragged open
+    // turns back).
     const free = Math.max(0, (this.settings.pwstart || 1) - 2);
-    if (this.view && this.visiblePages().some((p) => p > free)) this.view.turnTo(this.pageToLeaf[free] || 0, false);
+    if (this.view && this.visiblePages().some((p) => p > free)) {
+      setTimeout(() => this.view && this.view.turnTo(this.pageToLeaf[free] || 0, false), 0);
+    }
     setTimeout(() => input.focus(), 0);
   }
 
