@@ -53,7 +53,9 @@ export async function start(el, options = {}) {
     document.head.appendChild(h('style', { id: 'll-base-css', text: 'html.ll-html,html.ll-html body{margin:0;height:100%;overflow:hidden;} #leafline-book{position:absolute;inset:0;}' + PLAYER_CSS }));
   }
   const bridge = createBridge(hostKind);
+  performance.mark('ll-start');
   const info = await movieInfo(movieUrl);
+  performance.mark('ll-movie-read');
   const role = (info.role || 'preloader').toLowerCase();
   container.dataset.role = role;
 
@@ -70,6 +72,7 @@ export async function start(el, options = {}) {
   // A standalone SWF carries its book in the ZIP at its tail.
   if (info.archive) loader.useArchive(info.archive);
   const bookText = await loader.text('book.xml');
+  performance.mark('ll-book-fetched');
   const fromPage = !options.movie && !q.get('movie');
   if (bookText === null && role.startsWith('preloader') && !fromPage) {
     // A preloader on its own (the preloader chooser): it only animates.

@@ -91,7 +91,9 @@ export class Player {
     clear(this.container).appendChild(this.stage);
     this.firstShown = new Promise((resolve) => { this.resolveFirstShown = resolve; });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
+    performance.mark('ll-book-fetched');
     this.book = bookText ? parseBook(bookText) : null;
+    performance.mark('ll-book-read');
     if (!this.book) {
       this.book = parseBook('<book/>');
       this.bookMissing = true;
@@ -111,7 +113,9 @@ export class Player {
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
+    performance.mark('ll-frame-built');
     this.buildBook(this.initialLeaf());
+    performance.mark('ll-book-built');
     this.bindKeys();
     this.checkBook();
     if (s.password && s.pwstart <= 1) this.askPassword();
