@@ -1,22 +1,47 @@
 #pragma once
-// The main window of the desktop program.
+// The main window of the desktop program: the welcome page and the design page, the
+// menus, and the user operations of a project's life.
 #include <QMainWindow>
 
+class QMenu;
+class QStackedWidget;
+
 namespace leafline {
+
+class DesignPage;
+class WelcomePage;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    WelcomePage* welcomePage() const { return m_welcome; }
+    DesignPage* designPage() const { return m_design; }
+    bool welcomeShowing() const;
+    void showWelcomePage();
+    void showDesignPage();
 
     // A later start of the program handed its command line over (identifier 1688).
     // The window takes no action on it beyond noting it in the log.
     void commandLineHandedOver(int identifier, const QString& text);
 
+    // Rebuilds the "Recent Projects" and "Recent Outputs" submenus (five items each).
+    void setRecentMenus(const QList<std::pair<QString, QString>>& projects,
+                        const QList<std::pair<QString, QString>>& outputs);
+
 private:
     void buildMenus();
-    void buildWelcomePage();
+    void setMaximizable(bool on);
     void showAbout();
+
+    QStackedWidget* m_pages;
+    WelcomePage* m_welcome;
+    DesignPage* m_design;
+    QMenu* m_recentProjects = nullptr;
+    QMenu* m_recentOutputs = nullptr;
+    QSize m_rememberedSize;
 };
 
 } // namespace leafline
