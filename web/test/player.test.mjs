@@ -268,6 +268,13 @@ test('a preloader on its own only animates and reports complete', async () => {
   await page.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
   assert.ok(await page.$('.ll-preloader .ll-ring'));
   await page.close();
+  // A new project's book without pages still loads and reports complete.
+  fs.writeFileSync(path.join(dir, 'book.xml'), '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>');
+  const empty = await browser.newPage();
+  await empty.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
+  await empty.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
+  assert.equal(await empty.$eval('.ll-title', (t) => t.textContent), 'Empty');
+  await empty.close();
 });
 
 test('paging through 500 pages keeps a bounded number of pictures', async () => {
