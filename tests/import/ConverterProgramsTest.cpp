@@ -232,7 +232,7 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
         }
     };
     walk(toc, 0);
-    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", ">Section B:3", "Part Two:3"}));
+    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", QStringLiteral(">Sektion Ü:3"), "Part Two:3"}));
 
     // A document without an outline gives an empty contents document.
     pdf.SetFileName(boxes);
