@@ -242,6 +242,28 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
     EXPECT_EQ(empty.Count(), 0);
 }
 
+TEST_F(ConverterProgramsTest, TextFollowsTheSettingsFile)
+{
+    struct Case {
+        QByteArray settings;
+        bool crlf, formFeed;
+    };
+    const QList<Case> cases = {
+        {"", false, false},
+        {"# comment\ntextEOL dos\ntextPageBreaks yes\n", true, true},
+        {"textEOL unix\ntextPageBreaks no\nunknownSetting 1\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.constData());
+        WriteFile(root() + "pdfenc", c.settings);
+        ASSERT_EQ(runProgram("pdftotext", {"-f", "1", "-l", "2", "-cfg", root() + "pdfenc", boxes, root() + "t.txt"}).exitCode, 0);
+        const QByteArray text = ReadFile(root() + "t.txt");
+        EXPECT_TRUE(text.contains("Page 1 of the test") && text.contains("Page 2 of the test"));
+        EXPECT_EQ(text.contains("\r\n"), c.crlf);
+        EXPECT_EQ(text.count('\f'), c.formFeed ? 2 : 0);
+    }
+}
+
 TEST_F(ConverterProgramsTest, EncryptedPdfConvertsWithItsPassword)
 {
     const QString locked = root() + "locked.pdf";
