@@ -1,5 +1,10 @@
 #include "workspace/ui/MainForm.h"
+#include "catalogue/ui/AddCataForm.h"
+#include "catalogue/ui/BookcaseView.h"
+#include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "model/CatalogXml.h"
+#include "model/RecentList.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/AboutForm.h"
 #include "foundation/ui/TranslateForm.h"
@@ -8,7 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStackedWidget>
 
 namespace leafline {
@@ -19,6 +28,26 @@ QString menuText(const char* key, const char* builtIn)
 {
     const QString text = GetMenuText(QLatin1String(key));
     return text.isEmpty() ? QLatin1String(builtIn) : text;
+}
+
+const QString kProductCaption = QStringLiteral("Qelvar Leafline Maker");
+
+QList<std::pair<QString, QString>> readRecentList(const QString& file)
+{
+    TTextXml list;
+    if (QFileInfo::exists(file)) {
+        try {
+            list.LoadFromFile(file);
+        } catch (const std::exception&) {
+            LogMessage(QStringLiteral("The recent list %1 cannot be read.").arg(file));
+        }
+    } else {
+        list.SaveToFile(file); // a missing list is created empty
+    }
+    QList<std::pair<QString, QString>> entries;
+    for (int i = 0; i < list.Count(); ++i)
+        entries.append({list.Entry(i)->Text(), list.Entry(i)->Path()});
+    return entries;
 }
 
 QAction* addItem(QMenu* menu, const char* name, const char* key, const char* builtIn)
@@ -46,11 +75,138 @@ TMainForm::TMainForm(QWidget* parent)
     setCentralWidget(m_pages);
 
     buildMenus();
+    connectWelcomePage();
     TranslateForm(this);
+
+    m_catalogue = std::make_unique<TCatalogXml>();
+    m_catalogue->Open(paths::userPath(paths::UserPath::ProjectCatalogue), paths::UserDataDir(), QStringLiteral("All"));
+    QComboBox* categories = m_welcome->categoryBox();
+    categories->blockSignals(true);
+    categories->addItems(m_catalogue->Categories());
+    categories->setCurrentIndex(std::max(0, categories->findText(QStringLiteral("All"), Qt::MatchFixedString)));
+    categories->blockSignals(false);
+    refreshBookcase();
+    refreshRecentLists();
     showWelcomePage();
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::connectWelcomePage()
+{
+    connect(m_welcome, &WelcomePage::deleteClicked, this, &TMainForm::deleteSelectedProject);
+    connect(m_welcome, &WelcomePage::deleteAllClicked, this, &TMainForm::deleteAllProjects);
+    connect(m_welcome, &WelcomePage::addCategoryClicked, this, &TMainForm::addCategory);
+    connect(m_welcome, &WelcomePage::deleteCategoryClicked, this, &TMainForm::deleteCategory);
+    connect(m_welcome, &WelcomePage::categoryChanged, this, &TMainForm::refreshBookcase);
+    connect(m_welcome, &WelcomePage::viewKindChanged, this, [this](const QString& kind) {
+        m_viewKind = kind;
+        refreshBookcase();
+    });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_catalogue)
+        m_catalogue->Close();
+    event->accept();
+}
+
+QString TMainForm::category() const { return m_welcome->categoryBox()->currentText(); }
+
+void TMainForm::refreshBookcase()
+{
+    TQelBookcase* bookcase = m_welcome->bookcase();
+    bookcase->Clear();
+    for (const CatalogShelfItem& item : m_catalogue->Show(m_viewKind, category())) {
+        QString caption;
+        for (int i = 0; i < m_catalogue->Count(); ++i)
+            if (m_catalogue->Entry(i)->ImagePath() == item.imagePath)
+                caption = m_catalogue->Entry(i)->Text();
+        bookcase->AddItem(item.imagePath, item.id, caption);
+    }
+    m_welcome->updatePaging();
+}
+
+void TMainForm::refreshRecentLists()
+{
+    const QString projects = paths::userPath(paths::UserPath::RecentProjects);
+    if (QFileInfo::exists(projects))
+        PruneRecentFile(projects);
+    const auto recentProjects = readRecentList(projects);
+    const auto recentOutputs = readRecentList(paths::userPath(paths::UserPath::RecentOutputs));
+    QList<ButtonListEntry> buttons;
+    for (const auto& [text, path] : recentProjects)
+        buttons.append({text, path});
+    m_welcome->setRecentProjects(buttons);
+    setRecentMenus(recentProjects, recentOutputs);
+}
+
+void TMainForm::deleteSelectedProject()
+{
+    TQelBookcase* bookcase = m_welcome->bookcase();
+    if (m_welcome->demoShowing() || bookcase->SelectedIndex() < 0)
+        return;
+    const int index = bookcase->SelectedIndex();
+    m_catalogue->DeleteProject(bookcase->ItemPicture(index), [this](const QString& question) {
+        return QMessageBox::question(this, kProductCaption, question, QMessageBox::Ok | QMessageBox::Cancel)
+            == QMessageBox::Ok;
+    });
+    bookcase->DeleteItem(index);
+    refreshBookcase();
+    refreshRecentLists();
+}
+
+void TMainForm::deleteAllProjects()
+{
+    if (m_welcome->demoShowing() || m_catalogue->Count() == 0)
+        return;
+    m_catalogue->ClearProjects(m_viewKind, category(), [this](const QString& question) {
+        return QMessageBox::warning(this, kProductCaption, question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            == QMessageBox::Yes;
+    });
+    refreshBookcase();
+    refreshRecentLists();
+}
+
+void TMainForm::addCategory()
+{
+    QComboBox* box = m_welcome->categoryBox();
+    QStringList categories;
+    for (int i = 0; i < box->count(); ++i)
+        categories << box->itemText(i);
+    TAddCataForm dialog(categories, this);
+    if (dialog.exec() != TBaseForm::mrOk)
+        return;
+    box->blockSignals(true);
+    box->clear();
+    box->addItems(categories);
+    box->blockSignals(false);
+    box->setCurrentIndex(std::max(0, box->findText(QStringLiteral("All"), Qt::MatchFixedString)));
+    m_catalogue->SaveCategories(categories);
+    refreshBookcase();
+}
+
+void TMainForm::deleteCategory()
+{
+    QComboBox* box = m_welcome->categoryBox();
+    if (box->currentText().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        QMessageBox::warning(this, kProductCaption, GetConstText(QStringLiteral("LANG_CATADEL_ERROR")));
+        return;
+    }
+    if (QMessageBox::question(this, kProductCaption, GetConstText(QStringLiteral("LANG_DELETE_CATA")),
+                              QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    box->removeItem(box->currentIndex());
+    box->setCurrentIndex(0);
+    QStringList categories;
+    for (int i = 0; i < box->count(); ++i)
+        categories << box->itemText(i);
+    m_catalogue->SaveCategories(categories);
+    refreshBookcase();
+}
 
 void TMainForm::buildMenus()
 {

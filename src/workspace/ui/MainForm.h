@@ -2,6 +2,7 @@
 // The main window of the desktop program: the welcome page and the design page, the
 // menus, and the user operations of a project's life.
 #include <QMainWindow>
+#include <memory>
 
 class QMenu;
 class QStackedWidget;
@@ -9,6 +10,7 @@ class QStackedWidget;
 namespace leafline {
 
 class DesignPage;
+class TCatalogXml;
 class WelcomePage;
 
 class TMainForm : public QMainWindow {
@@ -31,7 +33,22 @@ public:
     void setRecentMenus(const QList<std::pair<QString, QString>>& projects,
                         const QList<std::pair<QString, QString>>& outputs);
 
+    // The project manager.
+    TCatalogXml& catalogue() const { return *m_catalogue; }
+    QString viewKind() const { return m_viewKind; }
+    QString category() const;
+    void refreshBookcase();
+    void refreshRecentLists();
+    void deleteSelectedProject();
+    void deleteAllProjects();
+    void addCategory();
+    void deleteCategory();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void connectWelcomePage();
     void buildMenus();
     void setMaximizable(bool on);
     void showAbout();
@@ -42,6 +59,8 @@ private:
     QMenu* m_recentProjects = nullptr;
     QMenu* m_recentOutputs = nullptr;
     QSize m_rememberedSize;
+    std::unique_ptr<TCatalogXml> m_catalogue;
+    QString m_viewKind = QStringLiteral("project");
 };
 
 } // namespace leafline
