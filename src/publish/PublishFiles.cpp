@@ -36,6 +36,31 @@ bool CopyTreeReplacing(const QString& source, const QString& target)
     return ok;
 }
 
+bool MoveTreeReplacing(const QString& source, const QString& target)
+{
+    const QDir from(source);
+    if (!from.exists() || !QDir().mkpath(target))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries = from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString to = QDir(target).filePath(entry.fileName());
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            ok = MoveTreeReplacing(entry.absoluteFilePath(), to) && ok;
+            continue;
+        }
+        if (QFileInfo(to).isDir()) {
+            ok = false;
+            continue;
+        }
+        QFile::remove(to);
+        ok = QFile::rename(entry.absoluteFilePath(), to) && ok;
+    }
+    return ok;
+}
+
 bool IsPlainName(const QString& name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")

@@ -164,7 +164,8 @@ void TPublishThread::run()
     }
     if (stopRequested())
         return;
-    if (!CopyTreeReplacing(staging, output)) {
+    // The staging folder goes away afterwards: its files are moved, not copied.
+    if (!MoveTreeReplacing(staging, output)) {
         fail(QStringLiteral("Cannot copy the publication into \"%1\"").arg(QDir::toNativeSeparators(output)));
         return;
     }
@@ -179,7 +180,7 @@ void TPublishThread::run()
             fail(e.message());
             return;
         }
-        if (!CopyFileReplacing(staging + zipName, output + zipName)) {
+        if (!MoveTreeReplacing(staging, output)) {
             fail(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(output + zipName)));
             return;
         }
