@@ -1,8 +1,16 @@
 // The registrations of every document family: reading creates items of these classes by
 // name. Registering a class registers its ancestors too.
 #include "model/BookProj.h"
+#include "model/BookcaseList.h"
 #include "model/Bookmarks.h"
+#include "model/ButtonConfig.h"
 #include "model/ClassRegistry.h"
+#include "model/Contents.h"
+#include "model/Gallery.h"
+#include "model/LayoutProj.h"
+#include "model/Playlist.h"
+#include "model/PopupWindow.h"
+#include "model/TextEffects.h"
 
 namespace leafline {
 
@@ -42,6 +50,65 @@ void registerBookClasses()
     RegisterClass<Tbookmark>();
 }
 
+void registerLayoutClasses()
+{
+    RegisterClass<TQmegazine>();
+    RegisterClass<TQtitle>();
+    RegisterClass<TQbackground>();
+    RegisterClass<TQbox>();
+    RegisterClass<TQtogglebutton>();
+    RegisterClass<TQnavigation>();
+    RegisterClass<TQthumbnails>();
+    RegisterClass<TQbutton>();
+    RegisterClass<TQbookmarks>();
+    RegisterClass<TQtoc>();
+    RegisterClass<TQsearch>();
+    RegisterClass<TQbookcase>();
+    RegisterClass<TQfloatanchors>();
+    RegisterClass<TQanchors>();
+    RegisterClass<TQmagazine>();
+    RegisterClass<TQinnerbg>();
+    RegisterClass<TQtopbar>();
+    RegisterClass<TQbottombar>();
+    RegisterClass<TQtoggle>();
+    RegisterClass<TQup>();
+    RegisterClass<TQover>();
+    RegisterClass<TQdown>();
+    RegisterClass<TQbtn_up>();
+    RegisterClass<TQbtn_down>();
+    RegisterClass<TQcontents>();
+    RegisterClass<TQcontent>();
+    RegisterClass<TQnavbutton>();
+    RegisterClass<TQnavtopbar>();
+    RegisterClass<TQnavbottombar>();
+    RegisterClass<TQmegazinebg>();
+    RegisterClass<TQanchorsinfo>();
+    RegisterClass<TQmzanchors>();
+    RegisterClass<TQbrand>();
+}
+
+void registerAuxiliaryClasses()
+{
+    RegisterClass<Tplaylist>();
+    RegisterClass<Tmusic>();
+    RegisterClass<Tbookmarks>();
+    RegisterClass<Tbookmark>();
+    RegisterClass<Tcontent>();
+    RegisterClass<TBookcase>();
+    RegisterClass<Titem>();
+    RegisterClass<Tbuttoncfgs>();
+    RegisterClass<Tbuttoncfg>();
+    RegisterClass<TGallery>();
+    RegisterClass<Tphoto>();
+    RegisterClass<Twincontents>();
+    RegisterClass<TQtexteffect>();
+    RegisterClass<TQeffects>();
+    RegisterClass<TQeffect>();
+    RegisterClass<TQspeeditem>();
+    RegisterClass<TQenters>();
+    RegisterClass<TQleaves>();
+}
+
 } // namespace
 
 void RegisterDocumentClasses()
@@ -49,6 +116,8 @@ void RegisterDocumentClasses()
     RegisterClass<TBaseCData>();
     RegisterClass<TFontObj>();
     registerBookClasses();
+    registerLayoutClasses();
+    registerAuxiliaryClasses();
 }
 
 } // namespace leafline

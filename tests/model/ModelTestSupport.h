@@ -2,7 +2,9 @@
 // Helpers for the document-model tests: a recorder of user notices and file helpers.
 #include "foundation/UserNotice.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,7 @@ inline QString readText(const QString& path)
 
 inline void writeText(const QString& path, const QString& text)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(text.toUtf8());
