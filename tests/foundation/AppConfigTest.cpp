@@ -82,3 +82,15 @@ TEST_F(AppConfigTest, PageEditorConfigRoundTripAndRewriteAfterDeletion)
     reopened.Open();
     EXPECT_EQ(reopened.value("Image").toString(), QStringLiteral("/pictures/"));
 }
+
+TEST_F(AppConfigTest, AnUnwritableFolderIsSurvived)
+{
+    QFile blocker(root() + "blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    TConfig config;
+    config.Load(root() + "blocked/sub");
+    EXPECT_TRUE(config.Output.isEmpty());
+    config.WriteSetting("Output", "/x/"); // cannot be saved; the value is still held
+    EXPECT_EQ(config.Output, QStringLiteral("/x/"));
+}

@@ -4,8 +4,10 @@
 #include "model/BaseProj.h"
 #include "model/ClassRegistry.h"
 #include "model/ValueText.h"
+#include "model/XmlCheck.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -336,6 +338,18 @@ TEST_F(BaseProjTest, BrokenFilesRaiseTheParserErrorAndLeaveTheTree)
     }
     Tprobe doc;
     EXPECT_THROW(doc.LoadFromFile(root() + QStringLiteral("missing.xml")), LeaflineError);
+
+    // A file beyond any document's size is refused before it is read (a sparse file here).
+    QFile huge(root() + QStringLiteral("huge.xml"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxDocumentBytes + 1));
+    huge.close();
+    try {
+        doc.LoadFromFile(huge.fileName());
+        ADD_FAILURE() << "a huge file was read";
+    } catch (const LeaflineError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("too large"))) << e.message().toStdString();
+    }
 }
 
 TEST_F(BaseProjTest, ExternalEntitiesAreNeverResolved)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,16 @@ TEST_F(MovieHostTest, FailedCallsRaiseAndLeaveTheHostUsable)
     EXPECT_NO_THROW(host->CallFunction(request(QStringLiteral("raw"), {garbage})));
     EXPECT_NO_THROW(host->CallFunction(request(QStringLiteral("raw"), {request(QStringLiteral("de_after"))})));
     ASSERT_TRUE(waitFor([&] { return received.contains(QStringLiteral("de_after")); }));
+}
+
+TEST_F(MovieHostTest, AStoppedPageFailsCallsAtOnceUntilTheMovieIsLoadedAgain)
+{
+    loadMovie();
+    host->SetCallTimeout(60000); // a wait for the time limit would show as a hanging test
+    emit host->view()->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
+    EXPECT_THROW(host->CallFunction(request(QStringLiteral("echo"), {QStringLiteral("x")})), FlashCallError);
+    loadMovie();
+    EXPECT_EQ(host->CallFunction(request(QStringLiteral("echo"), {QStringLiteral("x")})), QStringLiteral("x"));
 }
 
 TEST_F(MovieHostTest, NoneUnloadsAndTheSamePathLoadsAgain)

@@ -132,6 +132,17 @@ WebMovieHost::WebMovieHost(QWidget* parent) : QWidget(parent)
         }
     });
     connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_pageLoaded = false; });
+    // A page whose process is gone answers nothing: calls fail at once until the next load.
+    connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                m_pageGone = true;
+                LogMessage(QStringLiteral("[Movie host]: the page of %1 stopped (status %2, code %3)")
+                               .arg(Movie())
+                               .arg(int(status))
+                               .arg(exitCode));
+            });
 
     m_view->installEventFilter(this);
     for (QObject* child : m_view->children())
@@ -170,6 +181,7 @@ QString WebMovieHost::RuntimePage() const
 void WebMovieHost::LoadMovie(const QString& path)
 {
     m_pageLoaded = false;
+    m_pageGone = false;
     if (path.isEmpty()) {
         m_view->setUrl(QUrl(QStringLiteral("about:blank")));
         return;
@@ -193,6 +205,8 @@ QString WebMovieHost::CallFunction(const QString& request)
 {
     if (!HasMovie())
         throw FlashCallError(QStringLiteral("No movie is loaded"));
+    if (m_pageGone)
+        throw FlashCallError(QStringLiteral("The movie's page has stopped"));
 
     auto pending = std::make_shared<PendingCall>();
     QEventLoop loop;

@@ -87,6 +87,7 @@ private:
     QString m_runtimePage;
     int m_callTimeout = 5000;
     bool m_pageLoaded = false;
+    bool m_pageGone = false;
     QTimer m_delivery;
     std::deque<std::function<void()>> m_deliveries;
 };
