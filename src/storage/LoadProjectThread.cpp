@@ -8,6 +8,7 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
+#include "import/pdf/QuickPDF.h"
 #include "model/Gallery.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
@@ -318,7 +319,8 @@ void TLoadProjectThread::run()
                 MessageBus::send(mainWindow(), WM_ADD_THUMBNAIL, 0, 0, thumbnail);
             };
             hooks.chapterDone = [this](int chapters, int pages) { reportProgressHalf2(chapters, pages); };
-            hooks.render = m_render;
+            TQuickPDF pdf(stopToken());
+            hooks.render = m_render ? m_render : [&pdf](const QString& swf) { pdf.RenderSwfToPng(swf); };
             RebuildPaths(project, workDir, hooks);
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("project file is not exist"));

@@ -38,13 +38,15 @@ public:
                        MessageTargetId mainWindow, MessageTargetId progressWindow);
     ~TLoadProjectThread() override;
 
-    // Replaces the page renderer (the converter program by default).
+    // Replaces the page renderer (the swfrender converter program by default).
     void setRenderer(SwfRenderer renderer) { m_render = std::move(renderer); }
 
     // Sets the stop request and tells the progress window that the task was cancelled.
     void Stop();
 
     TProject* project() const { return m_project; }
+    bool withoutPages() const { return m_withoutPages; }
+    const QString& projectFile() const { return m_file; }
     // 1 for a project file of the current format, 0 for an older one.
     int formatFlag() const { return m_format; }
     // After the worker ended: true when the project was opened.

@@ -5,6 +5,7 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
+#include "import/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
@@ -190,8 +191,10 @@ bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
         CloseProject();
         return false;
     }
-    AddRecentFile(paths::userPath(paths::UserPath::RecentProjects), m_project->ProjectName());
+    AddRecentFile(paths::userPath(paths::UserPath::RecentProjects), worker.projectFile());
     PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));
+    if (worker.withoutPages())
+        m_project->ProjectName = QString();
     return true;
 }
 
@@ -205,9 +208,32 @@ void ProjectLifecycle::CompleteWorkingFolder()
         preloader = paths::appPath(AppPath::BookcaseSwf);
     copyFileWhenMissing(preloader, paths::workPath(WorkPath::BookSwf, true));
     copyFileWhenMissing(paths::appPath(AppPath::FrameworkSwf), paths::workPath(WorkPath::FrameworkSwf, true));
-    for (WorkPath editor : {WorkPath::PageEditorSwf, WorkPath::LSPageEditorSwf, WorkPath::PageEditorCoverSwf,
-                            WorkPath::LSPageEditorCoverSwf})
-        copyFileWhenMissing(paths::appPath(AppPath::PageEditorSwf), paths::workPath(editor, true));
+    // The page editor's movie at the sizes of a page, a spread, a cover and a cover spread.
+    const struct {
+        WorkPath file;
+        int width;
+        int height;
+    } editors[] = {
+        {WorkPath::PageEditorSwf, project.PageWidth(), project.PageHeight()},
+        {WorkPath::LSPageEditorSwf, 2 * project.PageWidth(), project.PageHeight()},
+        {WorkPath::PageEditorCoverSwf, project.CoverWidth(), project.CoverHeight()},
+        {WorkPath::LSPageEditorCoverSwf, 2 * project.CoverWidth(), project.CoverHeight()},
+    };
+    const QString editorMovie = paths::appPath(AppPath::PageEditorSwf);
+    for (const auto& editor : editors) {
+        const QString target = paths::workPath(editor.file, true);
+        if (QFileInfo::exists(target) || !QFileInfo(editorMovie).isFile())
+            continue;
+        if (editor.width <= 0 || editor.height <= 0) {
+            copyFileWhenMissing(editorMovie, target);
+            continue;
+        }
+        try {
+            ResizeSwf(editorMovie, target, editor.width, editor.height);
+        } catch (const LeaflineError& e) {
+            LogMessage(e.message());
+        }
+    }
     copyFileWhenMissing(paths::appPath(AppPath::DefaultButtonCfg), paths::workPath(WorkPath::ButtonCfgXml, true));
     unpackWhenMissing(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));
     copyFolderWhenMissing(paths::appPath(AppPath::Assets), paths::workPath(WorkPath::FilesAssets, true));
