@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QPageSize>
 #include <QPainter>
@@ -17,8 +18,11 @@ namespace leafline::test {
 
 // The red box every page of MakeBoxPdf carries, in points from the top left corner.
 inline QRectF RedBoxPt() { return QRectF(50, 60, 200, 100); }
+// Where every page of MakeBoxPdf shows its picture (a green raster image).
+inline QRectF PicturePt() { return QRectF(300, 60, 80, 80); }
 
-// One page per entry of sizes (points); each page has the red box and the text "Page N".
+// One page per entry of sizes (points); each page has the red box, the green picture and the
+// text "Page N of the test".
 inline void MakeBoxPdf(const QString& path, const QList<QSizeF>& sizes)
 {
     QPdfWriter writer(path);
@@ -32,6 +36,9 @@ inline void MakeBoxPdf(const QString& path, const QList<QSizeF>& sizes)
             writer.newPage();
         }
         painter.fillRect(RedBoxPt(), Qt::red);
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(QColor(0, 160, 0));
+        painter.drawImage(PicturePt(), picture);
         painter.setPen(Qt::black);
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
         painter.drawText(QPointF(50, 220), QStringLiteral("Page %1 of the test").arg(i + 1));

@@ -4,6 +4,7 @@
 #include "flash/FlashParamHandler.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/PathGetter.h"
+#include "model/MainProject.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -72,14 +73,14 @@ TEST_F(FlashDesignPreviewTest, PropertiesSentToTheRunningBookTakeEffect)
     ASSERT_EQ(design.completed, 1) << "the page never reported de_complete";
 
     adapter.SetHardCover(true);
-    DesignBackground background;
-    background.colorStyle = QStringLiteral("radial");
-    background.backColor1 = 0xFF0000;
-    background.backColor2 = 0x0000FF;
-    adapter.SetBackground(BackgroundKind::Gradient, background);
-    DesignTitleFont font;
-    font.color = 0x0000FF; // red on screen
-    adapter.SetBookTitle(QStringLiteral("Caf\u00e9 <Stories> & more"), font);
+    TProject project;
+    project.Backgd->ColorStyle = QStringLiteral("radial");
+    project.Backgd->BackColor1 = 0xFF0000;
+    project.Backgd->BackColor2 = 0x0000FF;
+    adapter.SetBackground(*project.Backgd, BackgroundKind::Gradient);
+    project.MyFont->Text = QStringLiteral("Caf\u00e9 <Stories> & more");
+    project.MyFont->Color = 0x0000FF; // red on screen
+    adapter.SetBookTitle(*project.MyFont);
     adapter.SetButtonVisible(QStringLiteral("btn_print"), false);
 
     EXPECT_EQ(shown(host, QStringLiteral("hardcover")), QStringLiteral("<true/>"));

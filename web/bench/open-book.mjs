@@ -52,7 +52,7 @@ for (let i = 0; i < runs; i++) {
 const sum = (k) => Object.fromEntries(['ms', 'bytes', 'pictures', 'pictureBytes'].map((f) => [f, median(results[k].map((r) => r[f]))]));
 const s = sum('small');
 const l = sum('large');
-const firstSpread = fs.statSync(path.join(work, 'large/files/pages/en/low/page1.swf')).size;
+const firstSpread = fs.statSync(path.join(work, 'large/files/pages/en/low/page0001.swf')).size;
 console.log(`baseline  10 pages: first page after ${s.ms.toFixed(0)} ms, ${s.bytes} bytes fetched, ${s.pictures} page files (${s.pictureBytes} bytes)`);
 console.log(`         500 pages: first page after ${l.ms.toFixed(0)} ms, ${l.bytes} bytes fetched, ${l.pictures} page files (${l.pictureBytes} bytes)`);
 console.log(`ratio time 500/10: ${(l.ms / s.ms).toFixed(2)}   (goal <= 1.2)`);

@@ -6,10 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { assemble } from '../tools/assemble.mjs';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { movieSwf } from '../tools/swfwriter.mjs';
 import { serve } from './support/server.mjs';
+import { sha256Hex } from '../src/core/password.js';
 import { appDir, tempDir, SAMPLE } from './support/env.mjs';
 
 let browser;
@@ -94,8 +96,9 @@ test('right-to-left books turn the other way', async () => {
   await page.close();
 });
 
-test('contents, search, go-to-page and zoom', async () => {
-  const page = await open(httpUrl('sample'));
+test('contents, search, go-to-page and zoom, from a server and from disk', async () => {
+  for (const url of [httpUrl('sample'), fileUrl('sample')]) {
+  const page = await open(url);
   await press(page, 'btn_toc');
   await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
   await waitPages(page, '6,7');
@@ -121,6 +124,55 @@ test('contents, search, go-to-page and zoom', async () => {
   assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
   await press(page, 'btn_zoomout');
   await page.waitForSelector('.ll-zoom', { state: 'detached' });
+  await page.close();
+  }
+});
+
+test('every toolbar button opens what it names', async () => {
+  const page = await open(httpUrl('sample'));
+  const cases = [
+    ['btn_thumbnails', '.ll-side[data-panel="thumbnails"] .ll-thumb-pic canvas'],
+    ['btn_bookmarks', '.ll-side[data-panel="bookmarks"] .ll-entry:has-text("The Lighthouse")'],
+    ['btn_textselect', '.ll-side[data-panel="select"] .ll-select-text'],
+    ['btn_print', '[data-dialog="print"]'],
+    ['btn_share', '[data-dialog="share"] .ll-share-url'],
+    ['btn_bookcase', '[data-dialog="bookcase"] .ll-bookcase-item:has-text("Another book")'],
+    ['btn_about', '[data-dialog="about"]'],
+    ['btn_lang', '[data-dialog="lang"]'],
+    ['btn_draw', '.ll-draw'],
+    ['btn_play', '.ll-stage[data-slideshow="1"]'],
+    ['btn_pause', '.ll-stage[data-slideshow="0"]'],
+  ];
+  for (const [id, selector] of cases) {
+    await page.keyboard.press('Escape');
+    await press(page, id);
+    await page.waitForSelector(selector, { timeout: 5000 });
+  }
+  await page.keyboard.press('Escape');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side .ll-entry:has-text("The Lighthouse")');
+  await waitPages(page, '6,7');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a password keeps the pages from its start page closed', async () => {
+  const stored = 'sha256:pepper:' + sha256Hex('pepper' + 'open sesame');
+  book('locked', { patchBook: (t) => t.replace('password=""', `password="${stored}"`).replace('pwstart="0"', 'pwstart="4"') });
+  const page = await open(httpUrl('locked'));
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  await press(page, 'btn_next');
+  await page.waitForSelector('.ll-password');
+  assert.equal(await shown(page), '2,3');
+  await page.fill('.ll-password-input', 'wrong');
+  await page.press('.ll-password-input', 'Enter');
+  await page.waitForSelector('.ll-password-msg:has-text("Wrong password.")');
+  await page.fill('.ll-password-input', 'open sesame');
+  await page.press('.ll-password-input', 'Enter');
+  await page.waitForSelector('.ll-password', { state: 'detached' });
+  await press(page, 'btn_next');
+  await waitPages(page, '4,5');
   await page.close();
 });
 
@@ -247,5 +299,45 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
   assert.ok(stats.maxPics <= 14, `pictures in the page: ${stats.maxPics}`);
   assert.ok(stats.maxCache <= 40, `pictures kept while paging: ${stats.maxCache}`);
   assert.ok(stats.settled <= 18, `pictures kept at the end: ${stats.settled}`);
+  await page.close();
+});
+
+test('a standalone SWF plays the book carried in its tail', async () => {
+  const src = books.sample;
+  const dir = path.join(root, 'standalone');
+  fs.mkdirSync(path.join(dir, 'js'), { recursive: true });
+  fs.cpSync(path.join(src, 'js'), path.join(dir, 'js'), { recursive: true });
+  const zipFile = path.join(root, 'standalone.zip');
+  fs.rmSync(zipFile, { force: true });
+  execFileSync('zip', ['-0', '-r', '-q', zipFile, 'book.xml', 'framework.swf', 'files', '-x', '*.js'], { cwd: src });
+  execFileSync('zip', ['-0', '-q', zipFile, 'files/plugins/panels.js'], { cwd: src });
+  const zip = fs.readFileSync(zipFile);
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(zip.length);
+  fs.writeFileSync(path.join(dir, 'Book.swf'), Buffer.concat([fs.readFileSync(path.join(src, 'book.swf')), zip, len]));
+  const page = await open(`${server.url}standalone/js/movie.html?movie=../Book.swf`);
+  assert.equal(await shown(page), '1');
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  await press(page, 'btn_toc');
+  await page.waitForSelector('.ll-toc .ll-entry:has-text("The Lighthouse")');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('an opened book keeps its covers from turning', async () => {
+  const lockPages = (t) => {
+    let n = -1;
+    return t.replace(/<page /g, (m) => { n++; return [1, 10, 11].includes(n) ? '<page turningenabled="false" ' : m; })
+      .replace('pwstart="0"', 'pwstart="0" startpage="2"');
+  };
+  book('opened', { patchBook: lockPages });
+  const page = await open(httpUrl('opened'));
+  assert.equal(await shown(page), '2,3');
+  await press(page, 'btn_first');
+  await page.waitForTimeout(400);
+  await waitPages(page, '2,3');
+  await press(page, 'btn_last');
+  await waitPages(page, '10,11');
   await page.close();
 });

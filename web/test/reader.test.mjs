@@ -119,3 +119,17 @@ test('a tampered edition still opens, marked, with its title as text and a place
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
   await page.close();
 });
+
+test('every menu button opens its panel', async () => {
+  const page = await open(url('sample'), TABLET);
+  const cases = [['toc', 'The Lighthouse'], ['thumbs', '12'], ['bookmark', 'Chapter One'], ['sns', 'mobile/index.html'],
+    ['about', 'Leafline'], ['help', 'Swipe'], ['hightlight', 'harbour'], ['notes', ''], ['setting', 'Auto flip']];
+  for (const [id, text] of cases) {
+    await page.click(`[data-id="${id}"]`);
+    await page.waitForSelector('.lr-panel:not([hidden])');
+    if (text) assert.ok((await page.$eval('.lr-panel', (p) => p.textContent)).includes(text), id);
+    await page.click('.lr-panel-head .lr-btn');
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

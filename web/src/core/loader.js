@@ -4,6 +4,10 @@
 // publisher writes: files/data/bookdata.js (texts of the description files) and,
 // for a binary file F, the script F + ".js" (its bytes in base64).
 import { base64ToBytes } from './base64.js';
+import { entryBytes } from './zip.js';
+
+const MIME = { js: 'text/javascript', png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', gif: 'image/gif', svg: 'image/svg+xml', css: 'text/css',
+  mp3: 'audio/mpeg', wav: 'audio/wav', mp4: 'video/mp4', xml: 'application/xml', swf: 'application/x-shockwave-flash' };
 
 const OFFLINE_TEXTS = 'LeaflineBookFiles';
 
@@ -92,7 +96,34 @@ export class Loader {
     ensureOfflineHooks();
   }
 
-  url(p) { return toUrl(p, this.baseUrl); }
+  // A book carried in the ZIP at the tail of a standalone SWF.
+  useArchive(entries) {
+    this.archive = entries;
+    this.archiveUrls = new Map();
+    this.offline = false;
+  }
+
+  archiveEntry(p) {
+    if (!this.archive) return null;
+    const key = normKey(String(p)).replace(/^\//, '');
+    if (this.archive.has(key)) return this.archive.get(key);
+    const lower = key.toLowerCase();
+    for (const [k, v] of this.archive) if (k.toLowerCase() === lower) return v;
+    return null;
+  }
+
+  url(p) {
+    const entry = this.archiveEntry(p);
+    if (!entry) return toUrl(p, this.baseUrl);
+    const key = normKey(String(p));
+    if (!this.archiveUrls.has(key)) {
+      // The archive's entries are stored; a packed one cannot be shown by address.
+      if (entry.method !== 0) return toUrl(p, this.baseUrl);
+      const ext = (key.split('.').pop() || '').toLowerCase();
+      this.archiveUrls.set(key, URL.createObjectURL(new Blob([entry.data], { type: MIME[ext] || 'application/octet-stream' })));
+    }
+    return this.archiveUrls.get(key);
+  }
 
   key(p) {
     const url = this.url(p);
@@ -121,6 +152,10 @@ export class Loader {
 
   async text(p) {
     if (!p) return null;
+    if (this.archive) {
+      const e = this.archiveEntry(p);
+      return e ? new TextDecoder().decode(await entryBytes(e)) : null;
+    }
     const key = this.key(p);
     const pre = this.offlineText(key);
     if (pre !== null && this.offline !== false) return pre;
@@ -142,6 +177,10 @@ export class Loader {
 
   async bytes(p) {
     if (!p) return null;
+    if (this.archive) {
+      const e = this.archiveEntry(p);
+      return e ? entryBytes(e) : null;
+    }
     const url = this.url(p);
     if (this.offline !== true) {
       const r = await request(url, 'arraybuffer');

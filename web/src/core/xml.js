@@ -19,6 +19,9 @@ export function root(doc) {
 
 export function attr(el, name, fallback = '') {
   if (!el || !el.attributes) return fallback;
+  // Most files spell names as written: the exact lookup first.
+  const exact = el.getAttribute(name);
+  if (exact !== null) return exact;
   const wanted = name.toLowerCase();
   for (const a of el.attributes) {
     if (a.name.toLowerCase() === wanted) return a.value;

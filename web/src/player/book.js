@@ -135,10 +135,7 @@ export function parseBook(xmlText) {
     for (const pg of elements(ch)) {
       const name = pg.localName.toLowerCase();
       if (name !== 'page' && name !== 'spreadpage') continue;
-      const items = elements(pg).filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase()));
-      const parsed = items.map(readElement);
-      const first = parsed[0] && (parsed[0].kind === 'img' || parsed[0].kind === 'gif') ? parsed[0] : null;
-      pages.push({
+      const page = {
         index: pages.length,
         chapter: chapters.length,
         landscape: name === 'spreadpage' || boolAttr(pg, 'landscape', false),
@@ -147,9 +144,20 @@ export function parseBook(xmlText) {
         bgcolor: numAttr(pg, 'bgcolor', settings.bgcolor),
         width: numAttr(pg, 'width', 0) || chapter.pagewidth || settings.pagewidth,
         height: numAttr(pg, 'height', 0) || chapter.pageheight || settings.pageheight,
-        picture: first,
-        elements: first ? parsed.slice(1) : parsed,
-      });
+      };
+      // The page's elements are read when the page is first shown.
+      let parsed = null;
+      const read = () => {
+        if (!parsed) {
+          const list = elements(pg).filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase())).map(readElement);
+          const first = list[0] && (list[0].kind === 'img' || list[0].kind === 'gif') ? list[0] : null;
+          parsed = { picture: first, elements: first ? list.slice(1) : list };
+        }
+        return parsed;
+      };
+      Object.defineProperty(page, 'picture', { get: () => read().picture, enumerable: true });
+      Object.defineProperty(page, 'elements', { get: () => read().elements, enumerable: true });
+      pages.push(page);
       chapter.count++;
     }
     chapters.push(chapter);

@@ -125,12 +125,15 @@ export class FlipView {
     // it is on screen.
     for (let i = Math.max(...visible) + 1; i <= hi; i++) later.push(i);
     for (let i = Math.min(...visible) - 1; i >= lo; i--) later.push(i);
+    if (!this.loading) this.loading = new Map();
     const load = (i) => {
-      if (this.loaded.has(i)) return null;
+      if (this.loaded.has(i)) return this.loading.get(i);
       this.loaded.add(i);
-      return this.loadLeaf(this.leaves[i], this.leafEls[i].content);
+      const p = Promise.resolve(this.loadLeaf(this.leaves[i], this.leafEls[i].content));
+      this.loading.set(i, p);
+      return p;
     };
-    const first = visible.map(load).filter(Boolean);
+    const first = visible.map(load);
     const token = (this.loadToken = (this.loadToken || 0) + 1);
     Promise.allSettled(first).then(() => {
       if (token !== this.loadToken || !this.flip) return;
@@ -139,6 +142,7 @@ export class FlipView {
     for (const i of [...this.loaded]) {
       if (i < lo - 2 || i > hi + 2) {
         this.loaded.delete(i);
+        if (this.loading) this.loading.delete(i);
         this.unloadLeaf(this.leaves[i], this.leafEls[i].content);
       }
     }

@@ -8,6 +8,7 @@ import { createBridge } from './bridge.js';
 import { applyBookProp, readBookProp } from './props.js';
 import { Loader } from '../core/loader.js';
 import { readSwf } from '../core/swf.js';
+import { zipTail, readZip } from '../core/zip.js';
 import { h } from './dom.js';
 import { PLAYER_CSS } from './styles.js';
 
@@ -32,7 +33,8 @@ async function movieInfo(movieUrl) {
     if (!bytes) return { role: '', width: 0, height: 0, name };
     // Only the header and the tags are needed; readSwf does not decode pictures.
     const swf = await readSwf(bytes);
-    return { role: swf.role, width: swf.width, height: swf.height, name };
+    const tail = zipTail(bytes);
+    return { role: swf.role, width: swf.width, height: swf.height, name, archive: tail ? readZip(tail) : null };
   } catch {
     return { role: '', width: 0, height: 0, name };
   }
@@ -51,7 +53,9 @@ export async function start(el, options = {}) {
     document.head.appendChild(h('style', { id: 'll-base-css', text: 'html.ll-html,html.ll-html body{margin:0;height:100%;overflow:hidden;} #leafline-book{position:absolute;inset:0;}' + PLAYER_CSS }));
   }
   const bridge = createBridge(hostKind);
+  performance.mark('ll-start');
   const info = await movieInfo(movieUrl);
+  performance.mark('ll-movie-read');
   const role = (info.role || 'preloader').toLowerCase();
   container.dataset.role = role;
 
@@ -65,7 +69,10 @@ export async function start(el, options = {}) {
   const pre = h('div', { class: 'll-preloader' }, PRELOADERS[preloaderKind(role, info.name)]());
   container.appendChild(pre);
   const loader = new Loader(baseUrl);
+  // A standalone SWF carries its book in the ZIP at its tail.
+  if (info.archive) loader.useArchive(info.archive);
   const bookText = await loader.text('book.xml');
+  performance.mark('ll-book-fetched');
   const fromPage = !options.movie && !q.get('movie');
   if (bookText === null && role.startsWith('preloader') && !fromPage) {
     // A preloader on its own (the preloader chooser): it only animates.

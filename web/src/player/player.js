@@ -91,7 +91,9 @@ export class Player {
     clear(this.container).appendChild(this.stage);
     this.firstShown = new Promise((resolve) => { this.resolveFirstShown = resolve; });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
+    performance.mark('ll-book-fetched');
     this.book = bookText ? parseBook(bookText) : null;
+    performance.mark('ll-book-read');
     if (!this.book) {
       this.book = parseBook('<book/>');
       this.bookMissing = true;
@@ -111,7 +113,9 @@ export class Player {
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
+    performance.mark('ll-frame-built');
     this.buildBook(this.initialLeaf());
+    performance.mark('ll-book-built');
     this.bindKeys();
     this.checkBook();
     if (s.password && s.pwstart <= 1) this.askPassword();
@@ -555,9 +559,25 @@ export class Player {
     return [...new Set(this.view.visibleLeaves().map((i) => this.leaves[i].page.index))].filter((x) => x !== undefined);
   }
 
+  // Pages that cannot turn (an opened book's inside cover, its back cover)
+  // bound the pages a reader can reach.
+  turnRange() {
+    const pages = this.book.pages;
+    let lo = 0;
+    let hi = pages.length - 1;
+    for (let i = 1; i < pages.length - 1 && i <= 2; i++) if (!pages[i].turningenabled) lo = i;
+    while (hi > lo && !pages[hi].turningenabled && hi - 1 >= lo && !pages[hi - 1].turningenabled) hi--;
+    return { lo, hi };
+  }
+
   turned(visibleLeaves) {
     const pages = [...new Set(visibleLeaves.map((i) => this.leaves[i].page.index))];
     const s = this.settings;
+    const range = this.turnRange();
+    if (this.view && pages.length && (Math.max(...pages) < range.lo || Math.min(...pages) > range.hi)) {
+      const target = Math.max(...pages) < range.lo ? range.lo : range.hi;
+      setTimeout(() => this.view && this.view.turnTo(this.pageToLeaf[target] ?? target, false), 0);
+    }
     if (s.password && !this.unlocked && s.pwstart > 0 && pages.some((p) => p + 1 >= s.pwstart)) this.askPassword();
     const n = this.pageCount;
     this.pageInfo.textContent = n ? this.t('LNG_PAGE_OF', pages.map((p) => p + 1).join('-'), n) : '';
@@ -680,7 +700,17 @@ export class Player {
     this.view.turnTo(this.pageToLeaf[i] ?? i, animate);
   }
 
-  next() { if (this.view) this.view.next(); }
+  locked(pageIndex) {
+    const s = this.settings;
+    return !!s.password && !this.unlocked && s.pwstart > 0 && pageIndex + 1 >= s.pwstart;
+  }
+
+  next() {
+    if (!this.view) return;
+    const after = Math.max(...this.visiblePages()) + 1;
+    if (after < this.pageCount && this.locked(after)) { this.askPassword(after); return; }
+    this.view.next();
+  }
   prev() { if (this.view) this.view.prev(); }
 
   bindKeys() {
@@ -916,9 +946,12 @@ export class Player {
     });
     this.passwordBox = shade;
     this.overlay.appendChild(shade);
-    // Behind the dialog the book stays on the free pages.
+    // Behind the dialog the book stays on the free pages (a page dragged open
+    // turns back).
     const free = Math.max(0, (this.settings.pwstart || 1) - 2);
-    if (this.view && this.visiblePages().some((p) => p > free)) this.view.turnTo(this.pageToLeaf[free] || 0, false);
+    if (this.view && this.visiblePages().some((p) => p > free)) {
+      setTimeout(() => this.view && this.view.turnTo(this.pageToLeaf[free] || 0, false), 0);
+    }
     setTimeout(() => input.focus(), 0);
   }
 

@@ -210,7 +210,10 @@ export class Reader {
       case 'print': return window.print();
       case 'about': return this.showText(T.about, [this.info.companyName, this.info.companyURL].filter(Boolean).join('\n'));
       case 'help': return this.showText(T.help, T.helpText);
-      case 'sound': this.soundOn = !this.soundOn; return null;
+      case 'sound': this.soundOn = this.soundOn === false; if (!this.soundOn && this.pageAudio) this.pageAudio.pause(); return null;
+      case 'hightlight': return this.showPageTexts();
+      case 'notes': return this.showNotes();
+      case 'setting': return this.showSettings();
       case 'info': case 'download': case 'pdf': case 'issues': {
         const u = safeUrl(b.url || (b.name === 'info' ? this.info.companyURL : ''));
         if (u) window.open(u, '_blank', 'noopener');
@@ -456,6 +459,39 @@ export class Reader {
     });
     this.openPanel(T.search, h('div', {}, form, results));
     setTimeout(() => input.focus(), 0);
+  }
+
+  async showPageTexts() {
+    if (!this.searchMap) this.searchMap = parseSearch(await this.loader.text('data/search.xml'));
+    const box = h('div', { class: 'lr-text' });
+    for (const idx of this.visible()) {
+      box.appendChild(h('h4', { text: String(idx + 1) }));
+      box.appendChild(h('p', { text: this.searchMap.get(idx + 1) || '' }));
+    }
+    this.openPanel(T.hightlight, box);
+  }
+
+  // Notes of the reader, kept in this browser for this book.
+  showNotes() {
+    const key = 'leafline-notes:' + location.pathname;
+    let saved = '';
+    try { saved = localStorage.getItem(key) || ''; } catch { /* storage off */ }
+    const area = h('textarea', { class: 'lr-notes', rows: '12', style: { width: '100%', boxSizing: 'border-box' } });
+    area.value = saved;
+    area.addEventListener('input', () => { try { localStorage.setItem(key, area.value); } catch { /* storage off */ } });
+    this.openPanel(T.notes, area);
+  }
+
+  showSettings() {
+    const row = (label, checked, fn) => {
+      const box = h('input', { type: 'checkbox' });
+      box.checked = checked;
+      box.addEventListener('change', () => fn(box.checked));
+      return h('label', { class: 'lr-setting', style: { display: 'block', padding: '8px 0' } }, box, ' ', label);
+    };
+    this.openPanel(T.setting, h('div', {},
+      row(T.autoflip, !!this.timer, (on) => this.autoFlip(on)),
+      row(T.sound, this.soundOn !== false, (on) => { this.soundOn = on; })));
   }
 
   showText(title, content) {
