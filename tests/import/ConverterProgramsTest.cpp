@@ -232,7 +232,7 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
         }
     };
     walk(toc, 0);
-    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", ">Section B:3", "Part Two:3"}));
+    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", QStringLiteral(">Sektion Ü:3"), "Part Two:3"}));
 
     // A document without an outline gives an empty contents document.
     pdf.SetFileName(boxes);
@@ -240,6 +240,28 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
     Tcontent empty;
     empty.LoadFromFile(xml);
     EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST_F(ConverterProgramsTest, TextFollowsTheSettingsFile)
+{
+    struct Case {
+        QByteArray settings;
+        bool crlf, formFeed;
+    };
+    const QList<Case> cases = {
+        {"", false, false},
+        {"# comment\ntextEOL dos\ntextPageBreaks yes\n", true, true},
+        {"textEOL unix\ntextPageBreaks no\nunknownSetting 1\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.constData());
+        WriteFile(root() + "pdfenc", c.settings);
+        ASSERT_EQ(runProgram("pdftotext", {"-f", "1", "-l", "2", "-cfg", root() + "pdfenc", boxes, root() + "t.txt"}).exitCode, 0);
+        const QByteArray text = ReadFile(root() + "t.txt");
+        EXPECT_TRUE(text.contains("Page 1 of the test") && text.contains("Page 2 of the test"));
+        EXPECT_EQ(text.contains("\r\n"), c.crlf);
+        EXPECT_EQ(text.count('\f'), c.formFeed ? 2 : 0);
+    }
 }
 
 TEST_F(ConverterProgramsTest, EncryptedPdfConvertsWithItsPassword)

@@ -271,6 +271,19 @@ TEST_F(BaseProjTest, CDataWithMarkupAndTextBeyondLatin1SurviveAFile)
     EXPECT_EQ(back.Version(), paths::ProgramVersion());
 }
 
+TEST_F(BaseProjTest, CharactersXmlCannotCarryAreDroppedSoTheFileStaysReadable)
+{
+    Tprobe doc;
+    doc.title = QStringLiteral("a\x01" "b\x1F" "c\td\xFFFF");
+    doc.text->nodevalue = QStringLiteral("x\x02" "y");
+    const QString path = root() + QStringLiteral("control.xml");
+    doc.SaveToFile(path);
+    Tprobe back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.title(), QStringLiteral("abc\td"));
+    EXPECT_EQ(back.text->nodevalue(), QStringLiteral("xy"));
+}
+
 TEST_F(BaseProjTest, RestrictedListKeepsOnlyItsClass)
 {
     NoticeRecorder notices;

@@ -619,6 +619,8 @@ export class Player {
 
   pageReady(el) {
     el.dataset.ready = '1';
+    // A page ready while the book view is still being made is counted once it exists.
+    if (!this.view) { setTimeout(() => this.pageReady(el), 0); return; }
     if (!this.firstShownAt && this.view) {
       const visible = this.view.visibleLeaves();
       const allReady = visible.every((i) => this.view.leafEls[i].content.dataset.ready === '1');
