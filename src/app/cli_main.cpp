@@ -1,42 +1,285 @@
 // leafline-cli: the command-line front end. It runs the same pipeline as the desktop
-// program without a display.
+// program without a display. Each command is one function, found through the table below.
+#include "foundation/ConsoleProgress.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/TextUtils.h"
+#include "import/ImportJob.h"
+#include "import/ImportOptions.h"
+#include "import/OfficeConverter.h"
+#include "import/ThreadImport.h"
+#include "import/ThreadImportOther.h"
+#include "model/MainProject.h"
+#include "publish/PublishCommand.h"
+#include "publish/PublishThread.h"
+#include "publish/SettingsCommit.h"
+#include "publish/TemplateApply.h"
+#include "storage/LoadProjectThread.h"
+#include "workspace/ProjectLifecycle.h"
+#include "workspace/WorkerWait.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-const char* const kUsage =
-    "Usage: leafline-cli [--help] [--version] <command> [options]\n"
-    "\n"
-    "Leafline Maker turns PDF files, Office documents and pictures into page-flip e-books.\n"
-    "\n"
-    "Options:\n"
-    "  --help       Show this text and exit.\n"
-    "  --version    Show the program version and exit.\n";
+using namespace leafline;
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Set by Ctrl+C (or a termination request): the running worker is asked to stop, so that
+// it removes what it was building.
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int) { g_interrupted = true; }
+
+// Runs the event loop until the worker reports its end to progress or has ended without
+// saying so; then its last messages are delivered. The result progress saw.
+ConsoleProgress::Result waitFor(ConsoleProgress& progress, TaskWorker& worker)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (g_interrupted && !worker.stopRequested())
+            worker.requestStop();
+        if (progress.result() != ConsoleProgress::Result::Running || worker.finished())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+    WaitForWorker(worker);
+    return progress.result();
+}
+
+// ---------------------------------------------------------------------------
+// publish
+
+// Imports the sources into the open project, in order: every PDF (an Office document first
+// becomes one) on its own, consecutive pictures and movies together.
+bool importSources(ProjectLifecycle& life, const PublishCommandOptions& options, QString* error)
+{
+    QTemporaryDir converted;
+    QStringList pictures;
+    const auto runJob = [&](bool pdf, const QStringList& files) -> bool {
+        ConsoleProgress progress;
+        progress.setText(QStringLiteral("Importing ") + QFileInfo(files.first()).completeBaseName());
+        ImportJob job;
+        job.project = life.project();
+        job.Files = files;
+        job.Languages = QStringList(files.size(), QStringLiteral("en"));
+        job.Passwords = QStringList(files.size(), options.password);
+        job.PageRange = options.range;
+        job.ImportId = NewGuidString();
+        job.progressWindow = progress.targetId();
+        std::unique_ptr<TaskWorker> worker;
+        if (pdf)
+            worker = std::make_unique<TImportThread>(job);
+        else
+            worker = std::make_unique<TImportOtherThread>(job);
+        worker->start();
+        const bool done = waitFor(progress, *worker) == ConsoleProgress::Result::Done;
+        if (!done)
+            *error = QStringLiteral("the import of '%1' did not complete").arg(files.first());
+        return done;
+    };
+    const auto flushPictures = [&]() -> bool {
+        if (pictures.isEmpty())
+            return true;
+        const QStringList files = std::exchange(pictures, {});
+        return runJob(false, files);
+    };
+    int n = 0;
+    for (const QString& source : options.sources) {
+        switch (SourceKindOf(source)) {
+        case SourceKind::ImageOrSwf:
+            pictures << source;
+            break;
+        case SourceKind::Office: {
+            if (!flushPictures())
+                return false;
+            const QString pdf = converted.path() + QStringLiteral("/%1_%2.pdf").arg(NewGuidString()).arg(n++);
+            err() << "Converting " << QFileInfo(source).fileName() << " with LibreOffice ...\n";
+            err().flush();
+            if (!ConvertOfficeToPdf(source, pdf, StopToken()) || !QFileInfo::exists(pdf)) {
+                *error = QStringLiteral("'%1' could not be converted to PDF").arg(source);
+                return false;
+            }
+            if (!runJob(true, {pdf}))
+                return false;
+            break;
+        }
+        case SourceKind::Pdf:
+            if (!flushPictures() || !runJob(true, {source}))
+                return false;
+            break;
+        default:
+            *error = QStringLiteral("'%1' is not a document this program imports").arg(source);
+            return false;
+        }
+    }
+    if (!flushPictures())
+        return false;
+    if (life.project()->TotalPageCount() == 0) {
+        *error = QStringLiteral("the sources gave no pages");
+        return false;
+    }
+    return true;
+}
+
+bool openProject(ProjectLifecycle& life, const QString& file, QString* error)
+{
+    life.StartNewProject();
+    ConsoleProgress progress;
+    progress.setText(QStringLiteral("Opening ") + QFileInfo(file).completeBaseName());
+    auto worker = life.StartOpen(file, false, NoTarget, progress.targetId());
+    if (!worker) {
+        *error = QStringLiteral("cannot open '%1'").arg(file);
+        return false;
+    }
+    const bool cancelled = waitFor(progress, *worker) != ConsoleProgress::Result::Done;
+    if (!life.FinishOpen(*worker, cancelled)) {
+        *error = worker->errorMessage().isEmpty() ? QStringLiteral("cannot open '%1'").arg(file) : worker->errorMessage();
+        return false;
+    }
+    return true;
+}
+
+int publishCommand(const QStringList& arguments)
+{
+    QString error;
+    const auto options = ParsePublishArguments(arguments, &error);
+    if (!options) {
+        err() << "leafline-cli publish: " << error << "\n";
+        return 2;
+    }
+    ProjectLifecycle life;
+    const bool project = QFileInfo(options->sources.first()).suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0;
+    bool ready = false;
+    if (project) {
+        ready = openProject(life, options->sources.first(), &error);
+    } else {
+        life.StartNewProject();
+        CopyNewProjectDefaults(*life.project());
+        ready = importSources(life, *options, &error);
+    }
+    if (g_interrupted)
+        error = QStringLiteral("stopped");
+    if (!ready) {
+        err() << "leafline-cli publish: " << error << "\n";
+        life.CloseProject();
+        return g_interrupted ? 130 : 1;
+    }
+    TProject& book = *life.project();
+    life.CompleteWorkingFolder();
+    life.ProjectReady(false);
+    const QString group = options->templateGroup.isEmpty() ? book.TemplateGroup() : options->templateGroup;
+    const QString name = options->templateName.isEmpty() ? book.TemplateName() : options->templateName;
+    if (!project || !options->templateGroup.isEmpty())
+        ApplyTemplate(book, group, name, false, paths::WorkDir());
+    CommitSettings(book);
+
+    const PublishRequest request = MakePublishRequest(*options);
+    ConsoleProgress progress;
+    progress.setText(QStringLiteral("Publishing ") + request.outputName);
+    TPublishThread worker(progress.targetId(), request, book);
+    worker.start();
+    waitFor(progress, worker);
+    life.CloseProject();
+    if (g_interrupted) {
+        err() << "leafline-cli publish: stopped; nothing was published\n";
+        return 130;
+    }
+    if (!worker.Succeeded()) {
+        err() << "leafline-cli publish: " << (worker.ErrorText().isEmpty() ? QStringLiteral("publishing failed") : worker.ErrorText())
+              << "\n";
+        return 1;
+    }
+    out() << "Published: " << QDir::toNativeSeparators(worker.OutputPath()) << "\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+struct Command {
+    const char* name;
+    int (*run)(const QStringList& arguments);
+    QString (*help)();
+};
+
+const Command kCommands[] = {
+    {"publish", publishCommand, PublishCommandHelp},
+};
+
+QString usage()
+{
+    QString text = QStringLiteral(
+        "Usage: leafline-cli [--help] [--version] <command> [options]\n"
+        "\n"
+        "Leafline Maker turns PDF files, Office documents and pictures into page-flip e-books.\n"
+        "\n"
+        "Commands:\n");
+    for (const Command& command : kCommands)
+        text += command.help();
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  --help       Show this text and exit.\n"
+        "  --version    Show the program version and exit.\n");
+    return text;
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Pictures and page movies are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     QCoreApplication::setApplicationName(QStringLiteral("leafline-cli"));
     leafline::paths::initialize(QCoreApplication::applicationDirPath());
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        out << kUsage;
+        out() << usage();
         return args.isEmpty() ? 2 : 0;
     }
     if (args.first() == QLatin1String("--version")) {
-        out << "leafline-cli " << leafline::paths::ProgramVersion() << "\n";
+        out() << "leafline-cli " << leafline::paths::ProgramVersion() << "\n";
         return 0;
     }
-    err << "leafline-cli: unknown command '" << args.first() << "' (see --help)\n";
+    for (const Command& command : kCommands) {
+        if (args.first() == QLatin1String(command.name)) {
+            if (args.size() > 1 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+                out() << "Usage: leafline-cli\n" << command.help();
+                return 0;
+            }
+            leafline::OpenLog(leafline::paths::userPath(leafline::paths::UserPath::Log));
+            const int code = command.run(args.mid(1));
+            leafline::CloseLog();
+            return code;
+        }
+    }
+    err() << "leafline-cli: unknown command '" << args.first() << "' (see --help)\n";
     return 2;
 }
