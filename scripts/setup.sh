@@ -12,7 +12,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins qt6-l10n-tools libgl-dev
   # libraries
-  libpoppler-qt6-dev libzip-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev
+  libpoppler-qt6-dev libzip-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev libjpeg-dev libpng-dev
   # tests and tools the program drives
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui

@@ -1,0 +1,79 @@
+#include "import/pdf/RunAndCapture.h"
+
+#include "foundation/Errors.h"
+
+#include <QLoggingCategory>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace leafline {
+
+Q_LOGGING_CATEGORY(lcConverters, "leafline.converters", QtInfoMsg)
+
+QString NormaliseLineBreaks(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return s;
+}
+
+CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& stop)
+{
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    if (!command.workingFolder.isEmpty())
+        process.setWorkingDirectory(command.workingFolder);
+    if (command.captureErrors) {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    } else {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    // The converter dies with the thread that waits for it, so a killed or crashed program
+    // never leaves converters running behind it.
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted(-1)) {
+        qCDebug(lcConverters) << "Create process error!" << command.program << process.error();
+        throw LeaflineError(process.errorString());
+    }
+    qCDebug(lcConverters) << "started" << command.program << command.arguments.size() << "arguments";
+    if (!command.input.isEmpty())
+        process.write(command.input);
+    process.closeWriteChannel();
+
+    CapturedOutput result;
+    QByteArray collected;
+    while (process.state() != QProcess::NotRunning) {
+        if (stop.stopRequested()) {
+            process.kill();
+            process.waitForFinished(-1);
+            result.end = CapturedOutput::End::Stopped;
+            break;
+        }
+        process.waitForFinished(50);
+        collected += process.readAllStandardOutput();
+    }
+    collected += process.readAllStandardOutput();
+    if (result.end != CapturedOutput::End::Stopped) {
+        result.end = process.exitStatus() == QProcess::NormalExit ? CapturedOutput::End::Finished
+                                                                  : CapturedOutput::End::Crashed;
+        result.exitCode = process.exitCode();
+    }
+    result.text = NormaliseLineBreaks(QString::fromUtf8(collected));
+    return result;
+}
+
+} // namespace leafline

@@ -1,0 +1,37 @@
+#pragma once
+// Starts one converter program and collects what it prints.
+#include "foundation/Worker.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace leafline {
+
+struct ConverterCommand {
+    QString program;         // full path of the program file
+    QStringList arguments;   // one entry per argument; no shell is involved
+    bool captureErrors = false; // also collect standard error (otherwise it is discarded)
+    QString workingFolder;   // empty: the program's own current folder
+    QByteArray input;        // written to the converter's standard input, which is then closed
+};
+
+struct CapturedOutput {
+    enum class End { Finished, Crashed, Stopped };
+    End end = End::Finished;
+    int exitCode = 0;
+    QString text; // line breaks normalised to CR LF
+
+    bool succeeded() const { return end == End::Finished && exitCode == 0; }
+};
+
+// Runs the command and waits for its end without a time limit. When stop is requested while
+// it runs, the converter is killed and the result says Stopped. A converter never outlives
+// the thread that started it. Raises LeaflineError (with the system's reason) when the
+// program cannot be started.
+CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& stop = StopToken());
+
+// Line breaks of text as CR LF.
+QString NormaliseLineBreaks(const QString& text);
+
+} // namespace leafline
