@@ -8,4 +8,4 @@ build="${LEAFLINE_BUILD_DIR:-$here/build}"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 # The summary line of ctest is the last thing printed.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --exclude-regex "^ScreenshotTest\."

@@ -2,7 +2,7 @@
 // the low one, the page text; one converter process per step) and compares the time with one
 // `pdftoppm -r 150 -jpeg` pass over the same pages, measured in the same run.
 //
-//   bench_converters [pages]
+//   bench_converters [pages [folder]]   (a folder keeps the PDF and the converted files)
 #include "foundation/PathGetter.h"
 #include "import/pdf/QuickPDF.h"
 
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir dir;
-    const QString folder = dir.path() + u'/';
+    const QString folder = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path()) + u'/';
+    QDir().mkpath(folder);
     const QString pdf = folder + QStringLiteral("book.pdf");
     makePdf(pdf, pages);
 

@@ -2,17 +2,18 @@
 
 #include "flash/FlashParamHandler.h"
 #include "foundation/FileUtils.h"
-#include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
+#include "model/ButtonConfig.h"
+#include "model/LayoutProj.h"
+#include "model/MainProject.h"
+#include "model/ProjectLayout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <cmath>
 
 namespace leafline {
@@ -24,69 +25,6 @@ const QString kSeparator = QStringLiteral("###");
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 QString colorText(qint64 rgbColor) { return QString::number(rgbColor); }
-
-// Copies the document token by token, setting "visible" on the first buttoncfg element
-// whose name is buttonId. Attribute order, comments and spacing are kept.
-QByteArray withButtonVisibility(const QByteArray& xml, const QString& buttonId, bool visible)
-{
-    QXmlStreamReader reader(xml);
-    reader.setNamespaceProcessing(false);
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
-    writer.setAutoFormatting(false);
-    bool found = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartDocument:
-            if (!reader.documentVersion().isEmpty())
-                writer.writeStartDocument(reader.documentVersion().toString());
-            break;
-        case QXmlStreamReader::StartElement: {
-            writer.writeStartElement(reader.qualifiedName().toString());
-            const bool match = !found && reader.qualifiedName() == QLatin1String("buttoncfg") &&
-                               reader.attributes().value(QLatin1String("name")) == buttonId;
-            bool written = false;
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                if (match && attribute.qualifiedName() == QLatin1String("visible")) {
-                    writer.writeAttribute(QStringLiteral("visible"), boolText(visible));
-                    written = true;
-                } else {
-                    writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-                }
-            }
-            if (match && !written)
-                writer.writeAttribute(QStringLiteral("visible"), boolText(visible));
-            found = found || match;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
-                writer.writeCDATA(reader.text().toString());
-            else
-                writer.writeCharacters(reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(reader.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                              reader.processingInstructionData().toString());
-            break;
-        case QXmlStreamReader::EntityReference:
-            writer.writeEntityReference(reader.name().toString());
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
-        throw LeaflineError(QStringLiteral("The button configuration cannot be read: ") + reader.errorString());
-    writer.writeEndDocument();
-    return out;
-}
 
 } // namespace
 
@@ -114,45 +52,6 @@ QString TFlashAdapter::FormatReal(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString TFlashAdapter::BackgroundText(BackgroundKind kind, const DesignBackground& background)
-{
-    switch (kind) {
-    case BackgroundKind::Image:
-        return QStringLiteral("image(%1)").arg(background.imagePath);
-    case BackgroundKind::Color:
-        return QStringLiteral("color(%1)").arg(colorText(background.backColor1));
-    case BackgroundKind::Gradient:
-        break;
-    }
-    return QStringLiteral("gradient(%1,%2,%3)")
-        .arg(background.colorStyle, colorText(background.backColor1), colorText(background.backColor2));
-}
-
-QString TFlashAdapter::TitleXml(const DesignTitleFont& font)
-{
-    return EmptyXmlElement(QStringLiteral("title"),
-                           {{QStringLiteral("color"), QString::number(qint32(SwapRedBlue(font.color)))},
-                            {QStringLiteral("font"), font.name},
-                            {QStringLiteral("size"), QString::number(font.size)},
-                            {QStringLiteral("bold"), boolText(font.style & 0x01)},
-                            {QStringLiteral("underline"), boolText(font.style & 0x10)},
-                            {QStringLiteral("italic"), boolText(font.style & 0x02)},
-                            {QStringLiteral("url"), font.url}});
-}
-
-QString TFlashAdapter::BrandXml(const DesignLogo& logo)
-{
-    return EmptyXmlElement(
-        QStringLiteral("brand"),
-        {{QStringLiteral("alpha"), FormatReal(1.0 - logo.imageTrans / 10.0)},
-         {QStringLiteral("background"), QStringLiteral("image(%1)").arg(logo.useLogo ? logo.imagePath : QString())},
-         {QStringLiteral("anchors"), QStringLiteral("pw-20-w, ph-20-h, pw-20, ph-20")},
-         {QStringLiteral("url"), logo.url},
-         {QStringLiteral("target"), logo.target},
-         {QStringLiteral("width"), QString::number(logo.width)},
-         {QStringLiteral("height"), QString::number(logo.height)}});
-}
-
 QString TFlashAdapter::ResolveLogoPath(const QString& path)
 {
     if (path.isEmpty() || HasDrive(path) || path.startsWith(QLatin1String("\\\\")) || IsHttpUrl(path))
@@ -165,12 +64,6 @@ BackgroundKind TFlashAdapter::DecideBackgroundKind(bool imageChecked, bool color
     if (imageChecked)
         return BackgroundKind::Image;
     return colorChecked && secondColorChecked ? BackgroundKind::Gradient : BackgroundKind::Color;
-}
-
-quint32 TFlashAdapter::PageBackgroundArgb(qint64 rgbColor, int transparency)
-{
-    const quint32 alpha = quint32(((10 - transparency) * 255) / 10) & 0xFF;
-    return (alpha << 24) + (quint32(rgbColor) & 0xFFFFFF);
 }
 
 // ---- sending ----------------------------------------------------------------------------
@@ -210,36 +103,33 @@ void TFlashAdapter::send(const QString& property, std::initializer_list<Argument
 
 // ---- properties -------------------------------------------------------------------------
 
-void TFlashAdapter::SetBookTitle(const QString& text, const DesignTitleFont& font)
+void TFlashAdapter::SetBookTitle(const TMyFont& font)
 {
     if (m_locked)
         return;
-    send(QStringLiteral("booktitle"), {text});
-    send(QStringLiteral("title"), {TitleXml(font)});
+    send(QStringLiteral("booktitle"), {font.Text()});
+    TQtitle title;
+    ApplyTitleFont(title, font);
+    send(QStringLiteral("title"), {title.ToXml(QStringLiteral("title"))});
 }
 
 void TFlashAdapter::SetButtonVisible(const QString& buttonId, bool visible)
 {
     if (m_locked)
         return;
-    const QString file = paths::workPath(paths::WorkPath::ButtonCfgXml, true);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw LeaflineError(QStringLiteral("Cannot open the button configuration %1").arg(file));
-    const QByteArray changed = withButtonVisibility(in.readAll(), buttonId, visible);
-    in.close();
-    if (!WriteFileAtomically(file, changed))
-        throw LeaflineError(QStringLiteral("Cannot write the button configuration %1").arg(file));
-    send(QStringLiteral("refreshbuttonxml"), {QString::fromUtf8(changed)});
+    const QString document =
+        SetToolbarButtonVisible(paths::workPath(paths::WorkPath::ButtonCfgXml, true), buttonId, visible);
+    send(QStringLiteral("refreshbuttonxml"), {document});
 }
 
-void TFlashAdapter::SetBackground(BackgroundKind kind, const DesignBackground& background)
+void TFlashAdapter::SetBackground(TBackgd& background, BackgroundKind kind)
 {
     if (m_locked)
         return;
-    send(QStringLiteral("background"), {BackgroundText(kind, background)});
-    send(QStringLiteral("backgroundfilltype"), {background.imageStyle});
-    send(QStringLiteral("backgroundalpha"), {RealNumber(background.transParent / 10.0)});
+    background.AType = static_cast<int>(kind);
+    send(QStringLiteral("background"), {background.BackgroundValue()});
+    send(QStringLiteral("backgroundfilltype"), {background.ImageStyle()});
+    send(QStringLiteral("backgroundalpha"), {RealNumber(background.TransParent() / 10.0)});
 }
 
 void TFlashAdapter::SetHardCover(bool on) { send(QStringLiteral("hardcover"), {on}); }
@@ -345,21 +235,23 @@ void TFlashAdapter::RefreshFlags(const QString& bookLangs)
     send(QStringLiteral("refreshLang"));
 }
 
-void TFlashAdapter::SetPageBackground(qint64 rgbColor, int transparency)
+void TFlashAdapter::SetPageBackground(const TProject& project)
 {
-    send(QStringLiteral("refreshpagebg"), {IntegerNumber(PageBackgroundArgb(rgbColor, transparency))});
+    send(QStringLiteral("refreshpagebg"), {IntegerNumber(PageColorArgb(project))});
 }
 
 void TFlashAdapter::SetFoldLine(double value) { send(QStringLiteral("foldfx"), {RealNumber(value)}); }
 void TFlashAdapter::RefreshBookcase() { send(QStringLiteral("bookcase")); }
 
-void TFlashAdapter::SetLogo(DesignLogo& logo)
+void TFlashAdapter::SetLogo(TLogo& logo)
 {
     if (m_locked)
         return;
-    if (logo.useLogo)
-        logo.imagePath = ResolveLogoPath(logo.imagePath);
-    send(QStringLiteral("logo"), {BrandXml(logo)});
+    if (logo.UseLogo())
+        logo.ImagePath = ResolveLogoPath(logo.ImagePath());
+    TQbrand brand;
+    ApplyBrand(brand, logo);
+    send(QStringLiteral("logo"), {brand.ToXml(QStringLiteral("brand"))});
 }
 
 void TFlashAdapter::SetEdgePerspective(double value) { send(QStringLiteral("edgeperspective"), {RealNumber(value)}); }

@@ -9,41 +9,16 @@
 #include "flash/ShockwaveFlashEx.h"
 
 #include <QString>
-#include <QVariant>
 #include <initializer_list>
 
 namespace leafline {
 
-// The project's title font as the player's title wants it.
-struct DesignTitleFont {
-    QString name = QStringLiteral("Arial");
-    int size = 8;
-    quint32 style = 0;   // bit 0 bold, bit 1 italic, bit 4 underline
-    quint32 color = 0;   // screen order, blue-green-red
-    QString url;
-};
+class TBackgd;
+class TLogo;
+class TMyFont;
+class TProject;
 
-// The project's logo.
-struct DesignLogo {
-    bool useLogo = false;
-    QString imagePath;   // resolved by SetLogo and handed back
-    QString url;
-    QString target;
-    int width = 100;
-    int height = 100;
-    int imageTrans = 0;  // 0..10
-};
-
-// The project's background.
-struct DesignBackground {
-    QString imagePath;
-    QString imageStyle = QStringLiteral("Stretch"); // "Tile", "Stretch", "Center"
-    qint64 backColor1 = 0;                          // 0xRRGGBB
-    qint64 backColor2 = 0x999999;                   // 0xRRGGBB
-    QString colorStyle = QStringLiteral("radial");  // "radial", "linear-h", "linear-v"
-    int transParent = 10;                           // 0..10
-};
-
+// The background kind stored in the project (TBackgd::AType).
 enum class BackgroundKind { Image = 0, Color = 1, Gradient = 2 };
 
 class TFlashAdapter {
@@ -65,29 +40,23 @@ public:
     // ---- value forms -----------------------------------------------------------------
     // Shortest form with up to 15 significant digits and "." (1 -> "1", 0.5 -> "0.5").
     static QString FormatReal(double value);
-    // The kind's value text: "image(path)", "color(c1)" or "gradient(style,c1,c2)".
-    static QString BackgroundText(BackgroundKind kind, const DesignBackground& background);
-    // The title element of the layout document built from the font.
-    static QString TitleXml(const DesignTitleFont& font);
-    // The brand element of the layout document built from the logo.
-    static QString BrandXml(const DesignLogo& logo);
     // A logo path with a drive or share part, or an http(s) address, stays; any other is
     // taken relative to the working folder.
     static QString ResolveLogoPath(const QString& path);
     // Image when the picture button is checked; else gradient when the colour button and
     // the second-colour box are both checked; else a plain colour.
     static BackgroundKind DecideBackgroundKind(bool imageChecked, bool colorChecked, bool secondColorChecked);
-    // Alpha ((10 - transparency) * 255 / 10, remainder dropped) over the 0xRRGGBB colour.
-    static quint32 PageBackgroundArgb(qint64 rgbColor, int transparency);
 
     // ---- properties ------------------------------------------------------------------
-    // "booktitle" with the text, then "title" with the font.
-    void SetBookTitle(const QString& text, const DesignTitleFont& font);
+    // "booktitle" with the font's text, then "title": the layout's title element made
+    // from the font.
+    void SetBookTitle(const TMyFont& font);
     // "refreshbuttonxml": sets one button's visibility in the working folder's button
     // configuration, saves it and sends the whole document.
     void SetButtonVisible(const QString& buttonId, bool visible);
-    // "background", "backgroundfilltype", "backgroundalpha".
-    void SetBackground(BackgroundKind kind, const DesignBackground& background);
+    // Stores the kind in the background, then sends "background", "backgroundfilltype"
+    // and "backgroundalpha".
+    void SetBackground(TBackgd& background, BackgroundKind kind);
     void SetHardCover(bool on);
     void SetHardPage(bool on);
     // "minimode": start or stop of the mini-mode preview.
@@ -125,13 +94,13 @@ public:
     // Brings each book language's folder and flag into the working folder, then sends
     // "refreshFlag" with the list and "refreshLang".
     void RefreshFlags(const QString& bookLangs);
-    // "refreshpagebg": the page colour with its transparency (0..10).
-    void SetPageBackground(qint64 rgbColor, int transparency);
+    // "refreshpagebg": the project's page colour with its transparency as 0xAARRGGBB.
+    void SetPageBackground(const TProject& project);
     void SetFoldLine(double value);
     void RefreshBookcase();
-    // "logo": resolves logo.imagePath in place (the caller stores it back) and sends the
-    // brand element.
-    void SetLogo(DesignLogo& logo);
+    // "logo": a used logo's picture path is resolved and stored back first; then the
+    // layout's brand element made from the logo is sent.
+    void SetLogo(TLogo& logo);
     void SetEdgePerspective(double value);
     void SetEdgeColor(qint64 rgbColor);
     void RefreshAbout();

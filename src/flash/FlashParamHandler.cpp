@@ -84,14 +84,6 @@ QString EscapeXmlAttribute(const QString& value)
     return EscapeXmlText(value).replace(u'"', QStringLiteral("&quot;"));
 }
 
-QString EmptyXmlElement(const QString& name, const QList<std::pair<QString, QString>>& attributes)
-{
-    QString out = u'<' + name;
-    for (const auto& [attribute, value] : attributes)
-        out += u' ' + attribute + QStringLiteral("=\"") + EscapeXmlAttribute(value) + u'"';
-    return out + QStringLiteral("/>");
-}
-
 // ---- reader ---------------------------------------------------------------------------
 
 namespace {

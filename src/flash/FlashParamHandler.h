@@ -77,8 +77,6 @@ private:
 // Standard XML escaping: "&", "<" and ">" in text; also quotes in attribute values.
 QString EscapeXmlText(const QString& text);
 QString EscapeXmlAttribute(const QString& value);
-// One empty element with its attributes in the given order: <name a="1" b="2"/>.
-QString EmptyXmlElement(const QString& name, const QList<std::pair<QString, QString>>& attributes);
 
 // The design window ignores every request that mentions "function(" anywhere.
 bool IsIgnoredDesignRequest(const QString& request);

@@ -18,6 +18,13 @@ void TShockwaveFlashEx::SetMovie(const QString& path)
     LoadMovie(HasMovie() ? QFileInfo(path).absoluteFilePath() : QString());
 }
 
+void TShockwaveFlashEx::Reload()
+{
+    const QString path = Movie();
+    SetMovie(NoMovie());
+    SetMovie(path);
+}
+
 void TShockwaveFlashEx::SetBackgroundColor(quint32 color)
 {
     m_backgroundColor = color;

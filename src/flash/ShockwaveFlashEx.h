@@ -54,6 +54,8 @@ public:
     // Loads the movie at path; a path that names no existing file ("None.swf") unloads.
     // Writing the same path again reloads.
     void SetMovie(const QString& path);
+    // Loads the current movie again: "None.swf" first, then the path it had.
+    void Reload();
     // True when a real movie is loaded (not "None.swf", not empty).
     bool HasMovie() const;
 

@@ -138,6 +138,35 @@ void copyField(PropertyBase* to, const PropertyBase* from, PropType type)
     }
 }
 
+bool xmlAllowed(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text without the characters XML 1.0 cannot carry (control characters, lone surrogates),
+// so that a written file can always be read again.
+QString xmlSafe(const QString& text)
+{
+    bool clean = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 ? (u != 0x9 && u != 0xA && u != 0xD) : (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (xmlAllowed(c))
+            out.append(QString::fromUcs4(&c, 1));
+    }
+    return out;
+}
+
 bool omitted(const PropDesc& d, const QString& text)
 {
     switch (d.omit) {
@@ -196,7 +225,7 @@ void TBaseObj::WriteToNode(QXmlStreamWriter& writer) const
         }
         const QString text = fieldText(info.field(this, int(i)), d.type);
         if (!omitted(d, text))
-            writer.writeAttribute(d.xmlName, text);
+            writer.writeAttribute(d.xmlName, xmlSafe(text));
     }
     if (!hasContent)
         return;
@@ -207,7 +236,7 @@ void TBaseObj::WriteToNode(QXmlStreamWriter& writer) const
             static_cast<const ObjectPropertyBase*>(info.field(this, int(i)))->object()->WriteContent(writer);
             writer.writeEndElement();
         } else if (d.isNodeValue) {
-            const QString text = fieldText(info.field(this, int(i)), d.type);
+            const QString text = xmlSafe(fieldText(info.field(this, int(i)), d.type));
             if (info.isCData())
                 writer.writeCDATA(text);
             else

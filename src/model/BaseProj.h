@@ -17,6 +17,13 @@
 //         ...
 //     };
 //
+// The document families: BookProj.h (book.xml), MainProject.h (project.xml) with
+// ProjectLayout.h (what the project gives layout.xml), LayoutProj.h (layout.xml),
+// MobileProj.h (mobile\data\*.xml), Playlist.h, Bookmarks.h, Contents.h, BookcaseList.h,
+// ButtonConfig.h, Gallery.h, PopupWindow.h, TextEffects.h, TemplateXml.h, RecentList.h and
+// CatalogXml.h. Roots load and save with LoadFromFile/SaveToFile; lists have Count(),
+// Items(i), typed accessors (Chapter(i), AddChapter() ...) and AddNew<T>().
+//
 // Optional class settings are static members that subclasses inherit:
 //     static constexpr const char* ClassPrefix = "TQ";
 //     static constexpr bool NoItems = true;
@@ -95,8 +102,10 @@ public:
     // Writes the attributes and object-property children of this node into the element
     // the writer has just started.
     virtual void WriteToNode(QXmlStreamWriter& writer) const;
-    // Reads the element at which the reader stands (a start element) up to its end.
-    // Conversion errors are raised as LeaflineError; what was read stays.
+    // Reads the element at which the reader stands (a start element) up to its end: the
+    // attributes, object properties and text content. Conversion errors are raised as
+    // LeaflineError; what was read stays. (Lists read themselves and their items in one
+    // pass in ReadListFromNode, which does not call this.)
     virtual void ReadFromNode(QXmlStreamReader& reader);
     virtual void Changed();
     // Copies every declared property of source (lists deep), then Changed.

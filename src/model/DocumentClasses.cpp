@@ -3,13 +3,17 @@
 #include "model/BookProj.h"
 #include "model/BookcaseList.h"
 #include "model/Bookmarks.h"
+#include "model/CatalogXml.h"
 #include "model/ButtonConfig.h"
 #include "model/ClassRegistry.h"
 #include "model/Contents.h"
 #include "model/Gallery.h"
 #include "model/LayoutProj.h"
+#include "model/MobileProj.h"
 #include "model/Playlist.h"
 #include "model/PopupWindow.h"
+#include "model/RecentList.h"
+#include "model/TemplateXml.h"
 #include "model/TextEffects.h"
 
 namespace leafline {
@@ -87,6 +91,31 @@ void registerLayoutClasses()
     RegisterClass<TQbrand>();
 }
 
+void registerMobileClasses()
+{
+    RegisterClass<TMpages>();
+    RegisterClass<TMpage>();
+    RegisterClass<TMhotlink>();
+    RegisterClass<TMbutton>();
+    RegisterClass<TMbookinfo>();
+    RegisterClass<TMbasebutton>();
+    RegisterClass<TMleftmenu>();
+    RegisterClass<TMbottommenu>();
+    RegisterClass<TMbookLogo>();
+    RegisterClass<TMtext>();
+    RegisterClass<TMvideo>();
+    RegisterClass<TMSsound>();
+    RegisterClass<TMSsounds>();
+    RegisterClass<TMSpages>();
+    RegisterClass<TMSbackground>();
+    RegisterClass<TMSclick>();
+    RegisterClass<TMSflipping>();
+    RegisterClass<TMbackground>();
+    RegisterClass<TMeBook>();
+    RegisterClass<TMsearchpage>();
+    RegisterClass<TMsearchtext>();
+}
+
 void registerAuxiliaryClasses()
 {
     RegisterClass<Tplaylist>();
@@ -109,6 +138,23 @@ void registerAuxiliaryClasses()
     RegisterClass<TQleaves>();
 }
 
+void registerCatalogueClasses()
+{
+    RegisterClass<TTemplatesData>();
+    RegisterClass<TTemplate>();
+    RegisterClass<TTemplateFile>();
+    RegisterClass<TTemplateInfo>();
+    RegisterClass<TButtonInfo>();
+    RegisterClass<TOrders>();
+    RegisterClass<TOrder>();
+    RegisterClass<TRecents>();
+    RegisterClass<TRecent>();
+    RegisterClass<TTextXml>();
+    RegisterClass<TTextXmlItem>();
+    RegisterClass<TCatalogXml>();
+    RegisterClass<TCatalogXmlItem>();
+}
+
 } // namespace
 
 void RegisterDocumentClasses()
@@ -117,7 +163,9 @@ void RegisterDocumentClasses()
     RegisterClass<TFontObj>();
     registerBookClasses();
     registerLayoutClasses();
+    registerMobileClasses();
     registerAuxiliaryClasses();
+    registerCatalogueClasses();
 }
 
 } // namespace leafline

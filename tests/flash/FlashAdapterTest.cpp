@@ -1,6 +1,9 @@
 #include "flash/FlashAdapter.h"
+#include "flash/FlashParamHandler.h"
 #include "flash/ScriptedMovieHost.h"
 #include "foundation/PathGetter.h"
+#include "model/ButtonConfig.h"
+#include "model/MainProject.h"
 #include "QtPrinting.h"
 #include "support/TestEnv.h"
 
@@ -71,22 +74,30 @@ protected:
 
 TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
 {
-    DesignTitleFont font;
-    font.name = QStringLiteral("Verdana");
-    font.size = 14;
-    font.style = 0x01 | 0x10; // bold, underline
-    font.color = 0x0000FF;    // red on screen (blue-green-red)
-    font.url = QStringLiteral("http://a.example/?x=1&y=2");
+    TMyFont font;
+    font.Text = QStringLiteral("My <Book>");
+    font.Name = QStringLiteral("Verdana");
+    font.Size = 14;
+    font.Style = 0x01 | 0x10; // bold, underline
+    font.Color = 0x0000FF;    // red on screen (blue-green-red)
+    font.Url = QStringLiteral("http://a.example/?x=1&y=2");
 
-    DesignBackground gradient;
-    gradient.colorStyle = QStringLiteral("radial");
-    gradient.backColor1 = 0xFF0000;
-    gradient.backColor2 = 0x0000FF;
-    gradient.imageStyle = QStringLiteral("Tile");
-    gradient.transParent = 5;
-    DesignBackground picture;
-    picture.imagePath = QStringLiteral("files\\bg.jpg");
-    picture.transParent = 10;
+    TBackgd background;
+    background.ColorStyle = QStringLiteral("radial");
+    background.BackColor1 = 0xFF0000;
+    background.BackColor2 = 0x0000FF;
+    background.ImageStyle = QStringLiteral("Tile");
+    background.TransParent = 5;
+    background.ImagePath = QStringLiteral("files\\bg.jpg");
+
+    TProject white;
+    white.PageBackColor = 0xFFFFFF;
+    TProject clear;
+    clear.PageBackColor = 0xFFFFFF;
+    clear.PageTranColor = 10;
+    TProject half;
+    half.PageBackColor = 0x000000;
+    half.PageTranColor = 5;
 
     const QString sounds = paths::workPath(paths::WorkPath::SoundsXml, true);
     struct Case {
@@ -95,18 +106,22 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
         QStringList expected;
     };
     const Case cases[] = {
-        {"title", [&](TFlashAdapter& a) { a.SetBookTitle(QStringLiteral("My <Book>"), font); },
+        {"title", [&](TFlashAdapter& a) { a.SetBookTitle(font); },
          {s("booktitle", QStringLiteral("My &lt;Book&gt;")),
           s("title", QStringLiteral("&lt;title color=\"16711680\" font=\"Verdana\" size=\"14\" bold=\"true\" "
                                     "underline=\"true\" italic=\"false\" url=\"http://a.example/?x=1&amp;amp;y=2\"/&gt;"))}},
-        {"gradient background", [&](TFlashAdapter& a) { a.SetBackground(BackgroundKind::Gradient, gradient); },
+        {"gradient background", [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Gradient); },
          {s("background", QStringLiteral("gradient(radial,16711680,255)")), s("backgroundfilltype", QStringLiteral("Tile")),
           n("backgroundalpha", "0.5")}},
-        {"colour background", [&](TFlashAdapter& a) { a.SetBackground(BackgroundKind::Color, gradient); },
+        {"colour background", [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Color); },
          {s("background", QStringLiteral("color(16711680)")), s("backgroundfilltype", QStringLiteral("Tile")),
           n("backgroundalpha", "0.5")}},
-        {"picture background", [&](TFlashAdapter& a) { a.SetBackground(BackgroundKind::Image, picture); },
-         {s("background", QStringLiteral("image(files\\bg.jpg)")), s("backgroundfilltype", QStringLiteral("Stretch")),
+        {"picture background",
+         [&](TFlashAdapter& a) {
+             background.TransParent = 10;
+             a.SetBackground(background, BackgroundKind::Image);
+         },
+         {s("background", QStringLiteral("image(files\\bg.jpg)")), s("backgroundfilltype", QStringLiteral("Tile")),
           n("backgroundalpha", "1")}},
         {"hard cover", [](TFlashAdapter& a) { a.SetHardCover(true); }, {b("hardcover", true)}},
         {"hard page", [](TFlashAdapter& a) { a.SetHardPage(false); }, {b("hardpage", false)}},
@@ -155,10 +170,10 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
           s("insertBookmark", QStringLiteral("0###Cover###0###3"))}},
         {"contents", [](TFlashAdapter& a) { a.RefreshToc(); }, {bare("refreshTOC")}},
         {"page background",
-         [](TFlashAdapter& a) {
-             a.SetPageBackground(0xFFFFFF, 0);
-             a.SetPageBackground(0xFFFFFF, 10);
-             a.SetPageBackground(0x000000, 5);
+         [&](TFlashAdapter& a) {
+             a.SetPageBackground(white);
+             a.SetPageBackground(clear);
+             a.SetPageBackground(half);
          },
          {n("refreshpagebg", "4294967295"), n("refreshpagebg", "16777215"), n("refreshpagebg", "2130706432")}},
         {"fold line", [](TFlashAdapter& a) { a.SetFoldLine(0.5); }, {n("foldfx", "0.5")}},
@@ -177,24 +192,27 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
         c.operation(adapter);
         EXPECT_EQ(bookpropArguments(host.Requests()), c.expected) << c.what;
     }
+    EXPECT_EQ(background.AType(), int(BackgroundKind::Image)); // the kind sent is the kind stored
 }
 
 TEST_F(FlashAdapterTest, LockedSendsNothingAtAll)
 {
     adapter.SetLocked(true);
-    DesignLogo logo;
-    logo.useLogo = true;
-    logo.imagePath = QStringLiteral("logo.jpg");
+    TLogo logo;
+    logo.UseLogo = true;
+    logo.ImagePath = QStringLiteral("logo.jpg");
+    TBackgd background;
     adapter.SetDragArea(QString());
-    adapter.SetBookTitle(QString(), {});
-    adapter.SetBackground(BackgroundKind::Color, {});
+    adapter.SetBookTitle(TMyFont());
+    adapter.SetBackground(background, BackgroundKind::Color);
     adapter.SetLogo(logo);
     adapter.RefreshFlags(QStringLiteral("en"));
     adapter.SetButtonVisible(QStringLiteral("btn_print"), false); // no file needed when locked
     adapter.SetRealFromText(TFlashAdapter::RealProperty::FoldLine, QStringLiteral("0.5"));
     adapter.GotoPage(1);
     EXPECT_TRUE(host.Requests().isEmpty());
-    EXPECT_EQ(logo.imagePath, QStringLiteral("logo.jpg"));
+    EXPECT_EQ(logo.ImagePath(), QStringLiteral("logo.jpg"));
+    EXPECT_EQ(background.AType(), int(TBackgd::Image));
     EXPECT_FALSE(QDir(paths::workPath(paths::WorkPath::FilesFlags, true)).exists());
 
     adapter.SetLocked(false);
@@ -217,16 +235,16 @@ TEST_F(FlashAdapterTest, LogoResolvesItsPathAndSendsTheBrand)
     };
     for (const Case& c : cases) {
         host.ClearRequests();
-        DesignLogo logo;
-        logo.useLogo = true;
-        logo.imagePath = c.path;
-        logo.url = QStringLiteral("http://site");
-        logo.target = QStringLiteral("_blank");
-        logo.width = 120;
-        logo.height = 40;
-        logo.imageTrans = 5;
+        TLogo logo;
+        logo.UseLogo = true;
+        logo.ImagePath = c.path;
+        logo.Url = QStringLiteral("http://site");
+        logo.Target = QStringLiteral("_blank");
+        logo.Width = 120;
+        logo.Height = 40;
+        logo.ImageTrans = 5;
         adapter.SetLogo(logo);
-        EXPECT_EQ(logo.imagePath, c.resolved) << c.path.toStdString();
+        EXPECT_EQ(logo.ImagePath(), c.resolved) << c.path.toStdString();
         EXPECT_EQ(bookpropArguments(host.Requests()),
                   QStringList{s("logo", QStringLiteral("&lt;brand alpha=\"0.5\" background=\"image(%1)\" "
                                                        "anchors=\"pw-20-w, ph-20-h, pw-20, ph-20\" url=\"http://site\" "
@@ -236,10 +254,10 @@ TEST_F(FlashAdapterTest, LogoResolvesItsPathAndSendsTheBrand)
     }
 
     host.ClearRequests();
-    DesignLogo none;
-    none.imagePath = QStringLiteral("kept.jpg");
+    TLogo none;
+    none.ImagePath = QStringLiteral("kept.jpg");
     adapter.SetLogo(none);
-    EXPECT_EQ(none.imagePath, QStringLiteral("kept.jpg"));
+    EXPECT_EQ(none.ImagePath(), QStringLiteral("kept.jpg"));
     EXPECT_TRUE(host.Requests().value(0).contains(QStringLiteral("alpha=\"1\" background=\"image()\"")));
 }
 
@@ -264,30 +282,33 @@ TEST_F(FlashAdapterTest, ButtonVisibilityChangesTheFirstMatchSavesAndSendsTheDoc
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
 
+    auto visibility = [&] {
+        Tbuttoncfgs config;
+        config.LoadFromFile(file);
+        QString out;
+        for (int i = 0; i < config.Count(); ++i)
+            out += config.Button(i)->visible() ? u'1' : u'0';
+        return out;
+    };
     struct Case {
         const char* id;
         bool visible;
-        QString expected;
+        const char* expected; // visibility of the three entries afterwards
     };
-    QString text = QString::fromUtf8(original);
     const Case cases[] = {
-        {"btn_print", false,
-         QString(text).replace(text.indexOf(QStringLiteral("visible=\"true\"")), 14, QStringLiteral("visible=\"false\""))},
-        {"btn_first", false,
-         QString(text).replace(QStringLiteral("\"btn_first\"/>"), QStringLiteral("\"btn_first\" visible=\"false\"/>"))},
-        {"BTN_PRINT", false, text}, // names match exactly
-        {"btn_unknown", true, text},
+        {"btn_print", false, "011"}, // only the first of two entries of that name
+        {"btn_first", false, "101"}, // an entry without the attribute counts as visible
+        {"BTN_PRINT", false, "111"}, // names match exactly
+        {"btn_unknown", false, "111"},
     };
     for (const Case& c : cases) {
         writeOriginal();
         host.ClearRequests();
         adapter.SetButtonVisible(QString::fromUtf8(c.id), c.visible);
-        // The writer puts no line break after the declaration.
-        const QString expected = QString(c.expected).replace(QStringLiteral("?>\n"), QStringLiteral("?>"));
-        EXPECT_EQ(readBack(), expected) << c.id;
-        QString escaped = expected.toHtmlEscaped();
-        escaped.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        EXPECT_EQ(bookpropArguments(host.Requests()), QStringList{s("refreshbuttonxml", escaped)}) << c.id;
+        EXPECT_EQ(visibility(), QString::fromUtf8(c.expected)) << c.id;
+        // What the player gets is the document as saved.
+        EXPECT_EQ(bookpropArguments(host.Requests()), QStringList{s("refreshbuttonxml", EscapeXmlText(readBack()))})
+            << c.id;
     }
 
     QFile::remove(file);
@@ -420,5 +441,4 @@ TEST(TFlashAdapterValues, FormatsRealsAndDecidesTheBackgroundKind)
     EXPECT_EQ(TFlashAdapter::DecideBackgroundKind(false, true, true), BackgroundKind::Gradient);
     EXPECT_EQ(TFlashAdapter::DecideBackgroundKind(false, true, false), BackgroundKind::Color);
     EXPECT_EQ(TFlashAdapter::DecideBackgroundKind(false, false, true), BackgroundKind::Color);
-    EXPECT_EQ(TFlashAdapter::PageBackgroundArgb(0xFFFFFF, 5), 0x7FFFFFFFu); // alpha 127
 }

@@ -114,8 +114,9 @@ TEST_F(MovieLoadTest, NoneUnloadsAndWritingAPathAgainReloads)
     host.SetMovie(movie);
     host.SetMovie(TShockwaveFlashEx::NoMovie());
     host.SetMovie(movie);
+    host.Reload();
     host.SetMovie(tempDir() + QStringLiteral("missing.swf"));
-    EXPECT_EQ(host.Loads(), (QStringList{movie, QString(), movie, QString()}));
+    EXPECT_EQ(host.Loads(), (QStringList{movie, QString(), movie, QString(), movie, QString()}));
     EXPECT_FALSE(host.HasMovie());
     host.SetMovie(TShockwaveFlashEx::NoMovie());
     EXPECT_EQ(host.Movie(), QStringLiteral("None.swf"));

@@ -3,12 +3,12 @@
 #include "support/TestEnv.h"
 
 #include "import/pdf/QuickPDF.h"
+#include "model/Contents.h"
 #include "import/swf/SWFStreamReader.h"
 #include "import/swf/SwfFormat.h"
 #include "import/swf/SwfRenderer.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -188,6 +188,8 @@ TEST_F(ConverterProgramsTest, PageSwfRendersBackToThePage)
     EXPECT_TRUE(isRed(picture.pixel(int(box.left()) + 3, int(box.top()) + 3)));
     EXPECT_TRUE(isWhite(picture.pixel(int(box.left()) - 5, int(box.top()) - 5)));
     EXPECT_TRUE(isWhite(picture.pixel(500, 700)));
+    const QRgb green = picture.pixel(PicturePt().center().toPoint());
+    EXPECT_TRUE(qGreen(green) > 120 && qRed(green) < 60 && qBlue(green) < 60) << QColor(green).name().toStdString();
     // Something dark where the text line is.
     bool ink = false;
     for (int x = 50; x < 250 && !ink; ++x)
@@ -217,26 +219,49 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
     ASSERT_TRUE(pdf.Open(outlined));
     const QString xml = root() + "files/data/temptoc.xml";
     ASSERT_TRUE(pdf.ExtractOutline(xml));
-    QDomDocument doc;
-    ASSERT_TRUE(doc.setContent(ReadFile(xml)));
-    const QDomElement rootElement = doc.documentElement();
-    EXPECT_EQ(rootElement.tagName(), "contents");
+    // It reads as the project's contents document.
+    Tcontent toc;
+    toc.LoadFromFile(xml);
     QStringList entries;
-    std::function<void(const QDomElement&, int)> walk = [&](const QDomElement& e, int level) {
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            EXPECT_EQ(c.tagName(), "content");
-            entries.append(QStringLiteral("%1%2:%3").arg(QString(level, u'>'), c.attribute("title"), c.attribute("page")));
-            walk(c, level + 1);
+    std::function<void(const Tcontent&, int)> walk = [&](const Tcontent& node, int level) {
+        for (int i = 0; i < node.Count(); ++i) {
+            const Tcontent* entry = node.Entry(i);
+            ASSERT_NE(entry, nullptr);
+            entries.append(QStringLiteral("%1%2:%3").arg(QString(level, u'>'), entry->title(), QString::number(entry->page())));
+            walk(*entry, level + 1);
         }
     };
-    walk(rootElement, 0);
-    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", ">Section B:3", "Part Two:3"}));
+    walk(toc, 0);
+    EXPECT_EQ(entries, QStringList({"Part One:1", ">Section A:2", QStringLiteral(">Sektion Ü:3"), "Part Two:3"}));
 
     // A document without an outline gives an empty contents document.
     pdf.SetFileName(boxes);
     ASSERT_TRUE(pdf.ExtractOutline(xml));
-    ASSERT_TRUE(doc.setContent(ReadFile(xml)));
-    EXPECT_TRUE(doc.documentElement().firstChildElement().isNull());
+    Tcontent empty;
+    empty.LoadFromFile(xml);
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST_F(ConverterProgramsTest, TextFollowsTheSettingsFile)
+{
+    struct Case {
+        QByteArray settings;
+        bool crlf, formFeed;
+    };
+    const QList<Case> cases = {
+        {"", false, false},
+        {"# comment\ntextEOL dos\ntextPageBreaks yes\n", true, true},
+        {"textEOL unix\ntextPageBreaks no\nunknownSetting 1\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.constData());
+        WriteFile(root() + "pdfenc", c.settings);
+        ASSERT_EQ(runProgram("pdftotext", {"-f", "1", "-l", "2", "-cfg", root() + "pdfenc", boxes, root() + "t.txt"}).exitCode, 0);
+        const QByteArray text = ReadFile(root() + "t.txt");
+        EXPECT_TRUE(text.contains("Page 1 of the test") && text.contains("Page 2 of the test"));
+        EXPECT_EQ(text.contains("\r\n"), c.crlf);
+        EXPECT_EQ(text.count('\f'), c.formFeed ? 2 : 0);
+    }
 }
 
 TEST_F(ConverterProgramsTest, EncryptedPdfConvertsWithItsPassword)

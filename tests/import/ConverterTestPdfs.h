@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QPageSize>
 #include <QPainter>
@@ -17,8 +18,11 @@ namespace leafline::test {
 
 // The red box every page of MakeBoxPdf carries, in points from the top left corner.
 inline QRectF RedBoxPt() { return QRectF(50, 60, 200, 100); }
+// Where every page of MakeBoxPdf shows its picture (a green raster image).
+inline QRectF PicturePt() { return QRectF(300, 60, 80, 80); }
 
-// One page per entry of sizes (points); each page has the red box and the text "Page N".
+// One page per entry of sizes (points); each page has the red box, the green picture and the
+// text "Page N of the test".
 inline void MakeBoxPdf(const QString& path, const QList<QSizeF>& sizes)
 {
     QPdfWriter writer(path);
@@ -32,6 +36,9 @@ inline void MakeBoxPdf(const QString& path, const QList<QSizeF>& sizes)
             writer.newPage();
         }
         painter.fillRect(RedBoxPt(), Qt::red);
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(QColor(0, 160, 0));
+        painter.drawImage(PicturePt(), picture);
         painter.setPen(Qt::black);
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
         painter.drawText(QPointF(50, 220), QStringLiteral("Page %1 of the test").arg(i + 1));
@@ -63,12 +70,13 @@ inline QByteArray StreamObject(const QByteArray& content)
 
 // Three pages: page 1 letter size turned by 90 degrees, page 2 a media box that does not start
 // at 0 0 with a smaller crop box (200 x 100 visible), page 3 letter size. The outline:
-//   "Part One" -> page 1, with "Section A" -> page 2 and "Section B" -> page 3; "Part Two" -> page 3.
+//   "Part One" -> page 1, with "Section A" -> page 2 and "Sektion Ü" -> page 3; "Part Two" -> page 3
+// (through a named destination, as most PDF makers write them).
 inline void MakeOutlinePdf(const QString& path)
 {
     const QByteArray box = StreamObject("1 0 0 rg 20 20 100 50 re f");
     const QList<QByteArray> objects = {
-        /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R >>",
+        /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R /Dests << /last [5 0 R /Fit] >> >>",
         /* 2 */ "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
         /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 /Contents 6 0 R >>",
         /* 4 */ "<< /Type /Page /Parent 2 0 R /MediaBox [100 100 400 300] /CropBox [150 150 350 250] /Contents 7 0 R >>",
@@ -79,8 +87,8 @@ inline void MakeOutlinePdf(const QString& path)
         /* 9 */ "<< /Type /Outlines /First 10 0 R /Last 13 0 R /Count 2 >>",
         /* 10 */ "<< /Title (Part One) /Parent 9 0 R /Next 13 0 R /First 11 0 R /Last 12 0 R /Count 2 /Dest [3 0 R /Fit] >>",
         /* 11 */ "<< /Title (Section A) /Parent 10 0 R /Next 12 0 R /Dest [4 0 R /Fit] >>",
-        /* 12 */ "<< /Title (Section B) /Parent 10 0 R /Prev 11 0 R /Dest [5 0 R /Fit] >>",
-        /* 13 */ "<< /Title (Part Two) /Parent 9 0 R /Prev 10 0 R /Dest [5 0 R /Fit] >>",
+        /* 12 */ "<< /Title <FEFF00530065006B00740069006F006E002000DC> /Parent 10 0 R /Prev 11 0 R /Dest [5 0 R /Fit] >>",
+        /* 13 */ "<< /Title (Part Two) /Parent 9 0 R /Prev 10 0 R /Dest /last >>",
     };
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))

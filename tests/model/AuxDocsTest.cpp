@@ -61,9 +61,9 @@ TEST_F(AuxDocsTest, BookmarkTitleSetsContentButAFileKeepsItsOwnContent)
 TEST_F(AuxDocsTest, ContentsKeepTheirNestingAndPages)
 {
     Tcontent toc;
-    Tcontent* part = toc.AddEntry();
-    part->title = QStringLiteral("Part I");
-    Tcontent* chapter = part->AddEntry();
+    Tcontent* volume = toc.AddEntry();
+    volume->title = QStringLiteral("Volume One");
+    Tcontent* chapter = volume->AddEntry();
     chapter->title = QStringLiteral("Chapter 1");
     Tcontent* section = chapter->AddEntry();
     section->title = QStringLiteral("1.1 \u00dcbersicht");

@@ -4,8 +4,10 @@
 #include "model/BaseProj.h"
 #include "model/ClassRegistry.h"
 #include "model/ValueText.h"
+#include "model/XmlCheck.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -269,6 +271,19 @@ TEST_F(BaseProjTest, CDataWithMarkupAndTextBeyondLatin1SurviveAFile)
     EXPECT_EQ(back.Version(), paths::ProgramVersion());
 }
 
+TEST_F(BaseProjTest, CharactersXmlCannotCarryAreDroppedSoTheFileStaysReadable)
+{
+    Tprobe doc;
+    doc.title = QStringLiteral("a\x01" "b\x1F" "c\td\xFFFF");
+    doc.text->nodevalue = QStringLiteral("x\x02" "y");
+    const QString path = root() + QStringLiteral("control.xml");
+    doc.SaveToFile(path);
+    Tprobe back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.title(), QStringLiteral("abc\td"));
+    EXPECT_EQ(back.text->nodevalue(), QStringLiteral("xy"));
+}
+
 TEST_F(BaseProjTest, RestrictedListKeepsOnlyItsClass)
 {
     NoticeRecorder notices;
@@ -336,6 +351,18 @@ TEST_F(BaseProjTest, BrokenFilesRaiseTheParserErrorAndLeaveTheTree)
     }
     Tprobe doc;
     EXPECT_THROW(doc.LoadFromFile(root() + QStringLiteral("missing.xml")), LeaflineError);
+
+    // A file beyond any document's size is refused before it is read (a sparse file here).
+    QFile huge(root() + QStringLiteral("huge.xml"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxDocumentBytes + 1));
+    huge.close();
+    try {
+        doc.LoadFromFile(huge.fileName());
+        ADD_FAILURE() << "a huge file was read";
+    } catch (const LeaflineError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("too large"))) << e.message().toStdString();
+    }
 }
 
 TEST_F(BaseProjTest, ExternalEntitiesAreNeverResolved)

@@ -120,6 +120,12 @@ TEST_F(MainProjectTest, ProjectWithBookAndListsSurvivesAFile)
     EXPECT_EQ(back.TotalPageCount(), 1);
     EXPECT_TRUE(back.IntroText.isEmpty());
     EXPECT_EQ(back.book->plugins(), TBookEx::DefaultPlugins);
+
+    TProject copy; // what the save and publish workers work on
+    copy.AssignList(back);
+    EXPECT_EQ(copy.ToXml(), project.ToXml());
+    copy.book->Chapter(0)->AddPage();
+    EXPECT_EQ(back.TotalPageCount(), 1);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "flash/FlashAdapter.h"
 #include "flash/FlashParamHandler.h"
 #include "flash/ui/WebMovieHost.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
+#include "model/MainProject.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace leafline;
@@ -43,6 +46,22 @@ protected:
         merger.AddString(property);
         return host.CallFunction(merger.GetInvokeXml());
     }
+    // The same answer as plain text.
+    QString shownText(WebMovieHost& host, const QString& property)
+    {
+        const QString answer = shown(host, property);
+        const TFlashParamParser parser(
+            QStringLiteral("<invoke name=\"answer\"><arguments>") + answer + QStringLiteral("</arguments></invoke>"),
+            TFlashParamParser::Variant::DesignWindow);
+        return parser.Params().value(0);
+    }
+    static bool waitFor(const std::function<bool()>& done, int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
 };
 
 } // namespace
@@ -66,20 +85,17 @@ TEST_F(FlashDesignPreviewTest, PropertiesSentToTheRunningBookTakeEffect)
 
     host.SetMovie(TShockwaveFlashEx::NoMovie());
     host.SetMovie(paths::workPath(paths::WorkPath::BookSwf, true));
-    QDeadlineTimer deadline(20000);
-    while (design.completed == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(design.completed, 1) << "the page never reported de_complete";
+    ASSERT_TRUE(waitFor([&] { return design.completed > 0; }, 20000)) << "the page never reported de_complete";
 
     adapter.SetHardCover(true);
-    DesignBackground background;
-    background.colorStyle = QStringLiteral("radial");
-    background.backColor1 = 0xFF0000;
-    background.backColor2 = 0x0000FF;
-    adapter.SetBackground(BackgroundKind::Gradient, background);
-    DesignTitleFont font;
-    font.color = 0x0000FF; // red on screen
-    adapter.SetBookTitle(QStringLiteral("Caf\u00e9 <Stories> & more"), font);
+    TProject project;
+    project.Backgd->ColorStyle = QStringLiteral("radial");
+    project.Backgd->BackColor1 = 0xFF0000;
+    project.Backgd->BackColor2 = 0x0000FF;
+    adapter.SetBackground(*project.Backgd, BackgroundKind::Gradient);
+    project.MyFont->Text = QStringLiteral("Caf\u00e9 <Stories> & more");
+    project.MyFont->Color = 0x0000FF; // red on screen
+    adapter.SetBookTitle(*project.MyFont);
     adapter.SetButtonVisible(QStringLiteral("btn_print"), false);
 
     EXPECT_EQ(shown(host, QStringLiteral("hardcover")), QStringLiteral("<true/>"));
@@ -95,4 +111,57 @@ TEST_F(FlashDesignPreviewTest, PropertiesSentToTheRunningBookTakeEffect)
     adapter.Dispose();
     host.SetMovie(TShockwaveFlashEx::NoMovie());
     EXPECT_THROW(adapter.SetHardCover(false), FlashCallError);
+}
+
+// The same with the program's own runtime on a real book in the working folder.
+TEST_F(FlashDesignPreviewTest, TheRuntimeAppliesPropertiesToALoadedBook)
+{
+    const QString app = paths::AppDir();
+    const QString work = paths::WorkDir();
+    ASSERT_TRUE(QFileInfo::exists(WebMovieHost::DefaultRuntimePage())) << "the runtime is not in the installation folder";
+    ASSERT_TRUE(CopyFolder(sourceDir() + QStringLiteral("web/test/fixtures/sample-book"), work));
+    ASSERT_TRUE(QFile::copy(app + QStringLiteral("preloader/bar.swf"), paths::workPath(paths::WorkPath::BookSwf, true)));
+    QDir().mkpath(work + QStringLiteral("files/data"));
+    ASSERT_TRUE(QFile::copy(paths::appPath(paths::AppPath::DefaultButtonCfg),
+                            paths::workPath(paths::WorkPath::ButtonCfgXml, true)));
+    ASSERT_TRUE(QFile::copy(paths::appPath(paths::AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"),
+                            work + QStringLiteral("files/data/layout.xml")));
+
+    WebMovieHost host;
+    host.resize(1000, 700);
+    host.show();
+    CountingDesignHost design;
+    TFlashAdapter adapter;
+    adapter.SetFlash(&host);
+    adapter.SetDesignHost(&design);
+    host.SetMovie(TShockwaveFlashEx::NoMovie());
+    host.SetMovie(paths::workPath(paths::WorkPath::BookSwf, true));
+    ASSERT_TRUE(waitFor([&] { return design.completed > 0; }, 60000)) << "the book never reported de_complete";
+
+    EXPECT_EQ(shownText(host, QStringLiteral("hardcover")), QStringLiteral("false"));
+    ASSERT_TRUE(shownText(host, QStringLiteral("buttons")).split(u',').contains(QStringLiteral("btn_print")));
+
+    TProject project;
+    adapter.SetHardCover(true);
+    project.Backgd->ColorStyle = QStringLiteral("radial");
+    project.Backgd->BackColor1 = 0xFF0000;
+    project.Backgd->BackColor2 = 0x0000FF;
+    adapter.SetBackground(*project.Backgd, BackgroundKind::Gradient);
+    project.MyFont->Text = QStringLiteral("Caf\u00e9 <Stories> & more");
+    project.MyFont->Color = 0x0000FF; // red on screen
+    adapter.SetBookTitle(*project.MyFont);
+    adapter.SetButtonVisible(QStringLiteral("btn_print"), false);
+
+    EXPECT_EQ(shownText(host, QStringLiteral("hardcover")), QStringLiteral("true"));
+    const QString background = shownText(host, QStringLiteral("background"));
+    EXPECT_TRUE(background.contains(QStringLiteral("radial-gradient"))) << background.toStdString();
+    EXPECT_TRUE(background.contains(QStringLiteral("rgb(255, 0, 0)"))) << background.toStdString();
+    EXPECT_TRUE(background.contains(QStringLiteral("rgb(0, 0, 255)"))) << background.toStdString();
+    EXPECT_EQ(shownText(host, QStringLiteral("booktitle")), QStringLiteral("Caf\u00e9 <Stories> & more"));
+    EXPECT_TRUE(shownText(host, QStringLiteral("title")).contains(QStringLiteral("rgb(255, 0, 0)")));
+    const QStringList buttons = shownText(host, QStringLiteral("buttons")).split(u',');
+    EXPECT_FALSE(buttons.contains(QStringLiteral("btn_print")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("btn_share")));
+
+    adapter.Dispose();
 }

@@ -130,6 +130,20 @@ QProgressBar { border: 1px solid #b8c7cb; border-radius: 4px; background: white;
 QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2f8797, stop:1 #49b2c4); border-radius: 3px; }
 QLineEdit, QComboBox, QSpinBox { border: 1px solid #b8c7cb; border-radius: 3px; padding: 3px; background: white; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus { border-color: #2f8797; }
+QWidget[role="banner"] { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #22606d, stop:1 #49b2c4); }
+QLabel[role="bannerTitle"] { color: white; font-size: 18pt; font-weight: 600; }
+QLabel[role="bannerText"] { color: #e6f4f6; }
+QWidget[role="toolbar"] QPushButton { padding: 5px 12px; }
+QPushButton[role="tab"] { background: #d7e5e8; color: #22606d; }
+QPushButton[role="tab"]:checked { background: #2f8797; color: white; }
+QPushButton[role="link"] { background: transparent; color: #22606d; text-align: left; padding: 4px 8px; }
+QPushButton[role="link"]:hover { background: #d7e5e8; }
+QTabWidget::pane { border: 1px solid #d3dde0; border-radius: 4px; background: white; }
+QTabBar::tab { padding: 6px 12px; background: #e7eef0; border: 1px solid #d3dde0; border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; }
+QTabBar::tab:selected { background: white; color: #22606d; font-weight: 600; }
+QListWidget { border: 1px solid #d3dde0; border-radius: 4px; background: white; }
+QMenuBar { background: #f6f8fa; }
+QMainWindow { background: #eef3f4; }
 QGroupBox { border: 1px solid #d3dde0; border-radius: 4px; margin-top: 10px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; color: #22606d; }
 )");

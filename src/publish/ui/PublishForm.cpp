@@ -1,0 +1,243 @@
+#include "publish/ui/PublishForm.h"
+#include "foundation/AppConfig.h"
+#include "foundation/UILang.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace leafline {
+
+QString UniqueOutputName(const QString& folder, const QString& name)
+{
+    QString candidate = name;
+    for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n)
+        candidate = name + QString::number(n);
+    return candidate;
+}
+
+TPublishForm::TPublishForm(Mode mode, QWidget* parent)
+    : TBaseForm(parent), m_mode(mode)
+{
+    setObjectName(QStringLiteral("TPublishForm"));
+    setWindowTitle(QStringLiteral("Publish"));
+    setMinimumWidth(560);
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(18, 12, 18, 12);
+    layout->addWidget(buildFormatGroup());
+    if (m_mode == Mode::Batch)
+        layout->addWidget(buildSourceList(), 1);
+    layout->addWidget(buildOutputGroup());
+
+    auto* buttons = new QHBoxLayout;
+    auto* help = new QLabel(QStringLiteral("Which format is suitable for me?"), body());
+    help->setObjectName(QStringLiteral("lb_link1"));
+    help->setEnabled(false);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("Start"), body());
+    ok->setObjectName(QStringLiteral("rbt_ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
+    cancel->setObjectName(QStringLiteral("rbt_cancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TPublishForm::accept);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    finishCreation();
+    // Opening: the remembered output folder and a name not yet taken there.
+    setFolder(Config().Output.isEmpty() ? QDir::homePath() : Config().Output);
+    QString base = GetConstText(QStringLiteral("LANG_OUTPUT_DEF"));
+    if (base.isEmpty())
+        base = QStringLiteral("MyBook");
+    setName(UniqueOutputName(m_path->text(), base));
+    m_support->setChecked(true);
+    chooseFormat(0);
+    m_support->setChecked(true);
+}
+
+QWidget* TPublishForm::buildFormatGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Format"), body());
+    group->setObjectName(QStringLiteral("rgb_format"));
+    auto* grid = new QGridLayout(group);
+    const char* names[] = {"rrb_html", "rrb_mobile", "rrb_swf", "rrb_exe", "rrb_app", "rrb_saver"};
+    const char* captions[] = {"HTML(Based Flash)", "Mobile(Based HTML5)", "Standalone SWF", "EXE", "APP", "Screen Saver"};
+    for (int code = 0; code < 6; ++code) {
+        auto* radio = new QRadioButton(QLatin1String(captions[code]), group);
+        radio->setObjectName(QLatin1String(names[code]));
+        connect(radio, &QRadioButton::clicked, this, [this, code] { chooseFormat(code); });
+        grid->addWidget(radio, code / 3, code % 3);
+        m_formats << radio;
+    }
+    m_support = new QCheckBox(QStringLiteral("Make this magazine support mobile device"), group);
+    m_support->setObjectName(QStringLiteral("rck_support"));
+    grid->addWidget(m_support, 2, 0, 1, 2);
+    m_advanced = new QPushButton(QStringLiteral("Advanced"), group);
+    m_advanced->setObjectName(QStringLiteral("rbt_advance"));
+    connect(m_advanced, &QPushButton::clicked, this, &TPublishForm::advancedRequested);
+    grid->addWidget(m_advanced, 2, 2, Qt::AlignRight);
+    return group;
+}
+
+QWidget* TPublishForm::buildOutputGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Output"), body());
+    group->setObjectName(QStringLiteral("grp_output"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("File Path"), group), 0, 0);
+    m_path = new QLineEdit(group);
+    m_path->setObjectName(QStringLiteral("rbdt_path"));
+    auto* browse = new QPushButton(QStringLiteral("..."), group);
+    browse->setObjectName(QStringLiteral("rbt_path"));
+    browse->setStyleSheet(QStringLiteral("min-width: 0; padding: 5px 10px;"));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString dir = QFileDialog::getExistingDirectory(this, GetConstText(QStringLiteral("LANG_SELECT_DIR")), m_path->text());
+        if (dir.isEmpty())
+            return;
+        setFolder(dir);
+        Config().WriteSetting(QStringLiteral("Output"), m_path->text());
+    });
+    grid->addWidget(m_path, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Folder Name"), group), 1, 0);
+    m_name = new QLineEdit(group);
+    m_name->setObjectName(QStringLiteral("rdt_name"));
+    grid->addWidget(m_name, 1, 1, 1, 2);
+    m_compress = new QCheckBox(QStringLiteral("Compressed to ZIP"), group);
+    m_compress->setObjectName(QStringLiteral("rck_compress"));
+    m_upload = new QCheckBox(QStringLiteral("Upload to FTP"), group);
+    m_upload->setObjectName(QStringLiteral("rck_upload"));
+    m_delete = new QCheckBox(QStringLiteral("Delete local copy after uploading"), group);
+    m_delete->setObjectName(QStringLiteral("rck_delete"));
+    m_delete->setEnabled(false);
+    connect(m_upload, &QCheckBox::toggled, this, [this](bool on) {
+        m_delete->setEnabled(on);
+        if (!on)
+            m_delete->setChecked(false);
+    });
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_compress);
+    checks->addWidget(m_upload);
+    checks->addWidget(m_delete);
+    checks->addStretch();
+    grid->addLayout(checks, 2, 0, 1, 3);
+    return group;
+}
+
+QWidget* TPublishForm::buildSourceList()
+{
+    auto* group = new QGroupBox(QStringLiteral("Source Files"), body());
+    group->setObjectName(QStringLiteral("grp_files"));
+    auto* layout = new QVBoxLayout(group);
+    m_sources = new QTreeWidget(group);
+    m_sources->setObjectName(QStringLiteral("tlv_files"));
+    m_sources->setHeaderLabels({QStringLiteral("No."), QStringLiteral("File"), QStringLiteral("Page Range"), QStringLiteral("Password")});
+    m_sources->setRootIsDecorated(false);
+    m_sources->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_sources->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(m_sources, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        m_sources->editItem(item, 2); // the page range is edited in place
+    });
+    layout->addWidget(m_sources);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Add"), group);
+    add->setObjectName(QStringLiteral("rbt_add"));
+    auto* remove = new QPushButton(QStringLiteral("Delete"), group);
+    remove->setObjectName(QStringLiteral("rbt_delete"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            this, QString(), Config().Open,
+            QStringLiteral("Support Files (*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc *.docx *.ppt *.pptx *.xls *.xlsx)"));
+        for (const QString& f : files)
+            addSource(f);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(m_sources->selectedItems()); });
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return group;
+}
+
+void TPublishForm::chooseFormat(int format)
+{
+    m_format = format;
+    if (format >= 0 && format < m_formats.size())
+        m_formats[format]->setChecked(true);
+    m_support->setChecked(format == 1);
+    m_support->setVisible(format == 0 || format == 1);
+    m_support->setEnabled(format != 1);
+    m_advanced->setVisible(format == 0);
+}
+
+void TPublishForm::addSource(const QString& file, const QString& password)
+{
+    if (!m_sources || !QFileInfo::exists(file))
+        return;
+    auto* row = new QTreeWidgetItem(m_sources, {QString::number(m_sources->topLevelItemCount()), file,
+                                                QStringLiteral("all"), password});
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+}
+
+void TPublishForm::setFolder(const QString& folder)
+{
+    QString f = QDir::cleanPath(folder);
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    m_path->setText(f);
+}
+
+void TPublishForm::setName(const QString& name) { m_name->setText(name); }
+
+PublishChoice TPublishForm::choice() const
+{
+    PublishChoice c;
+    c.folder = m_path->text().trimmed();
+    if (!c.folder.isEmpty() && !c.folder.endsWith(u'/'))
+        c.folder += u'/';
+    c.name = m_name->text().trimmed();
+    c.format = m_format;
+    c.mobileSupport = m_support->isChecked();
+    c.compress = m_compress->isChecked();
+    c.upload = m_upload->isChecked();
+    c.deleteAfterUpload = m_delete->isChecked();
+    if (m_sources) {
+        for (int i = 0; i < m_sources->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = m_sources->topLevelItem(i);
+            c.files << row->text(1);
+            c.ranges << row->text(2);
+            c.passwords << row->text(3);
+        }
+    }
+    return c;
+}
+
+void TPublishForm::accept()
+{
+    if (m_mode == Mode::Batch && m_sources->topLevelItemCount() == 0)
+        return;
+    const PublishChoice c = choice();
+    // A name that would leave its folder, or an empty folder or name, is not accepted.
+    if (c.folder.isEmpty() || c.name.isEmpty() || c.name.contains(u'/') || c.name == QLatin1String("..")
+        || c.name == QLatin1String(".")) {
+        m_name->setFocus();
+        return;
+    }
+    done(mrOk);
+}
+
+} // namespace leafline

@@ -1,0 +1,51 @@
+#pragma once
+// The design page: the tool bar, the settings tabs on the left, the live preview in the
+// middle, the pages, bookmarks and contents on the right.
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QMenu;
+
+namespace leafline {
+
+class DesignPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesignPage(QWidget* parent = nullptr);
+
+    QTabWidget* settingsTabs() const { return m_settings; }
+    QTabWidget* pageTabs() const { return m_pageTabs; }
+    QListWidget* pageList() const { return m_pages; }
+    // The live preview goes here.
+    void setPreview(QWidget* preview);
+    QMenu* publishMenu() const { return m_publishMenu; }
+
+    void clearPages();
+    void addPageThumbnail(const QString& picture);
+    int selectedPage() const;
+    void selectPage(int index);
+    void showStart(); // "Template" and "Pages" tabs
+
+signals:
+    void newClicked();
+    void openClicked();
+    void saveClicked();
+    void publishClicked();
+    void closeProjectClicked();
+    void editPageClicked();
+    void previewClicked();
+    void pageActivated(int index);
+
+private:
+    QWidget* buildToolBar();
+
+    QTabWidget* m_settings;
+    QTabWidget* m_pageTabs;
+    QListWidget* m_pages;
+    QWidget* m_previewArea;
+    QMenu* m_publishMenu;
+};
+
+} // namespace leafline

@@ -1,0 +1,41 @@
+#pragma once
+// Answers the next modal window (a message box or a dialog) from a timer, so that code that
+// asks the user can run inside a test.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+namespace leafline::test {
+
+// Calls answer with the next modal widget that appears (within a few seconds).
+inline void AnswerNextModal(std::function<void(QWidget*)> answer, int attempts = 200)
+{
+    QTimer::singleShot(20, qApp, [answer = std::move(answer), attempts]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            answer(modal);
+        } else if (attempts > 0) {
+            AnswerNextModal(std::move(answer), attempts - 1);
+        }
+    });
+}
+
+// Presses a standard button of the next message box and records its text.
+inline void PressInNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    AnswerNextModal([button, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return;
+        if (text)
+            *text = box->text();
+        if (QAbstractButton* b = box->button(button))
+            b->click();
+        else
+            box->reject();
+    });
+}
+
+} // namespace leafline::test

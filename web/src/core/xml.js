@@ -1,0 +1,78 @@
+// Small helpers over the browser's XML parser. Names from the book's files are
+// matched without regard to letter case, as the desktop program writes them.
+
+export function parseXml(text) {
+  if (typeof text !== 'string' || text.trim() === '') return null;
+  // DOMParser never fetches external entities or DTDs.
+  const doc = new DOMParser().parseFromString(stripBom(text), 'application/xml');
+  if (doc.getElementsByTagName('parsererror').length > 0) return null;
+  return doc.documentElement ? doc : null;
+}
+
+function stripBom(text) {
+  return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+}
+
+export function root(doc) {
+  return doc ? doc.documentElement : null;
+}
+
+export function attr(el, name, fallback = '') {
+  if (!el || !el.attributes) return fallback;
+  // Most files spell names as written: the exact lookup first.
+  const exact = el.getAttribute(name);
+  if (exact !== null) return exact;
+  const wanted = name.toLowerCase();
+  for (const a of el.attributes) {
+    if (a.name.toLowerCase() === wanted) return a.value;
+  }
+  return fallback;
+}
+
+export function hasAttr(el, name) {
+  return attr(el, name, null) !== null;
+}
+
+export function boolAttr(el, name, fallback) {
+  const v = attr(el, name, null);
+  if (v === null) return fallback;
+  const t = v.trim().toLowerCase();
+  if (t === 'true') return true;
+  if (t === 'false') return false;
+  return fallback;
+}
+
+export function numAttr(el, name, fallback) {
+  const v = attr(el, name, null);
+  if (v === null || v.trim() === '') return fallback;
+  const n = Number(v.trim());
+  return Number.isFinite(n) ? n : fallback;
+}
+
+export function elements(el, name) {
+  if (!el) return [];
+  const out = [];
+  const wanted = name ? name.toLowerCase() : null;
+  for (let c = el.firstElementChild; c; c = c.nextElementSibling) {
+    if (!wanted || c.localName.toLowerCase() === wanted) out.push(c);
+  }
+  return out;
+}
+
+export function element(el, name) {
+  return elements(el, name)[0] || null;
+}
+
+// Element at a path of child names: path(layout, 'navigation', 'title').
+export function path(el, ...names) {
+  let cur = el;
+  for (const n of names) {
+    cur = element(cur, n);
+    if (!cur) return null;
+  }
+  return cur;
+}
+
+export function text(el) {
+  return el ? el.textContent : '';
+}

@@ -1,0 +1,268 @@
+// The book as the player sees it: book.xml's settings, its pages in reading
+// order (chapters flattened) with their picture sources, the bookmarks, and the
+// other description files it names.
+import { parseXml, root, attr, boolAttr, numAttr, elements, element, text } from '../core/xml.js';
+
+export const BOOK_DEFAULTS = {
+  title: '',
+  plugins: '',
+  pagewidth: 0,
+  pageheight: 0,
+  bgcolor: 0xffcccccc,
+  searchindex: '',
+  stiffskew: 1,
+  foldfx: 0.5,
+  guipath: 'files/gui/',
+  bggradient: true,
+  centercovers: true,
+  cornerhint: true,
+  cornerhintonlyonce: true,
+  fadein: false,
+  handcursor: false,
+  ignoresyslang: false,
+  lang: 'en',
+  langpath: 'files/langs/',
+  flagpath: 'files/flags/',
+  ltr: true,
+  navbarbehindbook: false,
+  pagesounds: true,
+  pagethickness: 0.1,
+  pluginpath: 'files/plugins/',
+  reflection: false,
+  reflectionalpha: 0.25,
+  reflectionfade: false,
+  reflectionoffset: 0,
+  shadows: 0.25,
+  sndpath: 'files/snd/',
+  dragspeed: 0.25,
+  dragarea: 'top,middle,bottom',
+  password: '',
+  pwstart: 0,
+  spinecolor: 13421772,
+  spinecurvature: -0.5,
+  edgeperspective: 1,
+  edgecolor: 13421772,
+  startpage: 1,
+  zoomdoubleclick: false,
+  zoommaxscale: 2,
+  zoomminscale: 0.25,
+  zoomsnap: '0.5,1,2,3,5',
+  slidestart: false,
+  slidedelay: 3,
+  sliderepeat: false,
+  toc: 'files/data/toc.xml',
+  bookcase: 'files/data/bookcase.xml',
+  download: '',
+  minimode: false,
+  miniwidth: 400,
+  miniheight: 300,
+  layout: 'files/data/layout.xml',
+  buttoncfg: 'files/data/buttoncfg.xml',
+  about: 'files/data/about.xml',
+  abc: '',
+};
+
+const BOOLEAN = new Set(Object.keys(BOOK_DEFAULTS).filter((k) => typeof BOOK_DEFAULTS[k] === 'boolean'));
+const NUMBER = new Set(Object.keys(BOOK_DEFAULTS).filter((k) => typeof BOOK_DEFAULTS[k] === 'number'));
+
+function readSettings(el) {
+  const s = { ...BOOK_DEFAULTS };
+  for (const key of Object.keys(BOOK_DEFAULTS)) {
+    if (BOOLEAN.has(key)) s[key] = boolAttr(el, key, BOOK_DEFAULTS[key]);
+    else if (NUMBER.has(key)) s[key] = numAttr(el, key, BOOK_DEFAULTS[key]);
+    else s[key] = attr(el, key, BOOK_DEFAULTS[key]);
+  }
+  return s;
+}
+
+function readSources(el) {
+  return elements(el, 'src').map((s) => ({
+    lang: attr(s, 'lang'),
+    scale: numAttr(s, 'scale', 0),
+    path: text(s).trim(),
+  })).filter((s) => s.path);
+}
+
+function readElement(el) {
+  const kind = el.localName.toLowerCase();
+  const e = {
+    kind,
+    left: numAttr(el, 'left', 0),
+    top: numAttr(el, 'top', 0),
+    width: numAttr(el, 'width', 0),
+    height: numAttr(el, 'height', 0),
+    alpha: numAttr(el, 'alpha', 1),
+    rotation: numAttr(el, 'rotation', 0),
+    sources: readSources(el),
+    src: attr(el, 'src'),
+    content: attr(el, 'content'),
+    color: attr(el, 'color'),
+    size: numAttr(el, 'size', 12),
+    font: attr(el, 'font', 'tahoma'),
+    align: attr(el, 'align', 'left'),
+    bold: boolAttr(el, 'bold', false),
+    italic: boolAttr(el, 'italic', false),
+    underline: boolAttr(el, 'underline', false),
+  };
+  const action = element(el, 'action');
+  if (action) {
+    e.action = {
+      id: numAttr(action, 'actionid', 0),
+      page: numAttr(action, 'page', 0),
+      url: attr(action, 'url'),
+      target: attr(action, 'target'),
+      email: attr(action, 'email'),
+    };
+  }
+  return e;
+}
+
+export function parseBook(xmlText) {
+  const doc = parseXml(xmlText);
+  if (!doc) return null;
+  const el = root(doc);
+  const settings = readSettings(el);
+  const pages = [];
+  const chapters = [];
+  for (const ch of elements(el, 'chapter')) {
+    const chapter = {
+      pagewidth: numAttr(ch, 'pagewidth', 0),
+      pageheight: numAttr(ch, 'pageheight', 0),
+      bgsound: attr(ch, 'bgsound'),
+      first: pages.length,
+      count: 0,
+    };
+    for (const pg of elements(ch)) {
+      const name = pg.localName.toLowerCase();
+      if (name !== 'page' && name !== 'spreadpage') continue;
+      const page = {
+        index: pages.length,
+        chapter: chapters.length,
+        landscape: name === 'spreadpage' || boolAttr(pg, 'landscape', false),
+        stiff: boolAttr(pg, 'stiff', false),
+        turningenabled: boolAttr(pg, 'turningenabled', true),
+        bgcolor: numAttr(pg, 'bgcolor', settings.bgcolor),
+        width: numAttr(pg, 'width', 0) || chapter.pagewidth || settings.pagewidth,
+        height: numAttr(pg, 'height', 0) || chapter.pageheight || settings.pageheight,
+      };
+      // The page's elements are read when the page is first shown.
+      let parsed = null;
+      const read = () => {
+        if (!parsed) {
+          const list = elements(pg).filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase())).map(readElement);
+          const first = list[0] && (list[0].kind === 'img' || list[0].kind === 'gif') ? list[0] : null;
+          parsed = { picture: first, elements: first ? list.slice(1) : list };
+        }
+        return parsed;
+      };
+      Object.defineProperty(page, 'picture', { get: () => read().picture, enumerable: true });
+      Object.defineProperty(page, 'elements', { get: () => read().elements, enumerable: true });
+      pages.push(page);
+      chapter.count++;
+    }
+    chapters.push(chapter);
+  }
+  const bookmarks = elements(element(el, 'bookmarks'), 'bookmark').map((b) => ({
+    title: attr(b, 'content') || attr(b, 'title'),
+    page: numAttr(b, 'page', 0),
+    color: numAttr(b, 'color', 0),
+  }));
+  const boxes = elements(element(el, 'background')).map((b) => ({
+    name: attr(b, 'name'),
+    anchors: attr(b, 'anchors'),
+    background: attr(b, 'background'),
+    alpha: numAttr(b, 'alpha', 1),
+  }));
+  return { settings, pages, chapters, bookmarks, boxes, version: attr(el, 'version') };
+}
+
+// The picture of a page for a language: the low-quality source (scale 0) for
+// reading, the high-quality one (scale above 0) for zooming.
+export function pickSource(page, lang, high = false) {
+  const pic = page && page.picture;
+  if (!pic || pic.sources.length === 0) return null;
+  const byLang = pic.sources.filter((s) => s.lang === lang);
+  const pool = byLang.length ? byLang : pic.sources.filter((s) => s.lang === pic.sources[0].lang);
+  const wanted = pool.filter((s) => (high ? s.scale > 0 : !(s.scale > 0)));
+  return (wanted[0] || pool[0]).path;
+}
+
+// Search index: "path" or "path,fr(path2)..." in book.xml's searchindex; the
+// file holds the pages' texts separated by form feeds.
+export function searchIndexPath(searchindex, lang) {
+  const parts = String(searchindex || '').split(',').map((p) => p.trim()).filter(Boolean);
+  if (parts.length === 0) return null;
+  let first = null;
+  for (const p of parts) {
+    const m = /^([^()]+)\((.*)\)$/.exec(p);
+    if (m) { if (m[1].trim() === lang) return m[2].trim(); }
+    else if (first === null) first = p;
+  }
+  return first;
+}
+
+export function splitSearchText(text, pages) {
+  const chunks = String(text || '').split('\f');
+  const out = new Array(pages.length).fill('');
+  let c = 0;
+  for (const p of pages) {
+    if (p.picture) out[p.index] = chunks[c++] || '';
+  }
+  return out;
+}
+
+export function parseContents(xmlText) {
+  const doc = parseXml(xmlText);
+  if (!doc) return [];
+  const walk = (el) => elements(el, 'content').map((c) => ({
+    title: attr(c, 'title'),
+    page: numAttr(c, 'page', 0),
+    children: walk(c),
+  }));
+  return walk(root(doc));
+}
+
+export function parseButtonConfig(xmlText) {
+  const doc = parseXml(xmlText);
+  const map = new Map();
+  if (!doc) return null;
+  for (const b of elements(root(doc))) {
+    const name = attr(b, 'name');
+    if (name && !map.has(name)) map.set(name, boolAttr(b, 'visible', true));
+  }
+  return map;
+}
+
+export function parsePlaylist(xmlText) {
+  const doc = parseXml(xmlText);
+  if (!doc) return null;
+  const el = root(doc);
+  return {
+    playmode: numAttr(el, 'playmode', 1),
+    loopmode: numAttr(el, 'loopmode', 1),
+    tracks: elements(el, 'music').map((m) => ({ name: attr(m, 'name'), src: attr(m, 'src') })).filter((m) => m.src),
+  };
+}
+
+export function parseAbout(xmlText) {
+  const doc = parseXml(xmlText);
+  if (!doc) return null;
+  const el = root(doc);
+  return {
+    title: attr(el, 'title', 'About'),
+    width: numAttr(el, 'width', 400),
+    height: numAttr(el, 'height', 300),
+    content: text(element(el, 'wincontents')),
+  };
+}
+
+export function parseBookcase(xmlText) {
+  const doc = parseXml(xmlText);
+  if (!doc) return [];
+  return elements(root(doc), 'item').map((i) => ({
+    title: attr(i, 'title'),
+    url: attr(i, 'url'),
+    target: attr(i, 'target', '_blank'),
+    thumbnail: attr(i, 'thumbnail'),
+  }));
+}

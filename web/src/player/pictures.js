@@ -1,0 +1,79 @@
+// Page pictures: a SWF page file is read and drawn by the runtime, any other
+// source is a picture the browser shows. Only pages near the open spread are
+// kept; the rest are released so memory stays bounded in long books.
+import { renderSwf } from '../core/swf.js';
+
+export function isSwf(p) { return /\.swf$/i.test(String(p).split(/[?#]/)[0]); }
+
+export class PictureCache {
+  constructor(loader, { limit = 16 } = {}) {
+    this.loader = loader;
+    this.limit = limit;
+    this.entries = new Map(); // path -> {promise, result, used}
+    this.clock = 0;
+    this.lastKeep = [];
+  }
+
+  // Resolves to {url} (an image URL to show), {canvas}, or null when missing.
+  get(pathText) {
+    if (!pathText) return Promise.resolve(null);
+    let e = this.entries.get(pathText);
+    if (!e) {
+      e = { used: 0, result: null };
+      const finish = (r) => {
+        e.result = r;
+        e.done = true;
+        if (e.abandoned) {
+          if (r && r.owned) URL.revokeObjectURL(r.url);
+          return r;
+        }
+        // Pictures that arrive after their page went out of view are let go.
+        if (this.entries.size > this.limit) this.trim(this.lastKeep);
+        return r;
+      };
+      e.promise = this.load(pathText).then(finish, () => finish(null));
+      this.entries.set(pathText, e);
+    }
+    e.used = ++this.clock;
+    return e.promise;
+  }
+
+  async load(p) {
+    if (!isSwf(p)) {
+      const url = this.loader.url(p);
+      await new Promise((resolve, reject) => {
+        const img = new Image();
+        img.onload = resolve;
+        img.onerror = reject;
+        img.src = url;
+      });
+      return { url };
+    }
+    const bytes = await this.loader.bytes(p);
+    if (!bytes) return null;
+    const r = await renderSwf(bytes);
+    if (r.blob) return { url: URL.createObjectURL(r.blob), owned: true, width: r.width, height: r.height };
+    return { canvas: r.canvas, width: r.width, height: r.height };
+  }
+
+  // Keeps the given paths, releases the least recently used beyond the limit.
+  trim(keep = []) {
+    this.lastKeep = keep;
+    if (this.entries.size <= this.limit) return;
+    const keepSet = new Set(keep);
+    const order = [...this.entries.entries()].filter(([k]) => !keepSet.has(k)).sort((a, b) => a[1].used - b[1].used);
+    for (const [k, e] of order) {
+      if (this.entries.size <= this.limit) break;
+      if (!e.done) {
+        // Still loading for a page that went out of view: dropped on arrival.
+        e.abandoned = true;
+        this.entries.delete(k);
+        continue;
+      }
+      if (e.result && e.result.owned) URL.revokeObjectURL(e.result.url);
+      this.entries.delete(k);
+    }
+  }
+
+  get size() { return this.entries.size; }
+}

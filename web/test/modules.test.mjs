@@ -1,0 +1,79 @@
+// The runtime's pure modules, in node: expressions, check values, SWF reading,
+// password hashes.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { evalAnchors, parseBackground, parseColor } from '../src/core/expr.js';
+import { bookCheckValue, mobileCheckToken } from '../src/core/check.js';
+import { readSwf, parseShape, contours } from '../src/core/swf.js';
+import { sha256Hex, verifyPassword } from '../src/core/password.js';
+import { movieSwf, pageSwf, swfFile, defineSolidRect, showFrame, endTag } from '../tools/swfwriter.mjs';
+
+test('anchor expressions', () => {
+  const cases = [
+    ['0,0,pw,ph', 800, 600, 0, 0, { x: 0, y: 0, width: 800, height: 600 }],
+    ['(pw-w)/2,(ph-h)/2', 800, 600, 100, 50, { x: 350, y: 275, width: 100, height: 50 }],
+    ['pw-20-w, ph-20-h, pw-20, ph-20', 800, 600, 100, 100, { x: 680, y: 480, width: 100, height: 100 }],
+    ['-50,0', 800, 600, 10, 10, { x: -50, y: 0, width: 10, height: 10 }],
+    ['24,50,pw-24,ph-62', 1000, 700, 0, 0, { x: 24, y: 50, width: 952, height: 588 }],
+  ];
+  for (const [text, pw, ph, w, h, want] of cases) assert.deepEqual(evalAnchors(text, pw, ph, w, h), want, text);
+  for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1']) assert.equal(evalAnchors(bad, 100, 100), null, bad);
+});
+
+test('background forms', () => {
+  assert.deepEqual(parseBackground('color(16711680)'), { kind: 'color', color: 'rgb(255,0,0)' });
+  assert.deepEqual(parseBackground('image(files/elements/bg.jpg)'), { kind: 'image', path: 'files/elements/bg.jpg' });
+  assert.deepEqual(parseBackground('image()'), { kind: 'none' });
+  const g = parseBackground('gradient(radial,16711680,255)');
+  assert.equal(g.kind, 'gradient');
+  assert.equal(g.style, 'radial');
+  assert.deepEqual(g.colors, ['rgb(255,0,0)', 'rgb(0,0,255)']);
+  const h = parseBackground('gradient(linear-horizontal,0x444444,0x555555,0.3,1)');
+  assert.deepEqual(h.colors, ['rgb(68,68,68)', 'rgb(85,85,85)']);
+  assert.deepEqual(h.alphas, [0.3, 1]);
+  assert.equal(parseColor('4291611852'), 'rgba(204,204,204,1)');
+});
+
+test('check values of book.xml and the HTML5 edition', () => {
+  // The same values as the desktop program's own tests (model/BookCheck).
+  assert.equal(bookCheckValue(1236, 1600), 'WYXP');
+  assert.equal(bookCheckValue(0, 0), 'K');
+  assert.equal(mobileCheckToken(1131, 1600, 'bookinfo'), '6a8149b7');
+  assert.notEqual(mobileCheckToken(1131, 1600, 'bookinfo'), mobileCheckToken(1131, 1600, 'pages'));
+});
+
+test('SWF movie files: frame size and role, plain and compressed', async () => {
+  const plain = movieSwf('preloader.bookcase', 1100, 700);
+  const swf = await readSwf(plain);
+  assert.equal(swf.signature, 'FWS');
+  assert.deepEqual([swf.width, swf.height, swf.role], [1100, 700, 'preloader.bookcase']);
+  const jpegLike = Buffer.from([0xff, 0xd8, 0xff, 0xd9]);
+  const page = await readSwf(pageSwf(jpegLike, 10, 10, 595, 842, { compress: true }));
+  assert.equal(page.signature, 'CWS');
+  assert.deepEqual([page.width, page.height, page.role], [595, 842, '']);
+  assert.ok(page.tags.some((t) => t.code === 21));
+  // A file cut short still gives its header and the tags before the cut.
+  const cut = await readSwf(plain.subarray(0, plain.length - 12));
+  assert.equal(cut.role, 'preloader.bookcase');
+  await assert.rejects(readSwf(Buffer.from('GIF89a....')));
+});
+
+test('SWF shapes become closed contours', async () => {
+  const swf = await readSwf(swfFile({ width: 100, height: 50, tags: [defineSolidRect(1, 200, 100, 1000, 400, 0x336699), showFrame(), endTag()] }));
+  const shape = parseShape(swf.tags[0].data, swf.tags[0].code);
+  assert.deepEqual(shape.bounds, { xmin: 200, xmax: 1200, ymin: 100, ymax: 500 });
+  const g = shape.groups[0];
+  assert.equal(g.fills[0].type, 'solid');
+  const list = contours(g.edges.filter((e) => e.f1 === 1));
+  assert.equal(list.length, 1);
+  const c = list[0];
+  assert.equal(c.length, 4);
+  assert.deepEqual([c[3].x1, c[3].y1], [c[0].x0, c[0].y0]);
+});
+
+test('book passwords', async () => {
+  assert.equal(sha256Hex('abc'), 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+  const stored = 'sha256:s1:' + sha256Hex('s1' + 'open sesame');
+  const cases = [['', 'x', true], ['plain', 'plain', true], ['plain', 'Plain', false], [stored, 'open sesame', true], [stored, 'open', false]];
+  for (const [s, e, want] of cases) assert.equal(await verifyPassword(s, e), want, `${s} / ${e}`);
+});

@@ -1,0 +1,350 @@
+// Browser tests of the book player (HTML edition) in Debian's Chromium: a
+// sample book put together as the publisher does, opened from a local server
+// and straight from disk.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
+import { assemble } from '../tools/assemble.mjs';
+import { launchChromium } from '../tools/make-fixture.mjs';
+import { movieSwf } from '../tools/swfwriter.mjs';
+import { serve } from './support/server.mjs';
+import { sha256Hex } from '../src/core/password.js';
+import { appDir, tempDir, SAMPLE } from './support/env.mjs';
+
+let browser;
+let server;
+let root;
+const books = {};
+
+function book(name, opts = {}) {
+  const dir = assemble(SAMPLE, appDir(), path.join(root, name), opts);
+  books[name] = dir;
+  return dir;
+}
+
+before(async () => {
+  root = tempDir('player');
+  book('sample');
+  book('rtl', { patchBook: (t) => t.replace('ltr="true"', 'ltr="false"') });
+  book('markup', { patchBook: (t) => t.replace('title="Leafline Sample Book"', 'title="&lt;script&gt;window.__pwned=1&lt;/script&gt; &amp; &lt;b&gt;bold&lt;/b&gt;"') });
+  const broken = book('broken', { removeFiles: ['files/pages/en/low/page5.swf', 'files/pages/en/high/page5.swf', 'files/pages/fr/low/page5.swf', 'files/pages/fr/high/page5.swf', 'files/data/layout.xml', 'files/langs/fr/navigationbar.xml'] });
+  fs.writeFileSync(path.join(broken, 'files/data/toc.xml'), '<contents><content page="1" title="unclosed"></contents>');
+  server = await serve(root);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function open(url, { viewport = { width: 1200, height: 800 } } = {}) {
+  const page = await browser.newPage({ viewport });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url);
+  await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 20000 });
+  return page;
+}
+
+const httpUrl = (name, file = 'index.html') => `${server.url}${name}/${file}`;
+const fileUrl = (name) => pathToFileURL(path.join(books[name], 'index.html')).href;
+const shown = (page) => page.$eval('.ll-stage', (s) => s.dataset.pages);
+async function waitPages(page, want) {
+  await page.waitForFunction((w) => document.querySelector('.ll-stage').dataset.pages === w, want, { timeout: 8000 });
+}
+const press = (page, id) => page.click(`[data-id="${id}"]`);
+
+test('turns pages forwards and backwards, from a server and from disk', async () => {
+  for (const url of [httpUrl('sample'), fileUrl('sample')]) {
+    const page = await open(url);
+    assert.equal(await shown(page), '1', url);
+    const loaded = await page.$eval('.ll-leaf[data-page="1"] img.ll-pic', (img) => img.naturalWidth);
+    assert.ok(loaded > 0, 'first page picture shown');
+    await press(page, 'btn_next');
+    await waitPages(page, '2,3');
+    await press(page, 'btn_next');
+    await waitPages(page, '4,5');
+    await press(page, 'btn_previous');
+    await waitPages(page, '2,3');
+    await page.keyboard.press('ArrowRight');
+    await waitPages(page, '4,5');
+    await press(page, 'btn_last');
+    await waitPages(page, '12');
+    await press(page, 'btn_first');
+    await waitPages(page, '1');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('right-to-left books turn the other way', async () => {
+  const page = await open(httpUrl('rtl'));
+  assert.equal(await shown(page), '1');
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  const x = (n) => page.$eval(`.ll-leaf[data-page="${n}"]`, (el) => el.getBoundingClientRect().left);
+  assert.ok(await x(2) > await x(3), 'page 2 is on the right of page 3');
+  await page.keyboard.press('ArrowLeft');
+  await waitPages(page, '4,5');
+  await page.keyboard.press('ArrowRight');
+  await waitPages(page, '2,3');
+  await page.close();
+});
+
+test('contents, search, go-to-page and zoom, from a server and from disk', async () => {
+  for (const url of [httpUrl('sample'), fileUrl('sample')]) {
+  const page = await open(url);
+  await press(page, 'btn_toc');
+  await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
+  await waitPages(page, '6,7');
+  await press(page, 'btn_first');
+  await waitPages(page, '1');
+  await press(page, 'btn_search');
+  await page.fill('.ll-search-input', 'LIGHTHOUSE');
+  await page.press('.ll-search-input', 'Enter');
+  await waitPages(page, '6,7');
+  const hits = await page.$$eval('.ll-search-results .ll-entry-page', (els) => els.map((e) => e.textContent));
+  assert.deepEqual(hits, ['7']);
+  await page.fill('.ll-search-input', 'nowhere-to-be-found');
+  await page.press('.ll-search-input', 'Enter');
+  await page.waitForSelector('.ll-noresult');
+  await page.fill('.ll-goto', '10');
+  await page.press('.ll-goto', 'Enter');
+  await waitPages(page, '10,11');
+  await press(page, 'btn_zoomin');
+  await page.waitForSelector('.ll-zoom .ll-zoom-page img');
+  assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.zoom), '2');
+  const w = await page.$eval('.ll-zoom-page', (el) => el.getBoundingClientRect().width);
+  const pw = await page.evaluate(() => window.leaflinePlayer.view.flip.getBoundsRect().pageWidth);
+  assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
+  await press(page, 'btn_zoomout');
+  await page.waitForSelector('.ll-zoom', { state: 'detached' });
+  await page.close();
+  }
+});
+
+test('every toolbar button opens what it names', async () => {
+  const page = await open(httpUrl('sample'));
+  const cases = [
+    ['btn_thumbnails', '.ll-side[data-panel="thumbnails"] .ll-thumb-pic canvas'],
+    ['btn_bookmarks', '.ll-side[data-panel="bookmarks"] .ll-entry:has-text("The Lighthouse")'],
+    ['btn_textselect', '.ll-side[data-panel="select"] .ll-select-text'],
+    ['btn_print', '[data-dialog="print"]'],
+    ['btn_share', '[data-dialog="share"] .ll-share-url'],
+    ['btn_bookcase', '[data-dialog="bookcase"] .ll-bookcase-item:has-text("Another book")'],
+    ['btn_about', '[data-dialog="about"]'],
+    ['btn_lang', '[data-dialog="lang"]'],
+    ['btn_draw', '.ll-draw'],
+    ['btn_play', '.ll-stage[data-slideshow="1"]'],
+    ['btn_pause', '.ll-stage[data-slideshow="0"]'],
+  ];
+  for (const [id, selector] of cases) {
+    await page.keyboard.press('Escape');
+    await press(page, id);
+    await page.waitForSelector(selector, { timeout: 5000 });
+  }
+  await page.keyboard.press('Escape');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side .ll-entry:has-text("The Lighthouse")');
+  await waitPages(page, '6,7');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a password keeps the pages from its start page closed', async () => {
+  const stored = 'sha256:pepper:' + sha256Hex('pepper' + 'open sesame');
+  book('locked', { patchBook: (t) => t.replace('password=""', `password="${stored}"`).replace('pwstart="0"', 'pwstart="4"') });
+  const page = await open(httpUrl('locked'));
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  await press(page, 'btn_next');
+  await page.waitForSelector('.ll-password');
+  assert.equal(await shown(page), '2,3');
+  await page.fill('.ll-password-input', 'wrong');
+  await page.press('.ll-password-input', 'Enter');
+  await page.waitForSelector('.ll-password-msg:has-text("Wrong password.")');
+  await page.fill('.ll-password-input', 'open sesame');
+  await page.press('.ll-password-input', 'Enter');
+  await page.waitForSelector('.ll-password', { state: 'detached' });
+  await press(page, 'btn_next');
+  await waitPages(page, '4,5');
+  await page.close();
+});
+
+test('switches the interface language with flags', async () => {
+  const page = await open(httpUrl('sample'));
+  assert.equal(await page.getAttribute('[data-id="btn_next"]', 'title'), 'Next page');
+  await press(page, 'btn_lang');
+  await page.waitForSelector('[data-lang="fr"]');
+  const flags = await page.$$eval('.ll-langs img', (imgs) => imgs.map((i) => i.src.split('/').pop()));
+  assert.deepEqual(flags, ['en.png', 'fr.png']);
+  await page.click('[data-lang="fr"]');
+  await page.waitForFunction(() => document.querySelector('[data-id="btn_next"]').title === 'Page suivante');
+  assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.lang), 'fr');
+  await page.close();
+});
+
+test('text from the book is shown as text', async () => {
+  const page = await open(httpUrl('markup'));
+  assert.equal(await page.$eval('.ll-title', (el) => el.textContent), '<script>window.__pwned=1</script> & <b>bold</b>');
+  assert.equal(await page.$$eval('.ll-title *', (els) => els.length), 0);
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  assert.equal(await page.$eval('.ll-el-txt', (el) => el.textContent), 'Welcome <b>reader</b> & friends');
+  await press(page, 'btn_about');
+  await page.waitForSelector('.ll-about-text');
+  assert.match(await page.$eval('.ll-about-text', (el) => el.textContent), /Text <b>with<\/b> markup stays text\./);
+  assert.equal(await page.evaluate(() => window.__pwned), undefined);
+  await page.close();
+});
+
+test('missing and damaged files: the book still opens with placeholders', async () => {
+  const page = await open(httpUrl('broken') + '?lang=fr');
+  // No layout.xml: the default frame; a language file without texts: English.
+  assert.equal(await page.getAttribute('[data-id="btn_next"]', 'title'), 'Next page');
+  assert.equal(await page.getAttribute('[data-id="btn_toc"]', 'title'), 'Table des matières');
+  await page.fill('.ll-goto', '5');
+  await page.press('.ll-goto', 'Enter');
+  await waitPages(page, '4,5');
+  await page.waitForSelector('.ll-leaf[data-page="5"] .ll-missing');
+  await press(page, 'btn_toc');
+  await page.waitForSelector('.ll-toc');
+  assert.equal(await page.$$eval('.ll-toc .ll-entry', (e) => e.length), 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('desktop bridge: de_complete and live design settings', async () => {
+  const page = await open(`${server.url}sample/js/movie.html?movie=../book.swf`);
+  await page.waitForFunction(() => window.leaflineMovie.events.some((e) => e.includes('name="de_complete"')));
+  assert.equal(await page.evaluate(() => window.leaflineMovie.events[0]), '<invoke name="de_complete" returntype="xml"><arguments/></invoke>');
+  const call = (name, value) => page.evaluate(([n, v]) => {
+    const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    const arg = v === true ? '<true/>' : v === false ? '<false/>' : typeof v === 'number' ? `<number>${v}</number>` : `<string>${esc(v)}</string>`;
+    return window.leaflineMovie.callFunction(`<invoke name="as_bookprop" returntype="xml"><arguments><string>${n}</string>${arg}</arguments></invoke>`);
+  }, [name, value]);
+  const read = (name) => page.evaluate((n) => window.leaflineMovie.getBookProp(n), name);
+  const cfg = fs.readFileSync(path.join(books.sample, 'files/data/buttoncfg.xml'), 'utf8').replace('name="btn_print" visible="true"', 'name="btn_print" visible="false"');
+  const cases = [
+    ['hardcover', true, 'hardcover', 'true'],
+    ['booktitle', 'Live <title>', 'booktitle', 'Live <title>'],
+    ['background', 'gradient(radial,16711680,255)', 'background', 'radial-gradient(circle, rgb(255, 0, 0), rgb(0, 0, 255))'],
+    ['minimode', 'true###400###300', 'minimode', 'true'],
+    ['minimode', 'false###400###300', 'minimode', 'false'],
+    ['gotopage', 4, 'pages', '3,4'],
+    ['pagethickness', 0.5, 'pagethickness', '0.5'],
+    ['dragarea', 'auto', 'dragarea', 'auto'],
+    ['refreshpagebg', 4294967295, 'bgcolor', '4294967295'],
+    ['addBookmark', '8###Added###255', 'bookmarks', null],
+  ];
+  for (const [name, value, prop, want] of cases) {
+    assert.equal(await call(name, value), '');
+    if (want !== null) assert.equal(await read(prop), want, name);
+  }
+  assert.match(await read('bookmarks'), /"title":"Added"/);
+  assert.equal(await page.$eval('.ll-page', (el) => el.classList.contains('--hard')), true);
+  await call('refreshbuttonxml', cfg);
+  assert.equal(await page.$$eval('[data-id="btn_print"]', (e) => e.length), 0);
+  assert.ok(await page.$('[data-id="btn_toc"]'));
+  await call('title', '<title font="Georgia" size="22" bold="true" italic="false" underline="false" color="16711680" url=""/>');
+  assert.equal(await page.$eval('.ll-title', (el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
+  // Requests that are not invoke requests, or name nothing known, answer empty.
+  assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<nonsense')), '');
+  assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<invoke name="unknown" returntype="xml"><arguments/></invoke>')), '');
+  await page.close();
+});
+
+test('a preloader on its own only animates and reports complete', async () => {
+  const dir = path.join(root, 'preloader');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'ring.swf'), movieSwf('preloader.ring', 1100, 700));
+  const page = await browser.newPage();
+  await page.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
+  await page.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
+  assert.ok(await page.$('.ll-preloader .ll-ring'));
+  await page.close();
+  // A new project's book without pages still loads and reports complete.
+  fs.writeFileSync(path.join(dir, 'book.xml'), '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>');
+  const empty = await browser.newPage();
+  await empty.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
+  await empty.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
+  assert.equal(await empty.$eval('.ll-title', (t) => t.textContent), 'Empty');
+  await empty.close();
+});
+
+test('paging through 500 pages keeps a bounded number of pictures', async () => {
+  const dir = book('long');
+  const swf = fs.readFileSync(path.join(dir, 'files/pages/en/low/page3.swf'));
+  const pages = [];
+  for (let i = 1; i <= 500; i++) {
+    fs.writeFileSync(path.join(dir, `files/pages/en/low/p${i}.swf`), swf);
+    pages.push(`<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/p${i}.swf</src></img></page>`);
+  }
+  const xml = fs.readFileSync(path.join(dir, 'book.xml'), 'utf8').replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`).replace('lang="en,fr"', 'lang="en"');
+  fs.writeFileSync(path.join(dir, 'book.xml'), xml);
+  const page = await open(httpUrl('long'));
+  const stats = await page.evaluate(async () => {
+    const p = window.leaflinePlayer;
+    let maxPics = 0;
+    let maxCache = 0;
+    for (let i = 1; i < 500; i += 2) {
+      p.goToPage(i, false);
+      await new Promise((r) => setTimeout(r, 5));
+      maxPics = Math.max(maxPics, document.querySelectorAll('img.ll-pic').length);
+      maxCache = Math.max(maxCache, p.pictures.size);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    return { maxPics, maxCache, settled: p.pictures.size, leaves: document.querySelectorAll('.ll-page').length, now: document.querySelector('.ll-stage').dataset.pages };
+  });
+  assert.equal(stats.leaves, 500);
+  assert.equal(stats.now, '500');
+  assert.ok(stats.maxPics <= 14, `pictures in the page: ${stats.maxPics}`);
+  assert.ok(stats.maxCache <= 40, `pictures kept while paging: ${stats.maxCache}`);
+  assert.ok(stats.settled <= 18, `pictures kept at the end: ${stats.settled}`);
+  await page.close();
+});
+
+test('a standalone SWF plays the book carried in its tail', async () => {
+  const src = books.sample;
+  const dir = path.join(root, 'standalone');
+  fs.mkdirSync(path.join(dir, 'js'), { recursive: true });
+  fs.cpSync(path.join(src, 'js'), path.join(dir, 'js'), { recursive: true });
+  const zipFile = path.join(root, 'standalone.zip');
+  fs.rmSync(zipFile, { force: true });
+  execFileSync('zip', ['-0', '-r', '-q', zipFile, 'book.xml', 'framework.swf', 'files', '-x', '*.js'], { cwd: src });
+  execFileSync('zip', ['-0', '-q', zipFile, 'files/plugins/panels.js'], { cwd: src });
+  const zip = fs.readFileSync(zipFile);
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(zip.length);
+  fs.writeFileSync(path.join(dir, 'Book.swf'), Buffer.concat([fs.readFileSync(path.join(src, 'book.swf')), zip, len]));
+  const page = await open(`${server.url}standalone/js/movie.html?movie=../Book.swf`);
+  assert.equal(await shown(page), '1');
+  await press(page, 'btn_next');
+  await waitPages(page, '2,3');
+  await press(page, 'btn_toc');
+  await page.waitForSelector('.ll-toc .ll-entry:has-text("The Lighthouse")');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('an opened book keeps its covers from turning', async () => {
+  const lockPages = (t) => {
+    let n = -1;
+    return t.replace(/<page /g, (m) => { n++; return [1, 10, 11].includes(n) ? '<page turningenabled="false" ' : m; })
+      .replace('pwstart="0"', 'pwstart="0" startpage="2"');
+  };
+  book('opened', { patchBook: lockPages });
+  const page = await open(httpUrl('opened'));
+  assert.equal(await shown(page), '2,3');
+  await press(page, 'btn_first');
+  await page.waitForTimeout(400);
+  await waitPages(page, '2,3');
+  await press(page, 'btn_last');
+  await waitPages(page, '10,11');
+  await page.close();
+});
