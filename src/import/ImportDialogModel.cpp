@@ -36,7 +36,11 @@ void StartedImport::wait()
 
 ImportDialogModel::ImportDialogModel(TProject& project, MessageTargetId mainWindow)
     : m_project(project), m_mainWindow(mainWindow), m_importId(NewGuidString()),
-      m_officeConverter([](const QString& source, const QString& target) { return ConvertOfficeToPdf(source, target); })
+      m_officeConverter([this](const QString& source, const QString& target) {
+          OfficeConversionOptions options;
+          options.progressWindow = m_officeProgress;
+          return ConvertOfficeToPdf(source, target, options);
+      })
 {
 }
 
@@ -265,6 +269,19 @@ void ImportDialogModel::ApplySize()
         m_project.PageWidth = m_project.CoverWidth();
         m_project.PageHeight = m_project.CoverHeight();
     }
+}
+
+AdvancedSizeModel ImportDialogModel::OpenAdvancedSize()
+{
+    ApplySize();
+    return AdvancedSizeModel(m_sizes, fromPdf(), m_project);
+}
+
+void ImportDialogModel::AcceptAdvancedSize(const AdvancedSizeModel& sizes)
+{
+    sizes.Apply(m_project);
+    m_sizeIndex = 0;
+    m_size = QSize(m_project.CoverWidth(), m_project.CoverHeight());
 }
 
 QString ImportDialogModel::PreviewFile(int page)

@@ -4,6 +4,7 @@
 // reader, the preview files, and the start of the import worker. The dialog window and the
 // command line both drive an import through this class.
 #include "foundation/MessageBus.h"
+#include "import/AdvancedSize.h"
 #include "import/ImportOptions.h"
 #include "import/ReadFileThread.h"
 #include "import/ThreadImport.h"
@@ -50,6 +51,8 @@ public:
     // Source choice (every choice starts the lists anew).
     SelectOutcome Select(const QStringList& chosen);
     void setOfficeConverter(OfficeConverter converter) { m_officeConverter = std::move(converter); }
+    // Where the default converter reports its progress (WM_PRINT_PROGRESS, WM_PRINT_DONE).
+    void setOfficeProgressWindow(MessageTargetId window) { m_officeProgress = window; }
     // The rows of a multi-language edit: OK with at least one row replaces the lists.
     struct LanguageRow {
         QString lang;
@@ -84,6 +87,10 @@ public:
     void SetCustomSize(QSize size);
     // Start: the chosen size becomes the project's cover size (and page size) on a first import.
     void ApplySize();
+    // "Advanced": applies the current size, then offers cover and page size apart.
+    AdvancedSizeModel OpenAdvancedSize();
+    // OK of the advanced sizes: the project takes them; the list shows "Custom" with the cover size.
+    void AcceptAdvancedSize(const AdvancedSizeModel& sizes);
 
     // Preview of page (1-based, clamped): the file to show, made when missing; empty when none.
     QString PreviewFile(int page);
@@ -125,6 +132,7 @@ private:
     MessageTargetId m_mainWindow;
     QString m_importId;
     OfficeConverter m_officeConverter;
+    MessageTargetId m_officeProgress = NoTarget;
 
     SourceKind m_kind = SourceKind::Other;
     QStringList m_files, m_languages, m_passwords;

@@ -250,3 +250,35 @@ TEST_F(ImportDialogModelTest, StartHandsAJobToTheRightWorker)
     ImportDialogModel pictures(project, main.targetId());
     EXPECT_FALSE(pictures.StartImport(progress.targetId())); // no rows: nothing starts
 }
+
+TEST_F(ImportDialogModelTest, AdvancedSizesForCoverAndPages)
+{
+    const QStringList sizes{"Custom", "612 x 792(Page1)", "595.276 x 841.89(Page2)"};
+    project.CoverWidth = 612;
+    project.CoverHeight = 792;
+    project.PageWidth = 595;
+    project.PageHeight = 842;
+    AdvancedSizeModel advanced(sizes, true, project);
+    EXPECT_FALSE(advanced.same()); // cover and pages differ
+    EXPECT_EQ(advanced.coverIndex(), 1);
+    EXPECT_EQ(advanced.pageIndex(), 2);
+    EXPECT_FALSE(advanced.coverEditable());
+    advanced.SetCoverSize(QSize(1, 1)); // read-only while an entry is chosen
+    EXPECT_EQ(advanced.coverSize(), QSize(612, 792));
+
+    advanced.SelectCover(0);
+    advanced.SetCoverSize(QSize(800, 1000));
+    advanced.SetSame(true);
+    EXPECT_FALSE(advanced.pageEditable());
+    EXPECT_EQ(advanced.pageSize(), QSize(800, 1000));
+
+    ImportDialogModel model(project, NoTarget);
+    model.AcceptAdvancedSize(advanced);
+    EXPECT_EQ(QSize(project.PageWidth(), project.PageHeight()), QSize(800, 1000));
+    EXPECT_EQ(model.sizeIndex(), 0);
+    EXPECT_EQ(model.customSize(), QSize(800, 1000));
+
+    AdvancedSizeModel reopened(sizes, true, project);
+    EXPECT_TRUE(reopened.same());
+    EXPECT_EQ(reopened.coverIndex(), 0); // no entry of that size: "Custom"
+}

@@ -30,9 +30,11 @@ TEST_F(OfficeImportTest, ADocxBecomesABookWithContents)
     ASSERT_TRUE(QFile::rename(docs + "sample.docx", docx));
 
     TProject project;
-    MessageRecorder progress, main;
+    MessageRecorder progress, main, conversion;
     ImportDialogModel model(project, main.targetId());
+    model.setOfficeProgressWindow(conversion.targetId());
     ASSERT_EQ(model.Select({docx}), ImportDialogModel::SelectOutcome::Accepted);
+    EXPECT_EQ(conversion.ids(), QList<int>({WM_TASK_DONE})); // the first route did it
     EXPECT_EQ(model.files(), QStringList({paths::WorkDir() + "pages/temp.pdf"}));
     StartedImport started = model.StartImport(progress.targetId());
     ASSERT_TRUE(started.pdf);

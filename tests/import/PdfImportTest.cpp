@@ -10,12 +10,37 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QThread>
 
 using namespace leafline;
 using namespace leafline::test;
+
+namespace {
+
+// Converter programs that are still running as children of this process.
+QStringList runningConverters()
+{
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString stat = QString::fromUtf8(ReadFile("/proc/" + pid + "/stat"));
+        const qsizetype close = stat.lastIndexOf(u')');
+        if (close < 0)
+            continue;
+        const QString name = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
+        const QStringList rest = stat.mid(close + 2).split(u' ');
+        if (rest.size() > 1 && rest[1] == self && rest[0] != "Z"
+            && QStringList({"qelswf", "swfrender", "pdftotext", "pdfinfo", "pdftohtml"}).contains(name))
+            found << name;
+    }
+    return found;
+}
+
+} // namespace
 
 class PdfImportTest : public TempFolderTest {
 protected:
@@ -192,6 +217,7 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
     while (main.withId(WM_ADD_THUMBNAIL).size() < 3 && !worker.finished())
         QThread::msleep(20);
     worker.StopImport();
+    EXPECT_EQ(runningConverters(), QStringList()); // the stop ended them
 
     const TBook& book = *project.book;
     EXPECT_EQ(book.PageCount(), 3);
@@ -225,6 +251,32 @@ TEST_F(PdfImportTest, SourcesThatDoNotOpenImportNothingAndWriteNothingElsewhere)
     EXPECT_EQ(QDir(sources).entryList(QDir::Files, QDir::Name), before);
     QDirIterator made(files + "pages", QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(made.hasNext()) << made.next().toStdString();
+}
+
+TEST_F(PdfImportTest, PagesTheConverterCannotMakeStillBecomePages)
+{
+    // An installation whose page converter writes nothing: it counts how often it is asked.
+    const QString tools = root() + "tools/";
+    QDir().mkpath(tools + "enc");
+    for (const char* program : {"pdfinfo", "pdftotext", "pdftohtml", "swfrender"})
+        ASSERT_TRUE(QFile::link(paths::AppDir() + program, tools + program));
+    QFile::copy(paths::AppDir() + "enc/pdfenc", tools + "enc/pdfenc");
+    WriteFile(tools + "qelswf", "#!/bin/sh\necho run >> \"" + (root() + "qelswf.runs").toUtf8() + "\"\n");
+    QFile::setPermissions(tools + "qelswf", QFile::permissions(tools + "qelswf") | QFileDevice::ExeOwner);
+    qputenv("LEAFLINE_APPDIR", tools.toUtf8());
+    paths::initialize(binDir());
+
+    const QString doc = pdf("damaged.pdf", 2);
+    runImport(jobFor({doc}));
+
+    ASSERT_EQ(project.book->PageCount(), 2);
+    const Timg* img = project.book->PageAt(1)->ItemAs<Timg>(0);
+    ASSERT_EQ(img->Count(), 2);
+    EXPECT_FALSE(QFileInfo::exists(img->Src(0)->nodevalue()));
+    EXPECT_EQ(main.withId(WM_ADD_THUMBNAIL).size(), 2); // announced all the same
+    EXPECT_EQ(progress.ids().last(), WM_TASK_DONE);
+    // Two SWF files a page, each tried in all three modes.
+    EXPECT_EQ(ReadFile(root() + "qelswf.runs").count("run"), 2 * 2 * 3);
 }
 
 TEST_F(PdfImportTest, ANameWithBlanksQuotesAndOtherScriptsAndAPasswordWithBlanks)

@@ -128,6 +128,9 @@ TEST_F(PictureImportTest, EachKindOfFileIsStoredAsItsPageNeeds)
         EXPECT_EQ(QFileInfo(p.thumbnail).path() + u'/', folders.thumbnailFolder("en"));
         EXPECT_EQ(formatOf(p.thumbnail), "jpeg");
     }
+    // The GIF is kept as it was, frames and all.
+    QImageReader gif(folders.lowFolder("en") + "anim_" + worker.guid() + ".gif");
+    EXPECT_EQ(gif.imageCount(), 2);
     // The movie's thumbnail comes from its rendering: the red box at the top left.
     const QImage thumb(folders.thumbnailFolder("en") + "movie_" + worker.guid() + ".jpg");
     const QRgb corner = thumb.pixel(5, 5);
