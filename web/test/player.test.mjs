@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { assemble } from '../tools/assemble.mjs';
 import { launchChromium } from '../tools/make-fixture.mjs';
-import { movieSwf } from '../tools/swfwriter.mjs';
+import { movieSwf, swfFile, defineSolidRect, placeObject2, showFrame, endTag } from '../tools/swfwriter.mjs';
 import { serve } from './support/server.mjs';
 import { sha256Hex } from '../src/core/password.js';
 import { appDir, tempDir, SAMPLE } from './support/env.mjs';
@@ -346,5 +346,23 @@ test('an opened book keeps its covers from turning', async () => {
   await waitPages(page, '2,3');
   await press(page, 'btn_last');
   await waitPages(page, '10,11');
+  await page.close();
+});
+
+test('SWF files are drawn: shapes on a canvas, a page bitmap as it is', async () => {
+  const page = await open(httpUrl('sample'));
+  const art = swfFile({ width: 100, height: 50, compress: true, tags: [defineSolidRect(1, 0, 0, 1000, 1000, 0x336699), placeObject2(1, 1), showFrame(), endTag()] });
+  const pageFile = fs.readFileSync(path.join(books.sample, 'files/pages/en/low/page2.swf'));
+  const result = await page.evaluate(async ([a, b]) => {
+    const bytes = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+    const shape = await window.Leafline.renderSwf(bytes(a));
+    const px = (x, y) => [...shape.canvas.getContext('2d').getImageData(x, y, 1, 1).data];
+    const pic = await window.Leafline.renderSwf(bytes(b));
+    return { size: [shape.width, shape.height], inside: px(20, 20), outside: px(80, 40), pic: [pic.blob && pic.blob.type, pic.width] };
+  }, [art.toString('base64'), pageFile.toString('base64')]);
+  assert.deepEqual(result.size, [100, 50]);
+  assert.deepEqual(result.inside, [0x33, 0x66, 0x99, 255]);
+  assert.deepEqual(result.outside, [0, 0, 0, 0]);
+  assert.deepEqual(result.pic, ['image/jpeg', 300]);
   await page.close();
 });

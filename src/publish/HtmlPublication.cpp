@@ -1,0 +1,445 @@
+#include "publish/HtmlPublication.h"
+
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ImageUtils.h"
+#include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ZipArchive.h"
+#include "import/swf/SWFStreamReader.h"
+#include "model/BookCheck.h"
+#include "model/LayoutProj.h"
+#include "model/MainProject.h"
+#include "model/PopupWindow.h"
+#include "model/TemplateXml.h"
+#include "publish/BookPassword.h"
+#include "publish/ElementFiles.h"
+#include "publish/MobileEdition.h"
+#include "publish/OfflineCopies.h"
+#include "publish/PublishFiles.h"
+#include "publish/SearchIndex.h"
+#include "publish/SettingsCommit.h"
+#include "publish/TemplateApply.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace leafline {
+namespace {
+
+using paths::AppPath;
+
+int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+QStringList bookLanguages(const TProject& project)
+{
+    QStringList codes;
+    for (const QString& code : project.BookLangs().split(u',')) {
+        const QString c = code.trimmed();
+        if (c.isEmpty())
+            continue;
+        if (!IsPlainName(c)) {
+            LogMessage(QStringLiteral("Book language skipped: ") + c);
+            continue;
+        }
+        codes << c;
+    }
+    return codes;
+}
+
+void unpack(AppPath archive, const QString& target)
+{
+    const ExtractResult result = ExtractZip(paths::appPath(archive), target);
+    for (const QString& entry : result.refused)
+        LogMessage(QStringLiteral("Archive entry refused: ") + entry);
+}
+
+void require(bool ok, const QString& what)
+{
+    if (!ok)
+        throw LeaflineError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(what)));
+}
+
+// The page files of a page are the sources of its first element when that is a picture or
+// an animated picture.
+TBaseObjList* pageSources(const Tpage& page)
+{
+    if (page.Count() == 0)
+        return nullptr;
+    TBaseObj* first = page.Items(0);
+    if (auto* img = dynamic_cast<Timg*>(first))
+        return img;
+    if (auto* gif = dynamic_cast<Tgif*>(first))
+        return gif;
+    return nullptr;
+}
+
+QList<Tpage*> allPages(const TBook& book)
+{
+    QList<Tpage*> pages;
+    for (int c = 0; c < book.Count(); ++c)
+        for (int p = 0; p < book.Chapter(c)->Count(); ++p)
+            pages << book.Chapter(c)->Page(p);
+    return pages;
+}
+
+} // namespace
+
+HtmlPublication::HtmlPublication(TProject& project, const PublishRequest& request, const QString& workDir,
+                                 const StopToken& stop, ProgressFn progress)
+    : m_project(project), m_request(request), m_workDir(workDir), m_stop(stop), m_progress(std::move(progress))
+{
+    if (!m_workDir.endsWith(u'/'))
+        m_workDir += u'/';
+}
+
+HtmlPublication::~HtmlPublication() = default;
+
+void HtmlPublication::progress(int position) const
+{
+    if (m_progress)
+        m_progress(position);
+}
+
+bool HtmlPublication::Run(const QString& target, Step last)
+{
+    m_target = target.endsWith(u'/') ? target : target + u'/';
+    require(QDir().mkpath(m_target), m_target);
+    if (m_request.mobileSupport && last >= MobileFiles)
+        m_mobile = std::make_unique<MobileEdition>(m_target + QStringLiteral("mobile/"), m_project.book->pagewidth(),
+                                                   m_project.book->pageheight(), m_stop);
+    const struct {
+        Step step;
+        const char* name;
+        std::function<bool()> run;
+    } steps[] = {
+        {CreateFolders, "CreateFolders", [this] { createFolders(); return true; }},
+        {CopyStaticFolder, "CopyStaticFolder", [this] { copyStaticFolder(); return true; }},
+        {CopyDataFolder, "CopyDataFolder", [this] { copyDataFolder(); return true; }},
+        {CopyTemplate, "CopyTemplate", [this] { copyTemplate(); return true; }},
+        {CopyPublishBackground, "CopyPublishBackground", [this] { copyBackground(); return true; }},
+        {CopyBookcaseFolder, "CopyBookcaseFolder", [this] { copyBookcase(); return true; }},
+        {CopyPublishOtherFiles, "CopyPublishOtherFiles", [this] { copyOtherFiles(); return true; }},
+        {CopyPublishElements, "CopyPublishElements", [this] { return copyElements(); }},
+        {CopyPublishPages, "CopyPublishPages", [this] { return copyPages(); }},
+        {CreatePublishMagXML, "CreatePublishMagXML", [this] { writeBookXml(); return true; }},
+        {CopyFramework, nullptr, [this] { copyFramework(); return true; }},
+        {CopyPublishloader, "CopyPublishloader", [this] { writePreloader(m_target + QStringLiteral("book.swf")); return true; }},
+        {CopyPublishHTMLFiles, "CopyPublishHTMLFiles", [this] { writeHtmlFiles(); return true; }},
+        {MobileFiles, nullptr, [this] { finishMobile(); return true; }},
+    };
+    for (const auto& s : steps) {
+        if (s.step > last)
+            break;
+        if (stopped())
+            return false;
+        if (s.step == MobileFiles && !m_mobile)
+            continue;
+        if (s.name)
+            LogMessage(QLatin1String(s.name));
+        if (!s.run())
+            return false;
+    }
+    return !stopped();
+}
+
+bool HtmlPublication::RunMobileOnly(const QString& target)
+{
+    m_target = target.endsWith(u'/') ? target : target + u'/';
+    require(QDir().mkpath(m_target), m_target);
+    m_mobile = std::make_unique<MobileEdition>(m_target + QStringLiteral("mobile/"), m_project.book->pagewidth(),
+                                               m_project.book->pageheight(), m_stop);
+    LogMessage(QStringLiteral("CopyPublishElements"));
+    if (!copyElements() || stopped())
+        return false;
+    LogMessage(QStringLiteral("CopyPublishPages"));
+    if (!copyPages() || stopped())
+        return false;
+    finishMobile();
+    return !stopped();
+}
+
+void HtmlPublication::createFolders()
+{
+    QStringList folders{QStringLiteral("files"), QStringLiteral("files/images")};
+    if (html())
+        folders << QStringLiteral("files/assets") << QStringLiteral("files/gui") << QStringLiteral("files/langs")
+                << QStringLiteral("js") << QStringLiteral("files/snd") << QStringLiteral("files/flags")
+                << QStringLiteral("files/plugins") << QStringLiteral("files/elements") << QStringLiteral("files/search_index");
+    for (const QString& folder : folders)
+        require(QDir().mkpath(out(folder)), out(folder));
+    progress(15);
+}
+
+void HtmlPublication::copyStaticFolder()
+{
+    unpack(AppPath::PoArchive, out(QStringLiteral("files/plugins")));
+    CopyFolder(paths::appPath(AppPath::Assets), out(QStringLiteral("files/assets")));
+    unpack(AppPath::GoArchive, out(QStringLiteral("files/gui")));
+    CopyFolder(paths::appPath(AppPath::Snd), out(QStringLiteral("files/snd")));
+    CopyFolder(paths::appPath(AppPath::Flags), out(QStringLiteral("files/flags")));
+    const QString appFlags = paths::appPath(AppPath::Flags);
+    for (const QString& code : bookLanguages(m_project)) {
+        const QString langFolder = out(QStringLiteral("files/langs/") + code);
+        if (!QFileInfo::exists(langFolder)) {
+            const QString own = work(QStringLiteral("files/langs/") + code);
+            CopyFolder(QFileInfo::exists(own) ? own : paths::appPath(AppPath::Langs) + code, langFolder);
+        }
+        const QString flag = appFlags + code + QStringLiteral(".png");
+        CopyFileReplacing(QFileInfo::exists(flag) ? flag : appFlags + QStringLiteral("none.png"),
+                          out(QStringLiteral("files/flags/") + code + QStringLiteral(".png")));
+    }
+    progress(20);
+}
+
+void HtmlPublication::copyDataFolder()
+{
+    const QString data = out(QStringLiteral("files/data/"));
+    require(QDir().mkpath(data), data);
+    if (QFileInfo::exists(work(QStringLiteral("files/data"))))
+        require(CopyTreeReplacing(work(QStringLiteral("files/data")), data), data);
+    QFile::remove(data + QStringLiteral("temptoc.xml"));
+    if (!QFileInfo::exists(data + QStringLiteral("buttoncfg.xml")))
+        CopyFileReplacing(paths::appPath(AppPath::DefaultButtonCfg), data + QStringLiteral("buttoncfg.xml"));
+    if (!QFileInfo::exists(data + QStringLiteral("about.xml"))) {
+        TQwindow about;
+        about.SaveToFile(data + QStringLiteral("about.xml"));
+    }
+    progress(23);
+}
+
+void HtmlPublication::copyTemplate()
+{
+    TTemplatesData catalogue;
+    BuildTemplatesCatalogue(paths::appPath(AppPath::Templates), catalogue);
+    if (const TTemplate* entry = catalogue.FindTemplate(m_project.TemplateGroup(), m_project.TemplateName())) {
+        if (!CopyTemplateFiles(*entry, paths::appPath(AppPath::TemplateData), m_target, false))
+            LogMessage(QStringLiteral("Template files not all copied: ") + m_project.TemplateGroup() + u'/' + m_project.TemplateName());
+    }
+    const QString layoutFile = out(QStringLiteral("files/data/layout.xml"));
+    if (!QFileInfo::exists(layoutFile))
+        require(CopyFileReplacing(paths::appPath(AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"), layoutFile),
+                layoutFile);
+    TQlayout layout;
+    layout.LoadFromFile(layoutFile);
+    TakeTitleFont(m_project, layout);
+    const TBackgd& background = *m_project.Backgd;
+    if (!background.UseBackImg() && background.AType() == TBackgd::Image)
+        TakeBackground(m_project, layout);
+    progress(24);
+}
+
+void HtmlPublication::copyBackground()
+{
+    TBackgd& background = *m_project.Backgd;
+    if (background.UseBackImg()) {
+        const QString path = background.ImagePath();
+        if (HasDrive(path)) {
+            const QString name = QStringLiteral("files/elements/bg") + (QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
+            background.ImagePath = CopyFileReplacing(path, out(name)) ? name : QString();
+        } else {
+            background.ImagePath = ToUrlPath(path);
+        }
+    } else {
+        background.ImagePath = QString();
+    }
+
+    Tchapter* first = m_project.book->Count() > 0 ? m_project.book->Chapter(0) : nullptr;
+    if (m_project.UseBackSound()) {
+        Tplaylist& playlist = *m_project.Playlist;
+        for (int n = 0; n < playlist.Count(); ++n) {
+            Tmusic* track = playlist.Music(n);
+            const QString file = ResolveLogoPath(track->src(), m_workDir);
+            const QString name = QStringLiteral("files/snd/bs%1.mp3").arg(n);
+            if (QFileInfo(file).isFile() && CopyFileReplacing(file, out(name)))
+                track->src = name;
+        }
+        if (first)
+            first->bgsound = QStringLiteral("files/data/sounds.xml");
+        playlist.SaveToFile(out(QStringLiteral("files/data/sounds.xml")));
+    } else {
+        m_project.BackSoundPath = QString();
+        if (first)
+            first->bgsound = QString();
+    }
+
+    TLogo& logo = *m_project.Logo;
+    if (logo.UseLogo()) {
+        CopyFileReplacing(work(QStringLiteral("files/elements/logo.jpg")), out(QStringLiteral("files/elements/logo.jpg")));
+        logo.ImagePath = QStringLiteral("files/elements/logo.jpg");
+    } else {
+        logo.ImagePath = QString();
+    }
+    progress(28);
+}
+
+void HtmlPublication::copyBookcase()
+{
+    TBookcase& bookcase = *m_project.BookCase;
+    for (int n = 0; n < bookcase.Count(); ++n) {
+        Titem* entry = bookcase.Entry(n);
+        const QString thumbnail = ResolveLogoPath(entry->thumbnail(), m_workDir);
+        const QString name = QStringLiteral("files/elements/bc%1.jpg").arg(n);
+        if (QFileInfo(thumbnail).isFile() && CopyFileReplacing(thumbnail, out(name)))
+            entry->thumbnail = name;
+    }
+    bookcase.SaveToFile(out(QStringLiteral("files/data/bookcase.xml")));
+    progress(30);
+}
+
+void HtmlPublication::copyOtherFiles()
+{
+    const QString other = out(QStringLiteral("files/other/"));
+    require(QDir().mkpath(other), other);
+    if (QFileInfo::exists(work(QStringLiteral("files/other"))))
+        CopyTreeReplacing(work(QStringLiteral("files/other")), other);
+    // The quick-import lists name the user's source files and carry their passwords: they stay
+    // with the project and never go into a publication.
+    for (const char* name : {"name.dat", "range.dat", "psw.dat"})
+        QFile::remove(other + QLatin1String(name));
+    try {
+        WriteSearchIndex(m_project, m_target, m_workDir);
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("Search index: ") + e.message());
+    }
+    m_project.book->searchindex = QString(m_project.book->searchindex()).replace(u'\\', u'/');
+    m_project.PSW = ProtectBookPassword(m_project.PSW());
+    m_project.SaveToFile(other + QStringLiteral("project.xml"));
+    progress(35);
+}
+
+bool HtmlPublication::copyElements()
+{
+    const QList<Tpage*> pages = allPages(*m_project.book);
+    const bool copyFiles = !(m_request.mobileSupport && m_request.format != PublishFormat::Html);
+    ElementFiles files(m_target, m_workDir);
+    for (qsizetype g = 0; g < pages.size(); ++g) {
+        if (stopped())
+            return false;
+        Tpage& page = *pages[g];
+        for (int s = 1; s < page.Count(); ++s) {
+            auto* element = dynamic_cast<TBaseElem*>(page.Items(s));
+            if (!element)
+                continue;
+            if (m_mobile)
+                m_mobile->AddElement(*element, int(g) + 1, int(g), s, m_workDir);
+            if (copyFiles)
+                files.Publish(*element, int(g), s);
+        }
+        progress(roundHalfEven(double(g + 1) / (double(pages.size()) / 10.0)) + 35);
+    }
+    if (m_mobile)
+        m_mobile->FinishElements();
+    return true;
+}
+
+bool HtmlPublication::copyPages()
+{
+    const QList<Tpage*> pages = allPages(*m_project.book);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (stopped())
+            return false;
+        TBaseObjList* sources = pageSources(*pages[i]);
+        if (!sources)
+            continue;
+        const QString number = m_request.mobileSupport ? QString::number(i + 1)
+                                                       : QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        QList<MobileEdition::PageSource> mobileSources;
+        for (int k = 0; k < sources->Count(); ++k) {
+            auto* src = dynamic_cast<Tsrc*>(sources->Items(k));
+            if (!src)
+                continue;
+            const QString lang = src->lang();
+            if (!lang.isEmpty() && !IsPlainName(lang)) {
+                LogMessage(QStringLiteral("Page source skipped (language): ") + src->nodevalue());
+                continue;
+            }
+            const QString source = paths::resolveStored(m_workDir, src->nodevalue());
+            const QString extension = QFileInfo(source).suffix().isEmpty() ? QString() : u'.' + QFileInfo(source).suffix();
+            const QString name = (QStringLiteral("page") + number + extension).toLower();
+            const QString folder = QDir::cleanPath(QStringLiteral("files/pages/") + lang
+                                                   + (src->scale() == 0 ? QStringLiteral("/low") : QStringLiteral("/high")));
+            LogMessage(QStringLiteral("CopyFile: ") + source);
+            if (html()) {
+                CopyFileReplacing(source, out(folder + u'/' + name));
+                if (i == 0 && src->scale() == 0) {
+                    const QString thumbnail = work(QStringLiteral("files/images/") + lang + QStringLiteral("/low/"))
+                        + QFileInfo(source).completeBaseName() + QStringLiteral(".jpg");
+                    if (QFileInfo::exists(thumbnail))
+                        CopyFileReplacing(thumbnail, out(m_request.outputName + QStringLiteral(".jpg")));
+                }
+            }
+            if (m_mobile)
+                mobileSources.append({source, src->scale()});
+            src->nodevalue = folder + u'/' + name;
+        }
+        if (m_mobile)
+            m_mobile->AddPage(int(i) + 1, QStringLiteral("page") + number + QStringLiteral(".jpg"), mobileSources);
+        progress(roundHalfEven(double(i + 1) / (double(pages.size()) / 30.0)) + 45);
+    }
+    if (m_mobile) {
+        m_mobile->FinishPages();
+        for (const QString& line : m_mobile->TakeLogLines())
+            LogMessage(line);
+    }
+    return !stopped();
+}
+
+void HtmlPublication::writeBookXml()
+{
+    bool hardPages = m_request.hardPagesChanged;
+    CommitSettings(m_project, hardPages);
+    RewriteLayout(out(QStringLiteral("files/data/layout.xml")), m_project, LayoutTitle::WhenFontNamed);
+    TBook& book = *m_project.book;
+    book.abc = BookCheckValue(book.pagewidth(), book.pageheight());
+    book.password = ProtectBookPassword(book.password());
+    WritePlayerBook(m_project, book, out(QStringLiteral("book.xml")));
+    require(WritePlayerOfflineCopies(m_target), out(QStringLiteral("files/data/bookdata.js")));
+    progress(80);
+}
+
+void HtmlPublication::copyFramework()
+{
+    require(CopyFileReplacing(paths::appPath(AppPath::FrameworkSwf), out(QStringLiteral("framework.swf"))),
+            out(QStringLiteral("framework.swf")));
+    progress(85);
+}
+
+void HtmlPublication::writePreloader(const QString& target)
+{
+    const QString folder = paths::appPath(AppPath::Preloader);
+    const QString chosen = m_project.Preloader();
+    QString preloader = folder + chosen + QStringLiteral(".swf");
+    if (chosen.isEmpty() || !IsPlainName(chosen) || !QFileInfo::exists(preloader))
+        preloader = paths::appPath(AppPath::BookcaseSwf);
+    if (!QFileInfo::exists(preloader))
+        throw LeaflineError(QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(preloader));
+    ResizeSwf(preloader, target, 1100, 700);
+    require(QFileInfo::exists(target), target);
+    progress(88);
+}
+
+void HtmlPublication::writeHtmlFiles()
+{
+    QFile page(paths::appPath(AppPath::IndexHtml));
+    if (!page.open(QIODevice::ReadOnly))
+        throw LeaflineError(QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(page.fileName()));
+    QString html = QString::fromUtf8(page.readAll());
+    html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
+    html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));
+    html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
+    require(WriteFileAtomically(out(QStringLiteral("index.html")), html.toUtf8()), out(QStringLiteral("index.html")));
+    require(CopyTreeReplacing(paths::appPath(AppPath::Js), out(QStringLiteral("js"))), out(QStringLiteral("js")));
+    progress(90);
+}
+
+void HtmlPublication::finishMobile()
+{
+    FinishMobileEdition(m_project, m_target + QStringLiteral("mobile/"), work(QStringLiteral("files/data/toc.xml")));
+    progress(95);
+}
+
+} // namespace leafline

@@ -1,0 +1,83 @@
+#include "publish/OfflineCopies.h"
+
+#include "foundation/FileUtils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace leafline {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files below root/folder matching the name filters, as paths relative to root.
+QStringList filesBelow(const QString& root, const QString& folder, const QStringList& filters, bool recursive)
+{
+    QStringList found;
+    QDirIterator it(root + folder, filters, QDir::Files,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// A JSON string literal of text.
+QByteArray jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue(text)}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+QByteArray OfflineFilesScript(const QString& root, const QStringList& relativePaths)
+{
+    QJsonObject files;
+    for (const QString& path : relativePaths)
+        files.insert(path, QString::fromUtf8(readAll(root + path)));
+    return "var LeaflineBookFiles = " + QJsonDocument(files).toJson(QJsonDocument::Compact) + ";\n";
+}
+
+QStringList PlayerDescriptionFiles(const QString& bookRoot)
+{
+    QStringList files;
+    if (QFile::exists(bookRoot + QStringLiteral("book.xml")))
+        files << QStringLiteral("book.xml");
+    files << filesBelow(bookRoot, QStringLiteral("files/data"), {QStringLiteral("*.xml")}, false);
+    files << filesBelow(bookRoot, QStringLiteral("files/search_index"), {QStringLiteral("*.txt")}, false);
+    files << filesBelow(bookRoot, QStringLiteral("files/langs"), {QStringLiteral("*.xml")}, true);
+    return files;
+}
+
+bool WritePlayerOfflineCopies(const QString& bookRoot)
+{
+    if (!WriteFileAtomically(bookRoot + QStringLiteral("files/data/bookdata.js"),
+                             OfflineFilesScript(bookRoot, PlayerDescriptionFiles(bookRoot))))
+        return false;
+    for (const QString& page : filesBelow(bookRoot, QStringLiteral("files/pages"), {QStringLiteral("*.swf")}, true)) {
+        const QByteArray script = "LeaflineOffline(" + jsonString(page) + ", \""
+            + readAll(bookRoot + page).toBase64() + "\");\n";
+        QFile out(bookRoot + page + QStringLiteral(".js"));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(script) != script.size())
+            return false;
+    }
+    return true;
+}
+
+bool WriteMobileOfflineCopies(const QString& mobileRoot)
+{
+    const QStringList files = filesBelow(mobileRoot, QStringLiteral("data"), {QStringLiteral("*.xml")}, false);
+    return WriteFileAtomically(mobileRoot + QStringLiteral("data/bookdata.js"), OfflineFilesScript(mobileRoot, files));
+}
+
+} // namespace leafline

@@ -1,0 +1,121 @@
+#include "publish/PackagedOutputs.h"
+
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ZipArchive.h"
+#include "model/MainProject.h"
+#include "publish/HtmlPublication.h"
+#include "publish/PublishFiles.h"
+#include "publish/TailContainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace leafline {
+namespace {
+
+QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+// A GUID without braces, usable as a file name everywhere.
+QString guidName()
+{
+    QString guid = NewGuidString();
+    return guid.mid(1, guid.size() - 2);
+}
+
+// Removes the listed files and folders when it goes out of scope.
+class Cleanup {
+public:
+    ~Cleanup()
+    {
+        for (const QString& file : files)
+            QFile::remove(file);
+        for (const QString& folder : folders)
+            DeleteFolder(folder);
+    }
+    QStringList files;
+    QStringList folders;
+};
+
+void require(bool ok, const QString& message)
+{
+    if (!ok)
+        throw LeaflineError(message);
+}
+
+} // namespace
+
+QString ProjectorProgram() { return paths::AppDir() + QStringLiteral("LlmPlayer"); }
+QString ProjectorIcon() { return paths::AppDir() + QStringLiteral("ico.ico"); }
+
+bool ProduceStandaloneSwf(HtmlPublication& html, const QString& target, const QString& name)
+{
+    const QString root = withSlash(target);
+    const QString book = root + guidName() + u'/';
+    const QString zip = root + guidName() + QStringLiteral(".zip");
+    Cleanup cleanup;
+    cleanup.folders << book;
+    cleanup.files << zip;
+    require(QDir().mkpath(book), QStringLiteral("Cannot create \"%1\"").arg(QDir::toNativeSeparators(book)));
+    if (!html.Run(book, HtmlPublication::CopyFramework))
+        return false;
+    WriteZip(zip, FolderEntries(book, false), ZipCompression::Stored);
+    html.writePreloader(book + QStringLiteral("book.swf"));
+    LogMessage(QStringLiteral("copy publishpreloader end"));
+    require(AppendToFile(book + QStringLiteral("book.swf"), zip, root + name + QStringLiteral(".swf"), true),
+            QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(root + name + QStringLiteral(".swf"))));
+    LogMessage(QStringLiteral("add file to file tail end"));
+    return true;
+}
+
+bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& target, const QString& name,
+                      bool screenSaver)
+{
+    const QString root = withSlash(target);
+    const QString book = root + guidName() + u'/';
+    Cleanup cleanup;
+    cleanup.folders << book;
+    // The movie inside starts its slideshow and plays it once (the book settings follow
+    // these two when the settings are committed).
+    project.IsAutoPlay = true;
+    project.IsRepeat = false;
+    if (!ProduceStandaloneSwf(html, book, name))
+        return false;
+    const QString output = root + name + (screenSaver ? QStringLiteral(".scr") : QStringLiteral(".exe"));
+    const QString title = project.ExeTitle().isEmpty() ? name : project.ExeTitle();
+    require(WriteStubWithTitle(ProjectorProgram(), title, output),
+            QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(ProjectorProgram()));
+    const bool complete = AppendToFile(output, ProjectorIcon(), output, false)
+        && AppendToFile(output, book + name + QStringLiteral(".swf"), output, false);
+    if (!complete) {
+        QFile::remove(output);
+        throw LeaflineError(QStringLiteral("Cannot write \"%1\" (is %2 installed?)")
+                                .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(ProjectorIcon())));
+    }
+    // The appended file is a program: it keeps the projector's permissions.
+    QFile::setPermissions(output, QFile::permissions(ProjectorProgram()));
+    return true;
+}
+
+bool ProduceMacApplication(HtmlPublication& html, const QString& target, const QString& name)
+{
+    const QString app = withSlash(target) + name + QStringLiteral(".app/");
+    require(QDir().mkpath(app), QStringLiteral("Cannot create \"%1\"").arg(QDir::toNativeSeparators(app)));
+    const QString mac = paths::appPath(paths::AppPath::Mac);
+    require(QFileInfo(mac).isDir() && CopyTreeReplacing(mac, app),
+            QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(mac));
+    const QString resources = app + QStringLiteral("Contents/Resource/");
+    require(QDir().mkpath(resources), QStringLiteral("Cannot create \"%1\"").arg(QDir::toNativeSeparators(resources)));
+    if (!ProduceStandaloneSwf(html, resources, name))
+        return false;
+    QFile::remove(resources + QStringLiteral("movie.swf"));
+    require(QFile::rename(resources + name + QStringLiteral(".swf"), resources + QStringLiteral("movie.swf")),
+            QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(resources + QStringLiteral("movie.swf"))));
+    return true;
+}
+
+} // namespace leafline

@@ -1,0 +1,91 @@
+#include "publish/ProjectorBook.h"
+
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ZipArchive.h"
+#include "publish/TailContainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace leafline {
+namespace {
+
+bool looksLikeSwf(const QByteArray& data)
+{
+    return data.startsWith("FWS") || data.startsWith("CWS") || data.startsWith("ZWS");
+}
+
+// pagewidth and pageheight of book.xml, as numbers (they go into the page's markup).
+QPair<QString, QString> pageSize(const QString& bookXml)
+{
+    QFile f(bookXml);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNextStartElement())
+            return {QString::number(xml.attributes().value(QLatin1String("pagewidth")).toInt()),
+                    QString::number(xml.attributes().value(QLatin1String("pageheight")).toInt())};
+    }
+    return {};
+}
+
+std::optional<ProjectorBook> failWith(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const QString& folder, const QByteArray& runtime,
+                                                 QString* error)
+{
+    ProjectorBook book;
+    QByteArray swf;
+    if (looksLikeSwf(file)) {
+        swf = file;
+    } else if (const auto payload = ReadProjectorPayload(file)) {
+        book.title = payload->title;
+        book.icon = payload->icon;
+        swf = payload->swf;
+    } else {
+        return failWith(error, QStringLiteral("No book is attached to this file."));
+    }
+    QByteArray preloader;
+    const auto zip = TakeTail(swf, true, &preloader);
+    if (!zip || !looksLikeSwf(preloader))
+        return failWith(error, QStringLiteral("The attached movie carries no book."));
+
+    const QString root = folder.endsWith(u'/') ? folder : folder + u'/';
+    try {
+        QDir().mkpath(root);
+        ExtractZipData(*zip, root);
+        if (!WriteFileAtomically(root + QStringLiteral("book.swf"), preloader))
+            return failWith(error, QStringLiteral("Cannot write into ") + QDir::toNativeSeparators(root));
+        QTemporaryDir unpacked;
+        if (runtime.isEmpty() || !unpacked.isValid())
+            return failWith(error, QStringLiteral("The book runtime is missing from this program."));
+        ExtractZipData(runtime, unpacked.path());
+        QFile page(unpacked.path() + QStringLiteral("/other/index.html"));
+        if (!page.open(QIODevice::ReadOnly) || !CopyFolder(unpacked.path() + QStringLiteral("/js"), root + QStringLiteral("js")))
+            return failWith(error, QStringLiteral("The book runtime is missing from this program."));
+        const auto [width, height] = pageSize(root + QStringLiteral("book.xml"));
+        QString html = QString::fromUtf8(page.readAll());
+        html.replace(QStringLiteral("###width###"), width);
+        html.replace(QStringLiteral("###height###"), height);
+        html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
+        book.indexHtml = root + QStringLiteral("index.html");
+        if (!WriteFileAtomically(book.indexHtml, html.toUtf8()))
+            return failWith(error, QStringLiteral("Cannot write into ") + QDir::toNativeSeparators(root));
+    } catch (const LeaflineError& e) {
+        return failWith(error, e.message());
+    }
+    return book;
+}
+
+} // namespace leafline

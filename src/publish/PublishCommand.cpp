@@ -1,0 +1,152 @@
+#include "publish/PublishCommand.h"
+
+#include "import/ImportOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace leafline {
+namespace {
+
+const struct {
+    const char* name;
+    PublishFormat format;
+} kFormats[] = {
+    {"html", PublishFormat::Html}, {"mobile", PublishFormat::Mobile}, {"swf", PublishFormat::Swf},
+    {"exe", PublishFormat::Exe},   {"app", PublishFormat::App},       {"saver", PublishFormat::Saver},
+};
+
+// A list of pages and ranges ("1-3,7"), stricter than the dialog: every item must be a page
+// number or a range of two.
+bool isPageList(const QString& text)
+{
+    static const QRegularExpression list(QStringLiteral("^\\s*\\d+(\\s*-\\s*\\d+)?(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
+    return list.match(text).hasMatch() && IsValidCustomRange(text);
+}
+
+std::optional<PublishCommandOptions> refuse(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PublishCommandHelp()
+{
+    return QStringLiteral(
+        "  publish SOURCE... -o FOLDER [options]\n"
+        "               Imports the sources into a new book and publishes it into FOLDER.\n"
+        "               A source is a PDF, an Office document (.doc .docx .ppt .pptx .xls\n"
+        "               .xlsx), pictures (.png .jpg .gif .bmp .tif ...), SWF files, or one\n"
+        "               saved project (.ll).\n"
+        "    -o FOLDER            where the book goes (created when missing)\n"
+        "    --name N             put the book into FOLDER/N instead (N also names the\n"
+        "                         .swf, .exe, .zip ... files); default: FOLDER's own name\n"
+        "    --format F           html (default), mobile, swf, exe, app or saver\n"
+        "    --mobile             add the HTML5 edition for phones (format html)\n"
+        "    --zip                also write a ZIP of the book (N.zip) into it\n"
+        "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
+        "                         such as 1-3,7\n"
+        "    --password P         password of the PDF sources\n"
+        "    --template G/N       the book's template, e.g. float/normal, classic/sky\n");
+}
+
+std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error)
+{
+    PublishCommandOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&](QString* target) -> bool {
+            if (i + 1 >= arguments.size())
+                return false;
+            *target = arguments[++i];
+            return true;
+        };
+        if (a == u"-o" || a == u"--output") {
+            if (!value(&options.output))
+                return refuse(error, QStringLiteral("-o needs a folder"));
+        } else if (a == u"--name") {
+            if (!value(&options.name) || !IsAcceptableOutputName(options.name))
+                return refuse(error, QStringLiteral("--name needs a name that can be a folder name"));
+        } else if (a == u"--format") {
+            QString format;
+            if (!value(&format))
+                return refuse(error, QStringLiteral("--format needs html, mobile, swf, exe, app or saver"));
+            bool known = false;
+            for (const auto& f : kFormats) {
+                if (format.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
+                    options.format = f.format;
+                    known = true;
+                }
+            }
+            if (!known)
+                return refuse(error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(format));
+        } else if (a == u"--mobile") {
+            options.mobile = true;
+        } else if (a == u"--zip") {
+            options.zip = true;
+        } else if (a == u"--range") {
+            if (!value(&options.range))
+                return refuse(error, QStringLiteral("--range needs a page range"));
+            const QString r = options.range.trimmed().toLower();
+            if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
+                return refuse(error, QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)")
+                                         .arg(options.range));
+        } else if (a == u"--password") {
+            if (!value(&options.password))
+                return refuse(error, QStringLiteral("--password needs a password"));
+        } else if (a == u"--template") {
+            QString spec;
+            const QStringList parts = value(&spec) ? spec.split(u'/') : QStringList();
+            if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
+                return refuse(error, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal"));
+            options.templateGroup = parts[0].trimmed();
+            options.templateName = parts[1].trimmed();
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return refuse(error, QStringLiteral("unknown option '%1'").arg(a));
+        } else {
+            options.sources << a;
+        }
+    }
+    if (options.sources.isEmpty())
+        return refuse(error, QStringLiteral("no source given"));
+    if (options.output.isEmpty())
+        return refuse(error, QStringLiteral("no output folder given (-o FOLDER)"));
+    for (QString& source : options.sources) {
+        const QFileInfo info(source);
+        if (!info.isFile() || !info.isReadable())
+            return refuse(error, QStringLiteral("cannot read the source '%1'").arg(source));
+        source = info.absoluteFilePath();
+    }
+    const bool project = std::any_of(options.sources.begin(), options.sources.end(), [](const QString& s) {
+        return QFileInfo(s).suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0;
+    });
+    if (project && options.sources.size() > 1)
+        return refuse(error, QStringLiteral("a project (.ll) is published on its own"));
+    options.output = QDir::cleanPath(QDir(options.output).absolutePath());
+    if (options.name.isEmpty() && !IsAcceptableOutputName(QFileInfo(options.output).fileName()))
+        return refuse(error, QStringLiteral("'%1' cannot hold a book: give --name").arg(options.output));
+    return options;
+}
+
+PublishRequest MakePublishRequest(const PublishCommandOptions& options)
+{
+    PublishRequest request;
+    if (options.name.isEmpty()) {
+        const QFileInfo folder(options.output);
+        request.outputFolder = folder.absolutePath();
+        request.outputName = folder.fileName();
+    } else {
+        request.outputFolder = options.output;
+        request.outputName = options.name;
+    }
+    request.format = options.format;
+    request.mobileSupport = options.format == PublishFormat::Mobile || (options.format == PublishFormat::Html && options.mobile);
+    request.compress = options.zip;
+    return request;
+}
+
+} // namespace leafline

@@ -1,0 +1,37 @@
+#pragma once
+// The command line's "publish": SOURCE... -o FOLDER [--name N] [--format F] [--mobile] [--zip]
+// [--range R] [--password P] [--template GROUP/NAME]. The arguments are read here; running
+// the import and the publish worker is PublishDocuments (PublishDocuments.h).
+#include "publish/PublishRequest.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace leafline {
+
+struct PublishCommandOptions {
+    QStringList sources;
+    QString output;       // the publication's folder (-o), absolute
+    QString name;         // --name: the book's folder inside output instead
+    PublishFormat format = PublishFormat::Html;
+    bool mobile = false;
+    bool zip = false;
+    QString range = QStringLiteral("all");
+    QString password;
+    QString templateGroup;
+    QString templateName;
+};
+
+// The arguments after "publish". Nothing, with a message, when they cannot be used.
+std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error);
+
+// The request the options ask for. Without --name the publication is the folder -o itself
+// (its last name is the book's name); with it, the folder of that name inside -o. The HTML5
+// edition is added for --mobile with the HTML format, and is the whole book for "mobile".
+PublishRequest MakePublishRequest(const PublishCommandOptions& options);
+
+// The usage text of the command (lines start with two blanks).
+QString PublishCommandHelp();
+
+} // namespace leafline

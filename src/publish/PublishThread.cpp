@@ -1,0 +1,191 @@
+#include "publish/PublishThread.h"
+
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ZipArchive.h"
+#include "model/MainProject.h"
+#include "publish/HtmlPublication.h"
+#include "publish/PackagedOutputs.h"
+#include "publish/PublishFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace leafline {
+
+QString PublishFilesLogName(PublishFormat format)
+{
+    switch (format) {
+    case PublishFormat::Html: return QStringLiteral("HtmlPublishFiles");
+    case PublishFormat::Mobile: return QStringLiteral("MobilePublishFiles");
+    case PublishFormat::Swf: return QStringLiteral("SWFPublishFiles");
+    case PublishFormat::Exe: return QStringLiteral("EXEPublishFiles");
+    case PublishFormat::App: return QStringLiteral("APPPublishFiles");
+    case PublishFormat::Saver: return QStringLiteral("SCRPublishFiles");
+    case PublishFormat::Video: return QStringLiteral("VideoPublishFiles");
+    }
+    return QString();
+}
+
+TPublishThread::TPublishThread(MessageTargetId progressWindow, const PublishRequest& request, const TProject& project,
+                               const QString& workDir)
+    : TaskWorker(progressWindow, NoTarget), m_request(request), m_project(std::make_unique<TProject>()),
+      m_workDir(workDir.isEmpty() ? paths::WorkDir() : workDir)
+{
+    // A copy through the document's own text: nothing is shared with the caller's project.
+    m_project->ReadFromXml(project.ToXml());
+    m_project->book->lang = m_project->BookLangs();
+    if (!m_workDir.endsWith(u'/'))
+        m_workDir += u'/';
+}
+
+TPublishThread::~TPublishThread()
+{
+    Stop();
+    wait();
+}
+
+void TPublishThread::SetVideoParameters(int formatId, int lengthSeconds, const QString& resolution)
+{
+    m_request.videoFormatId = formatId;
+    m_request.videoDuration = qint64(lengthSeconds) * 1000000;
+    m_request.videoResolution = resolution.trimmed();
+}
+
+void TPublishThread::Stop() { requestStop(); }
+
+QString TPublishThread::ErrorText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+void TPublishThread::fail(const QString& message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = message;
+    }
+    LogMessage(message);
+    reportCancelled();
+}
+
+void TPublishThread::progress(int position) { reportProgress(position, 100); }
+
+bool TPublishThread::batchImport()
+{
+    LogMessage(QStringLiteral("Batch import is not available"));
+    return false;
+}
+
+bool TPublishThread::quickImport()
+{
+    LogMessage(QStringLiteral("Quick import is not available"));
+    return false;
+}
+
+void TPublishThread::produce(const QString& staging)
+{
+    LogMessage(PublishFilesLogName(m_request.format));
+    HtmlPublication html(*m_project, m_request, m_workDir, stopToken(), [this](int p) { progress(p); });
+    const QString name = m_request.outputName;
+    bool complete = false;
+    switch (m_request.format) {
+    case PublishFormat::Html:
+        complete = html.Run(staging);
+        break;
+    case PublishFormat::Mobile:
+        complete = html.RunMobileOnly(staging);
+        break;
+    case PublishFormat::Swf:
+        complete = ProduceStandaloneSwf(html, staging, name);
+        if (complete)
+            progress(90);
+        break;
+    case PublishFormat::Exe:
+    case PublishFormat::Saver:
+        complete = ProduceProjector(html, *m_project, staging, name, m_request.format == PublishFormat::Saver);
+        break;
+    case PublishFormat::App:
+        complete = ProduceMacApplication(html, staging, name);
+        break;
+    case PublishFormat::Video:
+        throw LeaflineError(QStringLiteral("Video output is not available in this version"));
+    }
+    if (complete)
+        progress(99);
+}
+
+void TPublishThread::run()
+{
+    const QString output = QDir(m_request.PublicationFolder()).absolutePath() + u'/';
+    const QString staging = QDir::tempPath() + u'/' + NewGuidString() + u'/';
+    LogMessage(QStringLiteral("Output:") + QDir::toNativeSeparators(staging));
+    // The staging folder never outlives the task, whatever its end.
+    struct StagingGuard {
+        QString folder;
+        ~StagingGuard() { DeleteFolder(folder); }
+    } guard{staging};
+
+    if (!IsAcceptableOutputName(m_request.outputName)) {
+        fail(QStringLiteral("The name \"%1\" cannot be used for a publication").arg(m_request.outputName));
+        return;
+    }
+    if (stopRequested())
+        return;
+    if (!QDir().mkpath(output) || !QFileInfo(output).isWritable()) {
+        fail(QStringLiteral("Cannot write into the output folder \"%1\"").arg(QDir::toNativeSeparators(output)));
+        return;
+    }
+    if (!QDir().mkpath(staging)) {
+        fail(QStringLiteral("Cannot create the staging folder \"%1\"").arg(QDir::toNativeSeparators(staging)));
+        return;
+    }
+    const bool imported = m_request.batch ? batchImport() : (m_project->IsQuick() ? quickImport() : true);
+    if (!imported) {
+        LogMessage(QStringLiteral("mutipublish or quick error"));
+        if (!stopRequested())
+            fail(QStringLiteral("The documents to publish could not be imported"));
+        return;
+    }
+    if (stopRequested())
+        return;
+
+    reportBegin();
+    progress(10);
+    try {
+        produce(staging);
+    } catch (const LeaflineError& e) {
+        fail(e.message());
+        return;
+    }
+    if (stopRequested())
+        return;
+    if (!CopyTreeReplacing(staging, output)) {
+        fail(QStringLiteral("Cannot copy the publication into \"%1\"").arg(QDir::toNativeSeparators(output)));
+        return;
+    }
+    LogMessage(QStringLiteral("CM_PUBLISH_FINISH"));
+    if (stopRequested())
+        return;
+    if (m_request.compress) {
+        const QString zipName = m_request.outputName + QStringLiteral(".zip");
+        try {
+            WriteZip(staging + zipName, FolderEntries(output, false, {output + zipName}), ZipCompression::Stored);
+        } catch (const LeaflineError& e) {
+            fail(e.message());
+            return;
+        }
+        if (!CopyFileReplacing(staging + zipName, output + zipName)) {
+            fail(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(output + zipName)));
+            return;
+        }
+    }
+    m_succeeded = true;
+    reportDone();
+}
+
+} // namespace leafline

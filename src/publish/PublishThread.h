@@ -1,0 +1,64 @@
+#pragma once
+// The publish worker: turns its own copy of the project into a finished publication. It
+// builds the publication in a staging folder below the temporary folder, copies the result
+// into the output folder, optionally adds a ZIP of it, and removes the staging folder.
+#include "foundation/Worker.h"
+#include "publish/PublishRequest.h"
+
+#include <QString>
+#include <memory>
+#include <atomic>
+#include <mutex>
+
+namespace leafline {
+
+class TProject;
+
+class TPublishThread : public TaskWorker {
+public:
+    // Takes a copy of project; the book's languages are the project's BookLangs. workDir:
+    // the folder the project's files live in (the working folder when empty).
+    TPublishThread(MessageTargetId progressWindow, const PublishRequest& request, const TProject& project,
+                   const QString& workDir = QString());
+    ~TPublishThread() override;
+
+    // Video output: format id, expected length in seconds, resolution text.
+    void SetVideoParameters(int formatId, int lengthSeconds, const QString& resolution);
+    // Marks the worker stopped and stops a running import.
+    void Stop();
+
+    // After the worker ended: whether the publication is complete, and why not.
+    bool Succeeded() const { return m_succeeded; }
+    QString ErrorText() const;
+    // The publication folder (output folder + name + "/").
+    QString OutputPath() const { return m_request.PublicationFolder(); }
+
+    const PublishRequest& Request() const { return m_request; }
+
+protected:
+    void run() override;
+    // The imports of a batch and of a quick project (they run the import workers and wait
+    // for them); false when they failed.
+    virtual bool batchImport();
+    virtual bool quickImport();
+
+    TProject& project() { return *m_project; }
+    QString workDir() const { return m_workDir; }
+
+private:
+    void produce(const QString& staging);
+    void fail(const QString& message);
+    void progress(int position);
+
+    PublishRequest m_request;
+    std::unique_ptr<TProject> m_project;
+    QString m_workDir;
+    std::atomic<bool> m_succeeded{false};
+    mutable std::mutex m_mutex;
+    QString m_error;
+};
+
+// The log line naming the producer of a format ("HtmlPublishFiles" ...).
+QString PublishFilesLogName(PublishFormat format);
+
+} // namespace leafline

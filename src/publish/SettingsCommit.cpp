@@ -1,0 +1,196 @@
+#include "publish/SettingsCommit.h"
+
+#include "foundation/Errors.h"
+#include "foundation/PathGetter.h"
+#include "foundation/TextUtils.h"
+#include "model/MainProject.h"
+#include "model/ProjectLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace leafline {
+namespace {
+
+qint64 roundHalfEven(double value) { return static_cast<qint64>(std::nearbyint(value)); }
+
+template <class F>
+void forEachPage(const TBook& book, F&& f)
+{
+    for (int c = 0; c < book.Count(); ++c) {
+        Tchapter* chapter = book.Chapter(c);
+        for (int p = 0; p < chapter->Count(); ++p)
+            f(c, p, *chapter->Page(p));
+    }
+}
+
+void copyBookmarks(const Tbookmarks& from, Tbookmarks& to)
+{
+    to.ClearItems();
+    for (int i = 0; i < from.Count(); ++i) {
+        const Tbookmark* source = from.Bookmark(i);
+        Tbookmark* copy = to.AddBookmark();
+        copy->title = source->title();
+        copy->page = source->page();
+        copy->color = source->color();
+    }
+}
+
+} // namespace
+
+void ApplyPageTurning(TProject& project)
+{
+    TBook& book = *project.book;
+    const int chapters = book.Count();
+    const bool opened = project.IsOpenBook() == 2;
+    forEachPage(book, [&](int c, int p, Tpage& page) {
+        if (!opened)
+            page.turningenabled = true;
+        else if (c == 0 && p <= 1)
+            page.turningenabled = p == 0;
+        else if (c == 0)
+            return; // later pages of the first chapter keep their value
+        else
+            page.turningenabled = !(c == chapters - 1);
+    });
+}
+
+void ApplyPageStiffness(TProject& project)
+{
+    const int last = project.book->Count() - 1;
+    forEachPage(*project.book, [&](int c, int, Tpage& page) {
+        page.stiff = (c == 0 || c == last) ? project.IsHardCover() : project.IsHardPage();
+    });
+}
+
+void CommitSettings(TProject& project, bool& hardPagesChanged)
+{
+    TBook& book = *project.book;
+    book.title = project.MyFont->Text();
+    book.dragarea = project.DragArea();
+    book.foldfx = project.FoldLine();
+    book.bggradient = project.UseGradient();
+    book.centercovers = project.IsCenterBook();
+    book.cornerhint = project.IsAnimate();
+    book.cornerhintonlyonce = project.IsAnimate();
+    const qint64 alpha = ((10 - project.PageTranColor()) * 255) / 10;
+    book.bgcolor = ((alpha & 0xFF) << 24) | (project.PageBackColor() & 0xFFFFFF);
+    book.ltr = !project.IsRight2Left();
+    book.pagesounds = project.UseFlipSound();
+    book.pagethickness = project.PageThick();
+    book.reflection = project.UseReflection();
+    book.reflectionfade = project.UseReflection();
+    book.reflectionalpha = 1.0 - project.RefTransparent() / 100.0;
+    book.reflectionoffset = project.RefOffset();
+    book.spinecolor = static_cast<quint32>(project.SpineColor());
+    book.spinecurvature = project.Curvature();
+    book.edgeperspective = project.Edge();
+    book.edgecolor = static_cast<quint32>(project.EdgeColor());
+    book.startpage = project.IsOpenBook();
+    book.slidestart = project.IsAutoPlay();
+    book.slidedelay = project.DurationPlay();
+    book.sliderepeat = project.IsRepeat();
+    book.download = project.DownloadUrl();
+    book.minimode = project.UseMiniMode();
+    book.miniwidth = project.MiniWidth();
+    book.miniheight = project.MiniHeight();
+    book.dragspeed = project.FlipSpeed();
+    book.password = project.UsePSW() ? project.PSW() : QString();
+    book.pwstart = project.StartPage();
+    book.lang = project.BookLangs();
+
+    copyBookmarks(*project.Bookmarks, *book.bookmarks);
+    const qint64 color = book.bgcolor();
+    forEachPage(book, [&](int, int, Tpage& page) { page.bgcolor = color; });
+    ApplyPageTurning(project);
+    if (hardPagesChanged) {
+        ApplyPageStiffness(project);
+        hardPagesChanged = false;
+    }
+}
+
+void CommitSettings(TProject& project)
+{
+    bool unchanged = false;
+    CommitSettings(project, unchanged);
+}
+
+void CopyNewProjectDefaults(TProject& project)
+{
+    const TBook& book = *project.book;
+    project.FoldLine = book.foldfx();
+    project.DragArea = book.dragarea();
+    project.IsCenterBook = book.centercovers();
+    project.IsAnimate = book.cornerhintonlyonce();
+    project.IsRight2Left = !book.ltr();
+    project.UseFlipSound = book.pagesounds();
+    project.PageThick = book.pagethickness();
+    project.UseReflection = book.reflection();
+    project.UseReflection = book.reflectionfade();
+    project.RefTransparent = static_cast<qint32>(roundHalfEven((1.0 - book.reflectionalpha()) * 100.0));
+    project.SpineColor = book.spinecolor();
+    project.Curvature = book.spinecurvature();
+    project.Edge = book.edgeperspective();
+    project.EdgeColor = book.edgecolor();
+    project.IsOpenBook = book.startpage();
+    project.IsAutoPlay = book.slidestart();
+    project.DurationPlay = book.slidedelay();
+    project.IsRepeat = book.sliderepeat();
+    project.DownloadUrl = book.download();
+    project.UseMiniMode = book.minimode();
+    project.MiniWidth = book.miniwidth();
+    project.MiniHeight = book.miniheight();
+    project.FlipSpeed = book.dragspeed();
+    project.PageBackColor = book.bgcolor() & 0xFFFFFF;
+    project.UseGradient = book.bggradient();
+    project.RefOffset = book.reflectionoffset();
+    project.PSW = book.password();
+    project.StartPage = book.pwstart();
+    copyBookmarks(*book.bookmarks, *project.Bookmarks);
+}
+
+QString ResolveLogoPath(const QString& imagePath, const QString& bookRoot)
+{
+    if (imagePath.isEmpty() || HasDrive(imagePath) || IsHttpUrl(imagePath) || imagePath.startsWith(QStringLiteral("\\\\")))
+        return imagePath;
+    return paths::resolveStored(bookRoot, imagePath);
+}
+
+bool RewriteLayout(const QString& layoutFile, const TProject& project, LayoutTitle title)
+{
+    if (!QFileInfo::exists(layoutFile))
+        return UpdateLayoutFromProject(layoutFile, project); // copies the fallback, false
+    TQlayout layout;
+    layout.LoadFromFile(layoutFile);
+    if (title == LayoutTitle::Always || !project.MyFont->Name().isEmpty())
+        ApplyTitleFont(*layout.navigation->title, *project.MyFont);
+    ApplyBrand(*layout.brand, *project.Logo);
+    ApplyBookBackground(*layout.megazine->megazinebg, *project.Backgd);
+    layout.SaveToFile(layoutFile);
+    return true;
+}
+
+void WritePlayerBook(const TProject& project, const TBook& book, const QString& path)
+{
+    if (!project.IsLandScape() || book.Count() == 0) {
+        // SaveToFile is not const: it records the file name. Write a copy.
+        TBook copy;
+        copy.AssignList(book);
+        copy.SaveToFile(path);
+        return;
+    }
+    TBook copy;
+    copy.Assign(book); // the attributes, background and bookmarks, no chapters
+    Tchapter* single = copy.AddChapter();
+    single->Assign(*book.Chapter(0));
+    forEachPage(book, [&](int, int, Tpage& page) {
+        auto* clone = static_cast<Tpage*>(page.classInfo().factory()(single));
+        clone->AssignList(page);
+        single->AddItem(clone);
+    });
+    copy.SaveToFile(path);
+}
+
+} // namespace leafline

@@ -1,0 +1,46 @@
+#pragma once
+// Opening a project file of an older program version (a blob container, see
+// LegacyContainer.h): its files go into the working folder and its two older documents
+// become the current project and book.
+#include "foundation/MessageBus.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <memory>
+
+namespace leafline {
+
+class LegacyContainer;
+class TProject;
+
+class TProjectOpener {
+public:
+    TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow);
+    ~TProjectOpener();
+
+    // Reads the two documents of file, writes them to files\other\ of the working folder and
+    // upgrades an old book. Failures are logged ("Failed to SplitProj", "Failed to
+    // SplitMagProj") and raised as LeaflineError.
+    void Split(const QString& file);
+    // Extracts the blobs into the working folder and fills project (its book included).
+    // Failures are logged and raised as LeaflineError.
+    void Convert(TProject& project);
+
+private:
+    void upgradeOldBook();
+    void extractBlobs();
+    void extractPages();
+    void convertSettings(TProject& project);
+    void convertPages(TProject& project);
+    void finishStructure(TProject& project);
+
+    MessageTargetId m_progress;
+    MessageTargetId m_main;
+    QString m_workDir;
+    QString m_file;
+    std::unique_ptr<LegacyContainer> m_container;
+    QDomDocument m_project; // root "project"
+    QDomDocument m_book;    // root "book"
+};
+
+} // namespace leafline

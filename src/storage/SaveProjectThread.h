@@ -1,0 +1,59 @@
+#pragma once
+// Saving a project: the worker packs the working folder into one project file (".ll", a ZIP
+// archive) with every reference of its documents rewritten relative to the book root.
+//
+// The worker works on its own copy of the project, so the interface may keep editing. It
+// writes the archive under a temporary name and renames it into place only when complete:
+// a failed save leaves an older project file (and its cover picture) as they were.
+#include "foundation/Worker.h"
+
+#include <QString>
+#include <memory>
+
+namespace leafline {
+
+class ProjectPacker;
+class TProject;
+class Taction;
+
+class TSaveProjectThread : public TaskWorker {
+public:
+    // project: the worker's own copy (see CopyProjectForSave); projectFile: the target file.
+    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
+                       MessageTargetId progressWindow);
+    ~TSaveProjectThread() override;
+
+    // A deep copy of the project for a save.
+    static std::unique_ptr<TProject> CopyProjectForSave(const TProject& project);
+
+    const QString& projectFile() const { return m_projectFile; }
+    // After the worker ended: true when the project file was written.
+    bool succeeded() const { return m_succeeded; }
+    // Why the save failed (empty after a success).
+    const QString& errorMessage() const { return m_error; }
+
+protected:
+    void run() override;
+
+private:
+    void save();
+    void packPages(ProjectPacker& packer);
+    void packElement(ProjectPacker& packer, class TBaseElem& element, int page, int index);
+    void PackActionResources(ProjectPacker& packer, Taction& action, const QString& name);
+    void packGallery(ProjectPacker& packer, QString& documentReference, const QString& storedDocument,
+                     const QString& photoPrefix);
+    void packMusicList(ProjectPacker& packer, const QString& playlistFile, const QString& storedPlaylist,
+                       const QString& skinPrefix, const QString& miniSkinPrefix, const QString& trackPrefix);
+    void packSettings(ProjectPacker& packer);
+    void rewriteLayout(ProjectPacker& packer);
+    void packLanguages(ProjectPacker& packer);
+
+    std::unique_ptr<TProject> m_project;
+    QString m_projectFile;
+    QString m_workDir;
+    QString m_coverSource; // the first page's thumbnail, copied beside the file after the save
+    bool m_succeeded = false;
+    QString m_error;
+};
+
+} // namespace leafline

@@ -1,0 +1,68 @@
+#include "storage/StoredPaths.h"
+
+#include <QDir>
+
+namespace leafline::storage {
+namespace {
+
+QString withSlash(const QString& dir)
+{
+    QString d = QDir::cleanPath(dir);
+    if (!d.endsWith(u'/'))
+        d += u'/';
+    return d;
+}
+
+} // namespace
+
+bool IsWebAddress(const QString& value) { return value.contains(QLatin1String("://")); }
+
+QString ResolveReference(const QString& root, const QString& reference)
+{
+    if (reference.isEmpty())
+        return QString();
+    QString native = reference;
+    native.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(native))
+        return QDir::cleanPath(native);
+    const QString base = withSlash(root);
+    const QString full = QDir::cleanPath(base + native);
+    if (!(full + u'/').startsWith(base))
+        return QString();
+    return full;
+}
+
+QString RelativeToRoot(const QString& root, const QString& absolutePath)
+{
+    const QString base = withSlash(root);
+    const QString full = QDir::cleanPath(absolutePath);
+    if (!full.startsWith(base) || full.size() == base.size())
+        return QString();
+    QString rest = full.mid(base.size());
+    rest.replace(u'/', u'\\');
+    return rest;
+}
+
+QString ReferenceFileName(const QString& reference)
+{
+    QString native = reference;
+    native.replace(u'\\', u'/');
+    const QString name = native.section(u'/', -1);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString BaseNameOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? fileName : fileName.left(dot);
+}
+
+QString ExtensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? QString() : fileName.mid(dot);
+}
+
+} // namespace leafline::storage

@@ -1,0 +1,22 @@
+# Packs the runtime's js/ folder and other/index.html of the installation folder into one
+# ZIP. Without them (the runtime not built) the ZIP is empty and the projector says so.
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}/other")
+set(entries "")
+if(EXISTS "${APPDIR}/js")
+  file(COPY "${APPDIR}/js" DESTINATION "${STAGE}")
+  list(APPEND entries js)
+endif()
+if(EXISTS "${APPDIR}/other/index.html")
+  file(COPY "${APPDIR}/other/index.html" DESTINATION "${STAGE}/other")
+  list(APPEND entries other)
+endif()
+if(entries)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${OUT}" --format=zip ${entries}
+                  WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Cannot write ${OUT}")
+  endif()
+else()
+  file(WRITE "${OUT}" "")
+endif()

@@ -1,0 +1,317 @@
+#include "workspace/ProjectLifecycle.h"
+
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
+#include "foundation/ZipArchive.h"
+#include "import/swf/SWFStreamReader.h"
+#include "model/CatalogXml.h"
+#include "model/Contents.h"
+#include "model/MainProject.h"
+#include "model/RecentList.h"
+#include "storage/BookXml.h"
+#include "storage/LoadProjectThread.h"
+#include "storage/SaveProjectThread.h"
+#include "workspace/WorkerWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace leafline {
+
+using paths::AppPath;
+using paths::WorkPath;
+
+namespace {
+
+void unpackArchive(const QString& archive, const QString& target)
+{
+    if (!QFileInfo(archive).isFile()) {
+        LogMessage(QStringLiteral("The archive %1 is missing").arg(archive));
+        return;
+    }
+    try {
+        ExtractZip(archive, target);
+    } catch (const LeaflineError& e) {
+        LogMessage(e.message());
+    }
+}
+
+void copyFileWhenMissing(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        return;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::copy(source, target))
+        LogMessage(QStringLiteral("Cannot copy %1 to %2").arg(source, target));
+}
+
+void copyFolderWhenMissing(const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(target) && QFileInfo(source).isDir())
+        CopyFolder(source, target);
+}
+
+void unpackWhenMissing(const QString& archive, const QString& target)
+{
+    if (!QFileInfo::exists(target))
+        unpackArchive(archive, target);
+}
+
+// Every page of the first and the last chapter gets the hard-cover value, the others the
+// hard-page value.
+void applyStiffness(TProject& project)
+{
+    TBook& book = *project.book;
+    for (int c = 0; c < book.Count(); ++c) {
+        const bool cover = c == 0 || c == book.Count() - 1;
+        Tchapter* chapter = book.Chapter(c);
+        for (int p = 0; p < chapter->Count(); ++p)
+            chapter->Page(p)->stiff = cover ? project.IsHardCover() : project.IsHardPage();
+    }
+}
+
+// The text of a page in one language: the first existing ".txt" beside a source of it.
+QString pageText(const TBaseObjList& picture, const QString& language, int languageIndex)
+{
+    QList<Tsrc*> sources;
+    for (int s = 0; s < picture.Count(); ++s)
+        if (auto* source = picture.TryItemAs<Tsrc>(s))
+            sources << source;
+    if (dynamic_cast<const Tgif*>(&picture)) {
+        if (languageIndex >= sources.size())
+            return QString();
+        sources = {sources[languageIndex]};
+    }
+    for (const Tsrc* source : sources) {
+        if (!dynamic_cast<const Tgif*>(&picture) && source->lang() != language)
+            continue;
+        const QFileInfo file(source->nodevalue());
+        QFile text(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".txt"));
+        if (text.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(text.readAll());
+    }
+    return QString();
+}
+
+// One search index per book language: the pages' texts, a form feed between pages.
+void buildSearchIndex(const TProject& project, const QString& root)
+{
+    const QStringList languages = project.Langs().split(u',', Qt::SkipEmptyParts);
+    const TBook& book = *project.book;
+    for (int l = 0; l < languages.size(); ++l) {
+        const QString language = languages[l].trimmed();
+        if (language.isEmpty() || language.contains(u'/') || language.contains(u'\\') || language == u"..")
+            continue;
+        QStringList texts;
+        for (int p = 0; p < book.PageCount(); ++p) {
+            const Tpage* page = book.PageAt(p);
+            if (page->Count() == 0)
+                continue;
+            const auto* picture = dynamic_cast<const TBaseObjList*>(page->Items(0));
+            if (!page->TryItemAs<Timg>(0) && !page->TryItemAs<Tgif>(0))
+                continue;
+            texts << pageText(*picture, language, l);
+        }
+        const QString folder = root + QStringLiteral("files/search_index/");
+        QDir().mkpath(folder);
+        if (!WriteFileAtomically(folder + language + QStringLiteral(".txt"), texts.join(QChar(12)).toUtf8()))
+            throw LeaflineError(QStringLiteral("Cannot write the search index of %1").arg(language));
+    }
+}
+
+} // namespace
+
+ProjectLifecycle::ProjectLifecycle() = default;
+
+ProjectLifecycle::~ProjectLifecycle() { CloseProject(); }
+
+void ProjectLifecycle::CloseProject()
+{
+    const bool hadProject = m_project != nullptr;
+    m_project.reset();
+    if (hadProject || QFileInfo::exists(paths::WorkDir()))
+        paths::ClearWorkDir();
+}
+
+bool ProjectLifecycle::ShouldAskToSave() const
+{
+    return m_project && m_project->Modified() && m_project->TotalPageCount() >= 1;
+}
+
+void ProjectLifecycle::StartNewProject()
+{
+    CloseProject();
+    m_project = std::make_unique<TProject>();
+    m_project->Preloader = QStringLiteral("bookcase");
+    m_project->IsQuick = false;
+    prepareWorkingFolder();
+    m_project->SetModified(false);
+}
+
+void ProjectLifecycle::prepareWorkingFolder()
+{
+    paths::ClearWorkDir();
+    QDir().mkpath(paths::workPath(WorkPath::Pages, true));
+    unpackArchive(paths::appPath(AppPath::GoArchive), paths::workPath(WorkPath::FilesGui, true));
+    unpackArchive(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));
+    for (WorkPath folder : {WorkPath::Images, WorkPath::FilesOther, WorkPath::Data, WorkPath::SearchIndex, WorkPath::Elements})
+        QDir().mkpath(paths::workPath(folder, true));
+    Tcontent contents;
+    contents.SaveToFile(paths::workPath(WorkPath::TocXml, true));
+}
+
+QString ProjectLifecycle::ProjectFileFor(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".ll");
+}
+
+std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& projectFile, bool withoutPages,
+                                                                MessageTargetId mainWindow, MessageTargetId progressWindow)
+{
+    if (!QFileInfo(projectFile).isFile())
+        return nullptr;
+    if (!m_project)
+        StartNewProject();
+    auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get(), mainWindow,
+                                                       progressWindow);
+    worker->start();
+    return worker;
+}
+
+bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
+{
+    if (cancelled)
+        worker.Stop();
+    WaitForWorker(worker);
+    if (cancelled || !worker.succeeded()) {
+        CloseProject();
+        return false;
+    }
+    AddRecentFile(paths::userPath(paths::UserPath::RecentProjects), worker.projectFile());
+    PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));
+    if (worker.withoutPages())
+        m_project->ProjectName = QString();
+    return true;
+}
+
+void ProjectLifecycle::CompleteWorkingFolder()
+{
+    if (!m_project)
+        return;
+    TProject& project = *m_project;
+    QString preloader = paths::appPath(AppPath::Preloader) + project.Preloader() + QStringLiteral(".swf");
+    if (project.Preloader().isEmpty() || !QFileInfo(preloader).isFile())
+        preloader = paths::appPath(AppPath::BookcaseSwf);
+    copyFileWhenMissing(preloader, paths::workPath(WorkPath::BookSwf, true));
+    copyFileWhenMissing(paths::appPath(AppPath::FrameworkSwf), paths::workPath(WorkPath::FrameworkSwf, true));
+    // The page editor's movie at the sizes of a page, a spread, a cover and a cover spread.
+    const struct {
+        WorkPath file;
+        int width;
+        int height;
+    } editors[] = {
+        {WorkPath::PageEditorSwf, project.PageWidth(), project.PageHeight()},
+        {WorkPath::LSPageEditorSwf, 2 * project.PageWidth(), project.PageHeight()},
+        {WorkPath::PageEditorCoverSwf, project.CoverWidth(), project.CoverHeight()},
+        {WorkPath::LSPageEditorCoverSwf, 2 * project.CoverWidth(), project.CoverHeight()},
+    };
+    const QString editorMovie = paths::appPath(AppPath::PageEditorSwf);
+    for (const auto& editor : editors) {
+        const QString target = paths::workPath(editor.file, true);
+        if (QFileInfo::exists(target) || !QFileInfo(editorMovie).isFile())
+            continue;
+        if (editor.width <= 0 || editor.height <= 0) {
+            copyFileWhenMissing(editorMovie, target);
+            continue;
+        }
+        try {
+            ResizeSwf(editorMovie, target, editor.width, editor.height);
+        } catch (const LeaflineError& e) {
+            LogMessage(e.message());
+        }
+    }
+    copyFileWhenMissing(paths::appPath(AppPath::DefaultButtonCfg), paths::workPath(WorkPath::ButtonCfgXml, true));
+    unpackWhenMissing(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));
+    copyFolderWhenMissing(paths::appPath(AppPath::Assets), paths::workPath(WorkPath::FilesAssets, true));
+    unpackWhenMissing(paths::appPath(AppPath::GoArchive), paths::workPath(WorkPath::FilesGui, true));
+    copyFolderWhenMissing(paths::appPath(AppPath::Langs), paths::workPath(WorkPath::FilesLangs, true));
+    if (QFileInfo(paths::appPath(AppPath::Snd)).isDir())
+        CopyFolder(paths::appPath(AppPath::Snd), paths::workPath(WorkPath::FilesSnd, true)); // existing files kept
+    copyFolderWhenMissing(paths::appPath(AppPath::Flags), paths::workPath(WorkPath::FilesFlags, true));
+    copyFolderWhenMissing(paths::appPath(AppPath::Js), paths::workPath(WorkPath::Js, true));
+    unpackWhenMissing(paths::appPath(AppPath::MoArchive), paths::workPath(WorkPath::Mobile, true));
+    QDir().mkpath(paths::workPath(WorkPath::Data, true));
+    const QString sounds = paths::workPath(WorkPath::SoundsXml, true);
+    if (!QFileInfo::exists(sounds))
+        project.Playlist->SaveToFile(sounds);
+    if (project.book->Count() > 0)
+        project.book->Chapter(0)->bgsound = paths::workPath(WorkPath::SoundsXml, false);
+}
+
+void ProjectLifecycle::ProjectReady(bool keepLayout)
+{
+    Q_UNUSED(keepLayout);
+    if (!m_project)
+        return;
+    TProject& project = *m_project;
+    applyStiffness(project);
+    WriteBookXml(project, paths::workPath(WorkPath::BookXml, true));
+    project.SetModified(true);
+    try {
+        buildSearchIndex(project, paths::WorkDir());
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("txt is not exist"));
+        LogMessage(e.message());
+    }
+}
+
+bool ProjectLifecycle::ShouldSave(bool saveAs) const
+{
+    return m_project && (m_project->Modified() || saveAs) && m_project->TotalPageCount() >= 1;
+}
+
+std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& projectFile, MessageTargetId progressWindow)
+{
+    if (!m_project)
+        return nullptr;
+    QDir().mkpath(QFileInfo(projectFile).absolutePath());
+    m_project->ProjectName = projectFile;
+    auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile,
+                                                       progressWindow);
+    worker->start();
+    return worker;
+}
+
+bool ProjectLifecycle::FinishSave(const TSaveProjectThread& worker)
+{
+    if (!worker.succeeded())
+        return false;
+    if (m_project)
+        m_project->SetModified(false);
+    return true;
+}
+
+bool ProjectLifecycle::FinishSaveAs(const TSaveProjectThread& worker, const SaveTarget& target, bool overwrite,
+                                    const QString& category, TCatalogXml* catalogue)
+{
+    if (!FinishSave(worker))
+        return false;
+    if (target.inProjectManager && !overwrite && catalogue) {
+        TCatalogXmlItem* entry = catalogue->AddEntry();
+        entry->Sort = TCatalogXml::ProjectSort;
+        entry->Catalog = category;
+        entry->Text = target.name;
+        entry->Path = QFileInfo(target.file).path() + u'/';
+        entry->ImagePath = CoverPictureOf(target.file);
+        catalogue->Close();
+    }
+    AddRecentFile(paths::userPath(paths::UserPath::RecentProjects), target.file);
+    PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));
+    return true;
+}
+
+} // namespace leafline

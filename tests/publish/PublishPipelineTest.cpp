@@ -1,0 +1,430 @@
+// The publish worker end to end on a book of picture pages made with the document model:
+// the publication tree of every format, the HTML5 edition, the ZIP, and bad input.
+#include "PublishTestSupport.h"
+#include "foundation/FileUtils.h"
+#include "foundation/QelLog.h"
+#include "foundation/ZipArchive.h"
+#include "import/swf/SWFStreamReader.h"
+#include "model/BookCheck.h"
+#include "model/MobileProj.h"
+#include "publish/BookPassword.h"
+#include "publish/PackagedOutputs.h"
+#include "publish/PublishThread.h"
+#include "publish/TailContainer.h"
+#include "support/TestEnv.h"
+
+#include <QDirIterator>
+#include <QImageReader>
+#include <QProcess>
+#include <QtEndian>
+#include <zip.h>
+
+using namespace leafline;
+
+namespace {
+
+// Entry name -> compression method of a ZIP archive held in memory or on disk.
+QMap<QString, int> zipEntries(const QByteArray& data)
+{
+    QMap<QString, int> entries;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0)
+            entries.insert(QString::fromUtf8(st.name), st.comp_method);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class PublishPipelineTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        test::TempFolderTest::SetUp();
+        OpenLog(root() + "log");
+        work = paths::WorkDir();
+        makeBook();
+    }
+    void TearDown() override { CloseLog(); }
+
+    // Six picture pages as the picture import leaves them (the first also with a zoom
+    // picture), a picture and a text element on page 2, two bookmarks, contents and the
+    // quick-import lists.
+    void makeBook()
+    {
+        TBook& book = *project.book;
+        book.pagewidth = 1200;
+        book.pageheight = 1600;
+        test::addChapters(book, {2, 2, 2});
+        for (int i = 1; i <= 6; ++i) {
+            const QString low = work + QStringLiteral("files/pages/en/low/pic_%1.jpg").arg(i);
+            test::writePicture(low, {600, 800}, QColor::fromHsv(i * 50, 200, 200));
+            test::writeText(work + QStringLiteral("files/pages/en/low/pic_%1.txt").arg(i), QStringLiteral("words of page %1").arg(i));
+            test::writePicture(work + QStringLiteral("files/images/en/low/pic_%1.jpg").arg(i), {150, 200});
+            auto* img = static_cast<Timg*>(book.PageAt(i - 1)->Items(0));
+            if (i == 1) {
+                const QString high = work + QStringLiteral("files/pages/en/high/pic_1.JPG");
+                test::writePicture(high, {1200, 1600});
+                Tsrc* zoom = img->AddSrc();
+                zoom->lang = QStringLiteral("en");
+                zoom->scale = 1.1;
+                zoom->nodevalue = high;
+            }
+            Tsrc* src = img->AddSrc();
+            src->lang = QStringLiteral("en");
+            src->nodevalue = low;
+        }
+        test::writePicture(work + "files/elements/photo.png", {80, 60});
+        auto* photo = new Timg;
+        photo->AddSrc()->nodevalue = work + "files/elements/photo.png";
+        book.PageAt(1)->AddElement(photo);
+        auto* text = new Ttxt;
+        text->content = QStringLiteral("Hello reader");
+        book.PageAt(1)->AddElement(text);
+        for (const int page : {0, 5}) {
+            Tbookmark* mark = project.Bookmarks->AddBookmark();
+            mark->title = QStringLiteral("mark %1").arg(page);
+            mark->page = page;
+        }
+        project.Langs = QStringLiteral("en");
+        project.BookLangs = QStringLiteral("en,de");
+        project.PageWidth = 1200;
+        project.PageHeight = 1600;
+        test::writeText(work + "files/data/toc.xml", "<contents><content page=\"3\" title=\"Chapter\"/></contents>");
+        test::writeText(work + "files/other/name.dat", "/home/user/secret-source.pdf\n");
+        test::writeText(work + "files/other/psw.dat", "protected\n");
+    }
+
+    PublishRequest request(PublishFormat format, bool mobile = false)
+    {
+        PublishRequest r;
+        r.outputFolder = root() + "out";
+        r.outputName = QStringLiteral("Book7");
+        r.format = format;
+        r.mobileSupport = mobile;
+        return r;
+    }
+
+    // Runs the worker to its end; the publication folder.
+    QString publish(const PublishRequest& r, bool* ok = nullptr)
+    {
+        TPublishThread worker(progress.targetId(), r, project);
+        worker.start();
+        worker.wait();
+        if (ok)
+            *ok = worker.Succeeded();
+        else
+            EXPECT_TRUE(worker.Succeeded()) << worker.ErrorText().toStdString();
+        error = worker.ErrorText();
+        return worker.OutputPath();
+    }
+
+    QStringList stagingFolders() const
+    {
+        // Everything in the temporary folder except the working folder.
+        QStringList left = QDir(tempDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        left.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("leafline_")); });
+        return left;
+    }
+
+    QString work;
+    TProject project;
+    test::ProgressLog progress;
+    QString error;
+};
+
+TEST_F(PublishPipelineTest, HtmlPublicationTree)
+{
+    const QString out = publish(request(PublishFormat::Html));
+    EXPECT_EQ(out, root() + "out/Book7/");
+
+    const QString index = test::readText(out + "index.html");
+    EXPECT_FALSE(index.contains("###"));
+    EXPECT_TRUE(index.contains("1200") && index.contains("1600") && index.contains("book.swf"));
+    TSWFStreamReader preloader(out + "book.swf");
+    EXPECT_EQ(QSize(preloader.width(), preloader.height()), QSize(1100, 700));
+    EXPECT_TRUE(QFileInfo::exists(out + "framework.swf"));
+    EXPECT_EQ(test::readBytes(out + "Book7.jpg"), test::readBytes(work + "files/images/en/low/pic_1.jpg"));
+
+    TBook book;
+    book.LoadFromFile(out + "book.xml");
+    EXPECT_EQ(book.abc(), BookCheckValue(1200, 1600));
+    EXPECT_EQ(book.lang(), QStringLiteral("en,de"));
+    const auto* first = static_cast<Timg*>(book.PageAt(0)->Items(0));
+    EXPECT_EQ(first->Src(0)->nodevalue(), QStringLiteral("files/pages/en/high/page0001.jpg")) << "lower-case extension";
+    EXPECT_EQ(first->Src(1)->nodevalue(), QStringLiteral("files/pages/en/low/page0001.jpg"));
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(5)->Items(0))->Src(0)->nodevalue(), QStringLiteral("files/pages/en/low/page0006.jpg"));
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(1)->Items(1))->Src(0)->nodevalue(), QStringLiteral("files/elements/Image_1_1.png"));
+
+    for (const char* file : {"files/pages/en/high/page0001.jpg", "files/pages/en/low/page0006.jpg",
+                             "files/elements/Image_1_1.png", "js/leafline.js", "files/gui/player.css",
+                             "files/plugins/panels.js", "files/langs/en/magazine.xml", "files/langs/de/magazine.xml",
+                             "files/flags/de.png", "files/data/buttoncfg.xml", "files/data/about.xml",
+                             "files/data/layout.xml", "files/data/bookcase.xml", "files/data/toc.xml",
+                             "files/other/project.xml", "files/data/bookdata.js", "files/pages/en/low/page0001.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(out + file)) << file;
+    for (const char* file : {"files/other/name.dat", "files/other/psw.dat", "mobile", "files/data/temptoc.xml"})
+        EXPECT_FALSE(QFileInfo::exists(out + file)) << file;
+    EXPECT_EQ(test::readText(out + "files/search_index/en.txt").split(QChar(12)).size(), 6);
+    EXPECT_TRUE(test::readText(out + "files/search_index/en.txt").startsWith("words of page 1"));
+
+    const QString log = test::readText(CurrentLogFile());
+    qsizetype at = 0;
+    for (const char* line : {"Output:", "HtmlPublishFiles", "CreateFolders", "CopyStaticFolder", "CopyDataFolder",
+                             "CopyTemplate", "CopyPublishBackground", "CopyBookcaseFolder", "CopyPublishOtherFiles",
+                             "CopyPublishElements", "CopyPublishPages", "CopyFile: ", "CreatePublishMagXML",
+                             "CopyPublishloader", "CopyPublishHTMLFiles", "CM_PUBLISH_FINISH"}) {
+        const qsizetype found = log.indexOf(QLatin1String(line), at);
+        EXPECT_GE(found, 0) << line;
+        at = std::max(at, found);
+    }
+    const QList<int> ids = progress.ids();
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(ids.first(), WM_TASK_BEGIN);
+    EXPECT_EQ(ids.last(), WM_TASK_DONE);
+    const QList<int> positions = progress.positions();
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    for (const int milestone : {10, 15, 20, 23, 24, 28, 30, 35, 45, 75, 80, 85, 88, 90, 99})
+        EXPECT_TRUE(positions.contains(milestone)) << milestone;
+    EXPECT_EQ(stagingFolders(), QStringList()) << "the staging folder is removed";
+}
+
+TEST_F(PublishPipelineTest, MobileEditionWithPasswordAndZip)
+{
+    project.UsePSW = true;
+    project.PSW = QStringLiteral("open-sesame");
+    PublishRequest r = request(PublishFormat::Html, true);
+    r.compress = true;
+    const QString out = publish(r);
+
+    TBook book;
+    book.LoadFromFile(out + "book.xml");
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(0)->Items(0))->Src(1)->nodevalue(), QStringLiteral("files/pages/en/low/page1.jpg"));
+    EXPECT_TRUE(BookPasswordMatches(book.password(), QStringLiteral("open-sesame")));
+    EXPECT_EQ(QImageReader(out + "mobile/content/pages/page1.jpg").size(), QSize(1200, 1600));
+    EXPECT_EQ(QImageReader(out + "mobile/content/medium/page6.jpg").size(), QSize(600, 800));
+    EXPECT_EQ(QImageReader(out + "mobile/content/thumbs/page6.jpg").size(), QSize(150, 200));
+    TMpages pages;
+    pages.LoadFromFile(out + "mobile/data/pages.xml");
+    EXPECT_EQ(pages.Count(), 6);
+    EXPECT_EQ(pages.ab(), MobileCheckToken(1200, 1600, "pages"));
+    Tbookmarks marks;
+    marks.LoadFromFile(out + "mobile/data/bookmarks.xml");
+    ASSERT_EQ(marks.Count(), 2);
+    EXPECT_EQ(QList<int>({marks.Bookmark(0)->page(), marks.Bookmark(1)->page()}), QList<int>({1, 6}));
+    TMbookinfo info;
+    info.LoadFromFile(out + "mobile/data/bookinfo.xml");
+    EXPECT_TRUE(BookPasswordMatches(info.password(), QStringLiteral("open-sesame")));
+    for (const char* file : {"mobile/index.html", "mobile/data/search.xml", "mobile/data/contents.xml",
+                             "mobile/data/texts.xml", "mobile/data/bookdata.js", "mobile/content/images/Image_1_1.png"})
+        EXPECT_TRUE(QFileInfo::exists(out + file)) << file;
+
+    // The password is nowhere in clear text.
+    const QStringList files = filesBelow(out);
+    for (const QString& file : files)
+        EXPECT_FALSE(test::readBytes(out + file).contains("open-sesame")) << file.toStdString();
+
+    // The ZIP holds every other file of the folder, stored.
+    const QMap<QString, int> entries = zipEntries(test::readBytes(out + "Book7.zip"));
+    QStringList expected = files;
+    expected.removeAll(QStringLiteral("Book7.zip"));
+    EXPECT_EQ(entries.keys(), expected);
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        EXPECT_EQ(it.value(), ZIP_CM_STORE) << it.key().toStdString();
+}
+
+TEST_F(PublishPipelineTest, BrowserOpensBothEditionsAndTurnsAPage)
+{
+    const QString out = publish(request(PublishFormat::Html, true));
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start("node", {sourceDir() + "tests/publish/browser/open_publication.mjs", out});
+    ASSERT_TRUE(browser.waitForFinished(180000));
+    const QString report = QString::fromUtf8(browser.readAll());
+    EXPECT_EQ(browser.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains("html from disk: pages 1 ->")) << report.toStdString();
+    EXPECT_TRUE(report.contains("html5 from disk: pages")) << report.toStdString();
+}
+
+TEST_F(PublishPipelineTest, MobileFormatHoldsTheEditionOnly)
+{
+    const QString out = publish(request(PublishFormat::Mobile, true));
+    for (const QString& file : filesBelow(out))
+        EXPECT_TRUE(file.startsWith("mobile/")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + "mobile/content/pages/page1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(out + "mobile/data/bookinfo.xml"));
+}
+
+TEST_F(PublishPipelineTest, StandaloneSwfCarriesTheBookFolder)
+{
+    const QString out = publish(request(PublishFormat::Swf));
+    EXPECT_EQ(filesBelow(out), QStringList{"Book7.swf"});
+    const QByteArray swf = test::readBytes(out + "Book7.swf");
+    QByteArray movie;
+    const auto zip = TakeTail(swf, true, &movie);
+    ASSERT_TRUE(zip.has_value());
+    EXPECT_EQ(qFromBigEndian<quint32>(swf.constData() + swf.size() - 4), quint32(zip->size()));
+    const QMap<QString, int> entries = zipEntries(*zip);
+    EXPECT_TRUE(entries.contains("book.xml"));
+    EXPECT_TRUE(entries.contains("framework.swf"));
+    EXPECT_TRUE(entries.contains("files/pages/en/low/page0001.jpg"));
+    for (const QString& name : entries.keys()) {
+        EXPECT_FALSE(name == "index.html" || name == "book.swf" || name.startsWith("js/") || name.startsWith("mobile/"))
+            << name.toStdString();
+        EXPECT_EQ(entries.value(name), ZIP_CM_STORE) << name.toStdString();
+    }
+    // The movie in front is the preloader with its frame set to 1100 x 700.
+    QFile file(root() + "movie.swf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(movie);
+    file.close();
+    TSWFStreamReader head(root() + "movie.swf");
+    TSWFStreamReader original(paths::appPath(paths::AppPath::BookcaseSwf));
+    EXPECT_EQ(QSize(head.width(), head.height()), QSize(1100, 700));
+    EXPECT_EQ(head.Body(), original.Body());
+}
+
+TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
+{
+    const QByteArray projector = test::readBytes(ProjectorProgram());
+    ASSERT_FALSE(projector.isEmpty()) << "LlmPlayer is built into the installation folder";
+    const struct {
+        PublishFormat format;
+        const char* file;
+        const char* title;
+    } cases[] = {{PublishFormat::Exe, "Book7.exe", "Ten chars!"}, {PublishFormat::Saver, "Book7.scr", ""}};
+    for (const auto& c : cases) {
+        project.ExeTitle = QString::fromUtf8(c.title);
+        const QString out = publish(request(c.format));
+        EXPECT_EQ(filesBelow(out).filter(".exe").size() + filesBelow(out).filter(".scr").size(), 1);
+        const QByteArray exe = test::readBytes(out + c.file);
+        ASSERT_TRUE(exe.startsWith(projector)) << c.file;
+        const auto payload = ReadProjectorPayload(exe);
+        ASSERT_TRUE(payload.has_value()) << c.file;
+        EXPECT_EQ(payload->title, *c.title ? QString::fromUtf8(c.title) : QStringLiteral("Book7"));
+        EXPECT_EQ(payload->icon, test::readBytes(ProjectorIcon()));
+        if (*c.title) {
+            EXPECT_EQ(qFromLittleEndian<quint32>(exe.constData() + projector.size() + 10), 10u) << "title bytes, then their length";
+        }
+        const auto zip = TakeTail(payload->swf, true);
+        ASSERT_TRUE(zip.has_value());
+        // The book inside starts its slideshow and plays it once.
+        const QString folder = root() + "unpacked/";
+        DeleteFolder(folder);
+        ExtractZipData(*zip, folder);
+        TBook book;
+        book.LoadFromFile(folder + "book.xml");
+        EXPECT_TRUE(book.slidestart());
+        EXPECT_FALSE(book.sliderepeat());
+        DeleteFolder(out);
+    }
+    EXPECT_EQ(stagingFolders(), QStringList());
+}
+
+TEST_F(PublishPipelineTest, ProjectorShowsTheBookItCarries)
+{
+    const QString out = publish(request(PublishFormat::Exe));
+    const QString exe = out + "Book7.exe";
+    ASSERT_TRUE(QFileInfo(exe).isExecutable());
+    QProcess extract;
+    extract.start(exe, {"--extract", root() + "shown"});
+    ASSERT_TRUE(extract.waitForFinished(60000));
+    EXPECT_EQ(extract.exitCode(), 0) << extract.readAllStandardError().toStdString();
+    for (const char* file : {"index.html", "book.swf", "book.xml", "js/leafline.js", "files/data/layout.xml",
+                             "files/pages/en/low/page0001.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(root() + "shown/" + file)) << file;
+    EXPECT_FALSE(test::readText(root() + "shown/index.html").contains("###"));
+
+    // Off screen, the runtime opens the book and reports it.
+    QProcess check;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    check.setProcessEnvironment(env);
+    check.start(exe, {"--check"});
+    ASSERT_TRUE(check.waitForFinished(90000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+}
+
+TEST_F(PublishPipelineTest, MacApplicationFolder)
+{
+    const QString out = publish(request(PublishFormat::App));
+    EXPECT_TRUE(QFileInfo::exists(out + "Book7.app/Contents/Info.plist"));
+    const QByteArray movie = test::readBytes(out + "Book7.app/Contents/Resource/movie.swf");
+    ASSERT_TRUE(TakeTail(movie, true).has_value());
+    EXPECT_TRUE(zipEntries(*TakeTail(movie, true)).contains("book.xml"));
+    EXPECT_FALSE(QFileInfo::exists(out + "Book7.app/Contents/Resource/Book7.swf"));
+}
+
+TEST_F(PublishPipelineTest, BadOutputIsReportedAndLeavesNothing)
+{
+    test::writeText(root() + "plain-file", "x");
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"out", "a/b", "cannot be used"},
+        {"out", "what?", "cannot be used"},
+        {"plain-file/inside", "Book", "Cannot write into the output folder"},
+    };
+    for (const auto& c : cases) {
+        PublishRequest r = request(PublishFormat::Html);
+        r.outputFolder = root() + c.folder;
+        r.outputName = QString::fromUtf8(c.name);
+        bool ok = true;
+        publish(r, &ok);
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        EXPECT_EQ(progress.ids().last(), WM_TASK_CANCELLED);
+        EXPECT_EQ(stagingFolders(), QStringList());
+    }
+    EXPECT_FALSE(QFileInfo::exists(root() + "out/a"));
+}
+
+TEST_F(PublishPipelineTest, StopDuringPagesLeavesAnEmptyOutputFolder)
+{
+    // Stops the worker once page copying has begun.
+    class StopAt45 : public MessageTarget {
+    public:
+        StopAt45() : MessageTarget(Delivery::Direct) {}
+        ~StopAt45() override { detachFromBus(); }
+        TPublishThread* worker = nullptr;
+        QList<int> ids;
+        void handleMessage(const TaskMessage& m) override
+        {
+            ids << m.id;
+            if (m.id == WM_TASK_PROGRESS && m.wParam >= 45 && worker)
+                worker->Stop();
+        }
+    } stopper;
+    TPublishThread worker(stopper.targetId(), request(PublishFormat::Html, true), project);
+    stopper.worker = &worker;
+    worker.start();
+    worker.wait();
+    EXPECT_FALSE(worker.Succeeded());
+    EXPECT_FALSE(stopper.ids.contains(WM_TASK_DONE));
+    EXPECT_TRUE(QFileInfo(root() + "out/Book7").isDir());
+    EXPECT_EQ(filesBelow(root() + "out/Book7/"), QStringList());
+    EXPECT_EQ(stagingFolders(), QStringList());
+}
+
+} // namespace
