@@ -118,7 +118,7 @@ bool importSources(ProjectLifecycle& life, const PublishCommandOptions& options,
             const QString pdf = converted.path() + QStringLiteral("/%1_%2.pdf").arg(NewGuidString()).arg(n++);
             err() << "Converting " << QFileInfo(source).fileName() << " with LibreOffice ...\n";
             err().flush();
-            if (!ConvertOfficeToPdf(source, pdf, StopToken()) || !QFileInfo::exists(pdf)) {
+            if (!ConvertOfficeToPdf(source, pdf) || !QFileInfo::exists(pdf)) {
                 *error = QStringLiteral("'%1' could not be converted to PDF").arg(source);
                 return false;
             }

@@ -7,6 +7,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ZipArchive.h"
+#include "import/SearchIndex.h"
 #include "import/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
 #include "model/LayoutProj.h"
@@ -18,9 +19,9 @@
 #include "publish/MobileEdition.h"
 #include "publish/OfflineCopies.h"
 #include "publish/PublishFiles.h"
-#include "publish/SearchIndex.h"
 #include "publish/SettingsCommit.h"
 #include "publish/TemplateApply.h"
+#include "storage/BookXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,7 +302,7 @@ void HtmlPublication::copyOtherFiles()
     for (const char* name : {"name.dat", "range.dat", "psw.dat"})
         QFile::remove(other + QLatin1String(name));
     try {
-        WriteSearchIndex(m_project, m_target, m_workDir);
+        BuildSearchIndex(m_project, m_target);
     } catch (const LeaflineError& e) {
         LogMessage(QStringLiteral("Search index: ") + e.message());
     }
@@ -396,7 +397,7 @@ void HtmlPublication::writeBookXml()
     TBook& book = *m_project.book;
     book.abc = BookCheckValue(book.pagewidth(), book.pageheight());
     book.password = ProtectBookPassword(book.password());
-    WritePlayerBook(m_project, book, out(QStringLiteral("book.xml")));
+    WriteBookXml(m_project, out(QStringLiteral("book.xml")));
     require(WritePlayerOfflineCopies(m_target), out(QStringLiteral("files/data/bookdata.js")));
     progress(80);
 }

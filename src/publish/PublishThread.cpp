@@ -7,9 +7,14 @@
 #include "foundation/TextUtils.h"
 #include "foundation/ZipArchive.h"
 #include "model/MainProject.h"
+#include "import/ImportJob.h"
+#include "import/QuickImportFiles.h"
+#include "import/ThreadImport.h"
+#include "import/ThreadImportOther.h"
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishFiles.h"
+#include "publish/SettingsCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +60,13 @@ void TPublishThread::SetVideoParameters(int formatId, int lengthSeconds, const Q
     m_request.videoResolution = resolution.trimmed();
 }
 
-void TPublishThread::Stop() { requestStop(); }
+void TPublishThread::Stop()
+{
+    requestStop();
+    std::lock_guard lock(m_mutex);
+    if (m_import)
+        m_import->requestStop();
+}
 
 QString TPublishThread::ErrorText() const
 {
@@ -75,16 +86,86 @@ void TPublishThread::fail(const QString& message)
 
 void TPublishThread::progress(int position) { reportProgress(position, 100); }
 
+bool TPublishThread::runImport(std::unique_ptr<TaskWorker> worker)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_import = worker.get();
+    }
+    if (!stopRequested()) {
+        worker->start();
+        worker->wait();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_import = nullptr;
+    }
+    return !stopRequested();
+}
+
+namespace {
+
+// Sets BatchMode for as long as it lives.
+struct BatchModeScope {
+    BatchModeScope() { paths::SetBatchMode(true); }
+    ~BatchModeScope() { paths::SetBatchMode(false); }
+};
+
+ImportJob publishImportJob(TProject& project, MessageTargetId progress)
+{
+    ImportJob job;
+    job.project = &project;
+    job.Quality = 85;
+    job.Notify = false;
+    job.progressWindow = progress;
+    return job;
+}
+
+} // namespace
+
 bool TPublishThread::batchImport()
 {
-    LogMessage(QStringLiteral("Batch import is not available"));
-    return false;
+    const BatchModeScope batch;
+    m_workDir = paths::WorkDir();
+    m_batchFolder = m_workDir;
+    const QString filesDir = m_workDir + QStringLiteral("files/");
+    QDir().mkpath(filesDir + QStringLiteral("data"));
+    CopyNewProjectDefaults(*m_project);
+    for (qsizetype i = 0; i < m_request.batchFiles.size(); ++i) {
+        const QString file = m_request.batchFiles[i];
+        const QString extension = QFileInfo(file).suffix();
+        if (extension.isEmpty())
+            continue;
+        ImportJob job = publishImportJob(*m_project, progressWindow());
+        job.Files = {file};
+        job.Languages = {QStringLiteral("en")};
+        job.Passwords = {m_request.batchPasswords.value(i)};
+        job.PageRange = m_request.batchRanges.value(i, QStringLiteral("all"));
+        job.ImportId = NewGuidString();
+        std::unique_ptr<TaskWorker> worker;
+        if (extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            worker = std::make_unique<TImportThread>(job, filesDir);
+        else
+            worker = std::make_unique<TImportOtherThread>(job, filesDir);
+        if (!runImport(std::move(worker)))
+            return false;
+    }
+    return m_project->TotalPageCount() > 0;
 }
 
 bool TPublishThread::quickImport()
 {
-    LogMessage(QStringLiteral("Quick import is not available"));
-    return false;
+    const auto lists = ReadQuickImportFiles(m_workDir + QStringLiteral("files/other/"));
+    if (!lists)
+        return false;
+    const BatchModeScope batch;
+    m_batchFolder = paths::WorkDir();
+    ImportJob job = publishImportJob(*m_project, progressWindow());
+    job.Files = lists->files;
+    job.Languages = lists->languages;
+    job.Passwords = lists->passwords;
+    job.PageRange = QStringLiteral("all");
+    return runImport(std::make_unique<TImportThread>(job, m_batchFolder + QStringLiteral("files/")));
 }
 
 void TPublishThread::produce(const QString& staging)
@@ -124,11 +205,16 @@ void TPublishThread::run()
     const QString output = QDir(m_request.PublicationFolder()).absolutePath() + u'/';
     const QString staging = QDir::tempPath() + u'/' + NewGuidString() + u'/';
     LogMessage(QStringLiteral("Output:") + QDir::toNativeSeparators(staging));
-    // The staging folder never outlives the task, whatever its end.
-    struct StagingGuard {
-        QString folder;
-        ~StagingGuard() { DeleteFolder(folder); }
-    } guard{staging};
+    // The staging folder (and a batch's working folder) never outlive the task, whatever its end.
+    struct FolderGuard {
+        QString staging;
+        const QString& batch;
+        ~FolderGuard()
+        {
+            DeleteFolder(staging);
+            DeleteFolder(batch);
+        }
+    } guard{staging, m_batchFolder};
 
     if (!IsAcceptableOutputName(m_request.outputName)) {
         fail(QStringLiteral("The name \"%1\" cannot be used for a publication").arg(m_request.outputName));

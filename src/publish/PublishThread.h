@@ -37,15 +37,18 @@ public:
 
 protected:
     void run() override;
-    // The imports of a batch and of a quick project (they run the import workers and wait
-    // for them); false when they failed.
-    virtual bool batchImport();
-    virtual bool quickImport();
+    // The imports of a batch (into the batch working folder) and the rest of a quick
+    // project's documents; they run the import workers and wait for them. False when they
+    // failed or were stopped.
+    bool batchImport();
+    bool quickImport();
 
     TProject& project() { return *m_project; }
     QString workDir() const { return m_workDir; }
 
 private:
+    // Runs an import worker to its end; false when the publication was stopped meanwhile.
+    bool runImport(std::unique_ptr<TaskWorker> worker);
     void produce(const QString& staging);
     void fail(const QString& message);
     void progress(int position);
@@ -56,6 +59,8 @@ private:
     std::atomic<bool> m_succeeded{false};
     mutable std::mutex m_mutex;
     QString m_error;
+    TaskWorker* m_import = nullptr; // the running import (guarded by m_mutex)
+    QString m_batchFolder;          // the working folder of a batch, removed at the end
 };
 
 // The log line naming the producer of a format ("HtmlPublishFiles" ...).

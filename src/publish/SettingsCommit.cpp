@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "foundation/TextUtils.h"
+#include "import/BookShaping.h"
 #include "model/MainProject.h"
 #include "model/ProjectLayout.h"
 
@@ -39,31 +40,6 @@ void copyBookmarks(const Tbookmarks& from, Tbookmarks& to)
 }
 
 } // namespace
-
-void ApplyPageTurning(TProject& project)
-{
-    TBook& book = *project.book;
-    const int chapters = book.Count();
-    const bool opened = project.IsOpenBook() == 2;
-    forEachPage(book, [&](int c, int p, Tpage& page) {
-        if (!opened)
-            page.turningenabled = true;
-        else if (c == 0 && p <= 1)
-            page.turningenabled = p == 0;
-        else if (c == 0)
-            return; // later pages of the first chapter keep their value
-        else
-            page.turningenabled = !(c == chapters - 1);
-    });
-}
-
-void ApplyPageStiffness(TProject& project)
-{
-    const int last = project.book->Count() - 1;
-    forEachPage(*project.book, [&](int c, int, Tpage& page) {
-        page.stiff = (c == 0 || c == last) ? project.IsHardCover() : project.IsHardPage();
-    });
-}
 
 void CommitSettings(TProject& project, bool& hardPagesChanged)
 {
@@ -104,9 +80,9 @@ void CommitSettings(TProject& project, bool& hardPagesChanged)
     copyBookmarks(*project.Bookmarks, *book.bookmarks);
     const qint64 color = book.bgcolor();
     forEachPage(book, [&](int, int, Tpage& page) { page.bgcolor = color; });
-    ApplyPageTurning(project);
+    ApplyTurningRules(project);
     if (hardPagesChanged) {
-        ApplyPageStiffness(project);
+        ApplyStiffness(project);
         hardPagesChanged = false;
     }
 }
@@ -170,27 +146,6 @@ bool RewriteLayout(const QString& layoutFile, const TProject& project, LayoutTit
     ApplyBookBackground(*layout.megazine->megazinebg, *project.Backgd);
     layout.SaveToFile(layoutFile);
     return true;
-}
-
-void WritePlayerBook(const TProject& project, const TBook& book, const QString& path)
-{
-    if (!project.IsLandScape() || book.Count() == 0) {
-        // SaveToFile is not const: it records the file name. Write a copy.
-        TBook copy;
-        copy.AssignList(book);
-        copy.SaveToFile(path);
-        return;
-    }
-    TBook copy;
-    copy.Assign(book); // the attributes, background and bookmarks, no chapters
-    Tchapter* single = copy.AddChapter();
-    single->Assign(*book.Chapter(0));
-    forEachPage(book, [&](int, int, Tpage& page) {
-        auto* clone = static_cast<Tpage*>(page.classInfo().factory()(single));
-        clone->AssignList(page);
-        single->AddItem(clone);
-    });
-    copy.SaveToFile(path);
 }
 
 } // namespace leafline

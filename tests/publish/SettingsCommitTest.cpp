@@ -124,28 +124,6 @@ TEST_F(SettingsCommitTest, PagesFollowColourTurningStiffnessAndBookmarks)
         EXPECT_TRUE(project.book->PageAt(i)->turningenabled()) << i;
 }
 
-TEST_F(SettingsCommitTest, LandscapeBooksAreWrittenAsOneChapter)
-{
-    TProject project;
-    test::addChapters(*project.book, {2, 2, 1});
-    project.book->Chapter(0)->bgsound = QStringLiteral("files/data/sounds.xml");
-    project.book->PageAt(2)->landscape = true;
-    project.IsLandScape = true;
-    WritePlayerBook(project, *project.book, root() + "book.xml");
-    TBook written;
-    written.LoadFromFile(root() + "book.xml");
-    ASSERT_EQ(written.Count(), 1);
-    EXPECT_EQ(written.Chapter(0)->Count(), 5);
-    EXPECT_EQ(written.Chapter(0)->bgsound(), QStringLiteral("files/data/sounds.xml"));
-    EXPECT_TRUE(written.PageAt(2)->landscape());
-    EXPECT_EQ(project.book->Count(), 3) << "the project's own book is not changed";
-
-    project.IsLandScape = false;
-    WritePlayerBook(project, *project.book, root() + "book.xml");
-    written.LoadFromFile(root() + "book.xml");
-    EXPECT_EQ(written.Count(), 3);
-}
-
 TEST_F(SettingsCommitTest, LayoutTakesTitleBrandAndBackground)
 {
     const QString file = root() + "files/data/layout.xml";
