@@ -44,7 +44,12 @@ ImportDialogModel::ImportDialogModel(TProject& project, MessageTargetId mainWind
 {
 }
 
-ImportDialogModel::~ImportDialogModel() = default;
+ImportDialogModel::~ImportDialogModel()
+{
+    for (const auto& reader : m_readers)
+        reader->requestStop();
+    m_readers.clear(); // joins them
+}
 
 bool ImportDialogModel::BlockedByQuickImport() const { return m_project.IsQuick(); }
 bool ImportDialogModel::AdvancedSizeEnabled() const { return m_project.book->PageCount() == 0; }
@@ -174,12 +179,16 @@ bool ImportDialogModel::RangeIsValid() const { return !m_customRange || IsValidC
 
 void ImportDialogModel::SetQuality(int quality) { m_quality = std::clamp(quality, 1, 100); }
 
-std::unique_ptr<TReadFileThread> ImportDialogModel::StartReader(MessageTargetId dialog) const
+TReadFileThread* ImportDialogModel::StartReader(MessageTargetId dialog)
 {
+    // A reader may be waiting for the dialog right now: it is never joined here.
+    std::erase_if(m_readers, [](const auto& reader) { return reader->finished(); });
+    for (const auto& reader : m_readers)
+        reader->requestStop();
     // Pictures: only the newly chosen files, whose count adds to the rows already listed.
-    auto reader = std::make_unique<TReadFileThread>(dialog, m_kind, m_files, m_passwords, m_sizes);
-    reader->start();
-    return reader;
+    m_readers.push_back(std::make_unique<TReadFileThread>(dialog, m_kind, m_files, m_passwords, m_sizes));
+    m_readers.back()->start();
+    return m_readers.back().get();
 }
 
 void ImportDialogModel::HandleReaderMessage(const TaskMessage& message, const PasswordPrompt& prompt)

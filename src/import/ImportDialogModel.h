@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace leafline {
 
@@ -73,9 +74,11 @@ public:
 
     void SetQuality(int quality);
 
-    // The page reader for the current selection; its messages go to dialog, which hands them
-    // to HandleReaderMessage.
-    std::unique_ptr<TReadFileThread> StartReader(MessageTargetId dialog) const;
+    // Starts the page reader for the current selection; its messages go to dialog, which
+    // hands them to HandleReaderMessage. Older readers are asked to stop but may still answer
+    // (the last answer wins). The model owns its readers and joins them when it goes: the
+    // dialog must leave the message bus before that, so that no reader waits on it.
+    TReadFileThread* StartReader(MessageTargetId dialog);
     // Updates the state from a reader message; prompt is asked for passwords.
     void HandleReaderMessage(const TaskMessage& message, const PasswordPrompt& prompt);
     // The password loop: tries the first password on the first file, asks until one opens it
@@ -150,6 +153,7 @@ private:
     QStringList m_sizes, m_captions;
     int m_sizeIndex = -1;
     QSize m_size;
+    std::vector<std::unique_ptr<TReadFileThread>> m_readers;
 };
 
 // A preview picture of file: fits 300 x 250, aspect kept, saved as JPEG at target.

@@ -11,6 +11,8 @@
 //   WM_TASK_PROGRESS       the first page can be previewed
 //   WM_PAGE_SIZES_READY    payload QStringList: the size list, "Custom" first
 //   WM_TASK_DONE           reading finished
+// While the reader waits in a send, the dialog's thread must not join it (destroying the reader
+// inside a handler, or before the dialog has left the message bus, would wait forever).
 #include "foundation/Worker.h"
 #include "import/ImportOptions.h"
 

@@ -45,8 +45,7 @@ protected:
     {
         MessageRecorder dialog;
         dialog.onMessage = [&](const TaskMessage& m) { model.HandleReaderMessage(m, prompt); };
-        auto reader = model.StartReader(dialog.targetId());
-        reader->wait();
+        model.StartReader(dialog.targetId())->wait();
         received = dialog.ids();
     }
 
