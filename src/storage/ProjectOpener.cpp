@@ -1,5 +1,4 @@
 #include "storage/ProjectOpener.h"
-#include "storage/BookXml.h"
 #include "storage/LegacyContainer.h"
 #include "storage/LegacyDocument.h"
 #include "storage/StoredPaths.h"
@@ -196,8 +195,8 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow)
-    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir())
+TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit)
+    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir()), m_commit(std::move(commit))
 {
 }
 
@@ -273,7 +272,7 @@ void TProjectOpener::Convert(TProject& project)
     convertSettings(project);
     convertPages(project);
     finishStructure(project);
-    WriteBookXml(project, m_workDir + QStringLiteral("book.xml"));
+    project.book->SaveToFile(m_workDir + QStringLiteral("book.xml")); // a converted project has no spreads
 }
 
 void TProjectOpener::extractBlobs()
@@ -488,48 +487,21 @@ void TProjectOpener::convertSettings(TProject& project)
     project.CoverWidth = width;
     project.CoverHeight = height;
 
-    // The book takes the same settings (the project's values as the player reads them).
     TBookEx& book = *project.book;
     book.pagewidth = width;
     book.pageheight = height;
-    book.title = project.MyFont->Text();
-    book.dragarea = project.DragArea().isEmpty() ? book.dragarea() : project.DragArea();
-    book.foldfx = project.FoldLine();
-    book.centercovers = project.IsCenterBook();
-    book.cornerhint = project.IsAnimate();
-    book.cornerhintonlyonce = project.IsAnimate();
-    book.ltr = !project.IsRight2Left();
-    book.pagesounds = project.UseFlipSound();
-    book.pagethickness = project.PageThick();
-    book.reflection = project.UseReflection();
-    book.reflectionfade = project.UseReflection();
-    book.reflectionalpha = 1.0 - project.RefTransparent() / 100.0;
-    book.spinecolor = static_cast<quint32>(project.SpineColor());
-    book.spinecurvature = project.Curvature();
-    book.startpage = project.IsOpenBook();
-    book.slidestart = project.IsAutoPlay();
-    book.slidedelay = project.DurationPlay();
-    book.sliderepeat = project.IsRepeat();
-    book.download = project.DownloadUrl();
-    book.minimode = project.UseMiniMode();
-    book.miniwidth = project.MiniWidth();
-    book.miniheight = project.MiniHeight();
-    book.dragspeed = project.FlipSpeed();
-    book.password = project.UsePSW() ? project.PSW() : QString();
-    book.pwstart = project.StartPage();
-    book.lang = project.BookLangs();
 
     project.Bookmarks->ClearItems();
-    book.bookmarks->ClearItems();
     const QDomElement bookmarks = Child(oldBook, QStringLiteral("bookmarks"));
     for (const QDomElement& entry : Elements(bookmarks)) {
-        for (Tbookmarks* list : {project.Bookmarks.get(), book.bookmarks.get()}) {
-            Tbookmark* bookmark = list->AddBookmark();
-            bookmark->title = Text(entry, QStringLiteral("title"));
-            bookmark->color = static_cast<quint32>(Number(entry, QStringLiteral("color")));
-            bookmark->page = Integer(entry, QStringLiteral("page"));
-        }
+        Tbookmark* bookmark = project.Bookmarks->AddBookmark();
+        bookmark->title = Text(entry, QStringLiteral("title"));
+        bookmark->color = static_cast<quint32>(Number(entry, QStringLiteral("color")));
+        bookmark->page = Integer(entry, QStringLiteral("page"));
     }
+    // The book takes the settings (and the bookmarks) as the player reads them.
+    if (m_commit)
+        m_commit(project);
 }
 
 void TProjectOpener::convertPages(TProject& project)
