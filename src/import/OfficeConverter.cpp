@@ -108,8 +108,12 @@ bool ConvertOfficeToPdf(const QString& source, const QString& target, const Offi
 
     // First route: straight to PDF.
     QString pdf = runConversion(program, input, QStringLiteral("pdf"), outDir, profile, options);
-    if (!pdf.isEmpty())
-        return moveInto(pdf, target);
+    if (!pdf.isEmpty()) {
+        const bool moved = moveInto(pdf, target);
+        if (moved)
+            MessageBus::post(options.progressWindow, WM_TASK_DONE);
+        return moved;
+    }
     if (options.stop.stopRequested())
         return false;
 

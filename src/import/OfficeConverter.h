@@ -9,7 +9,8 @@
 namespace leafline {
 
 struct OfficeConversionOptions {
-    // Receives WM_PRINT_PROGRESS and WM_PRINT_DONE while the second route runs.
+    // Receives WM_TASK_DONE when the first route succeeded, WM_PRINT_PROGRESS and
+    // WM_PRINT_DONE while the second route runs.
     MessageTargetId progressWindow = NoTarget;
     StopToken stop;
     int timeoutSeconds = 300;

@@ -1,0 +1,181 @@
+// Imports a PDF of text-and-picture pages into an empty book, the way the import dialog
+// starts it, and compares the time with one `pdftoppm -jpeg` pass over the same pages at the
+// size of the high-quality page pictures (1600 pixels on the longer side), measured in the
+// same run. Then it times the steps of single pages to show where the time goes.
+//
+//   bench_import [pages]     (default 100)
+#include "foundation/ImageUtils.h"
+#include "foundation/PathGetter.h"
+#include "import/ThreadImport.h"
+#include "import/OrderedConversions.h"
+#include "import/pdf/QuickPDF.h"
+#include "model/MainProject.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace leafline;
+
+namespace {
+
+// A4 pages with a heading, a photo-like picture, a gradient bar and a column of body text.
+void makePdf(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(150);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    const QRect page = p.viewport();
+    QImage picture(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 255) / 600, (y * 255) / 400, ((x ^ y) & 0xFF)));
+    const QString body = QStringLiteral(
+        "Leafline pages carry ordinary text: paragraphs of body copy, figures and captions. ");
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.setFont(QFont(QStringLiteral("DejaVu Serif"), 22, QFont::Bold));
+        p.drawText(QRect(90, 80, page.width() - 180, 80), Qt::AlignLeft, QStringLiteral("Chapter %1").arg(i + 1));
+        p.drawImage(QRect(90, 180, page.width() - 180, 500), picture);
+        QLinearGradient g(0, 0, page.width(), 0);
+        g.setColorAt(0, Qt::darkBlue);
+        g.setColorAt(1, Qt::cyan);
+        p.fillRect(QRect(90, 700, page.width() - 180, 20), g);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        p.drawText(QRect(90, 750, page.width() - 180, page.height() - 850), Qt::TextWordWrap, body.repeated(30));
+    }
+}
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double childCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Run {
+    double wall = 0;
+    double childCpu = 0;
+    int pages = 0;
+};
+
+Run importOnce(const QString& pdf, const QString& filesDir, int threads)
+{
+    QDir(filesDir).removeRecursively();
+    TProject project;
+    ImportJob job;
+    job.project = &project;
+    job.Files = {pdf};
+    job.Languages = {QStringLiteral("en")};
+    job.ImportId = QStringLiteral("{BENCH}");
+    TImportThread worker(job, filesDir);
+    worker.setPageThreads(threads);
+    const double cpu = childCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    worker.start();
+    worker.wait();
+    return {seconds(t), childCpuSeconds() - cpu, project.book->PageCount()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    qputenv("LEAFLINE_APPDIR", LEAFLINE_BENCH_APPDIR);
+    paths::initialize(QCoreApplication::applicationDirPath());
+
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        std::fprintf(stderr, "pdftoppm (poppler-utils) is needed for the baseline\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QString pdf = folder + QStringLiteral("book.pdf");
+    makePdf(pdf, pages);
+
+    // Floor: one pdftoppm process over all pages at the high-quality size.
+    QDir().mkpath(folder + QStringLiteral("ppm"));
+    double cpu = childCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    QProcess::execute(pdftoppm, {QStringLiteral("-jpeg"), QStringLiteral("-scale-to"), QStringLiteral("1600"), pdf,
+                                 folder + QStringLiteral("ppm/p")});
+    const double floor = seconds(t);
+    const double floorCpu = childCpuSeconds() - cpu;
+
+    const QString filesDir = folder + QStringLiteral("files/");
+    const int threads = OrderedConversions::DefaultThreads();
+    const Run one = importOnce(pdf, filesDir, 1);
+    const Run parallel = importOnce(pdf, filesDir, threads);
+    if (one.pages != pages || parallel.pages != pages) {
+        std::fprintf(stderr, "the import made %d and %d pages of %d\n", one.pages, parallel.pages, pages);
+        return 1;
+    }
+
+    // Where the time of a page goes: the steps of a few pages one after the other.
+    const int sample = std::min(pages, 10);
+    TQuickPDF driver;
+    driver.Open(pdf);
+    QDir().mkpath(folder + QStringLiteral("steps"));
+    double info = 0, high = 0, low = 0, png = 0, thumb = 0, text = 0, outline = 0;
+    t.restart();
+    driver.ReadInfo(QString());
+    info = seconds(t);
+    for (int p = 1; p <= sample; ++p) {
+        const QString stem = folder + QStringLiteral("steps/p%1").arg(p);
+        t.restart();
+        driver.ConvertPageToSwf(stem + QStringLiteral("_high.swf"), p, 85, true, SwfModePlain);
+        high += seconds(t);
+        t.restart();
+        driver.ConvertPageToSwf(stem + QStringLiteral(".swf"), p, 30, true, SwfModePoly2Bitmap);
+        low += seconds(t);
+        t.restart();
+        driver.RenderSwfToPng(stem + QStringLiteral(".swf"));
+        png += seconds(t);
+        t.restart();
+        ResizeImageToFile(stem + QStringLiteral(".png"), stem + QStringLiteral(".jpg"), 200, Interpolation::Default, 200);
+        thumb += seconds(t);
+        t.restart();
+        driver.ExtractPageText(stem + QStringLiteral(".txt"), p);
+        text += seconds(t);
+    }
+    t.restart();
+    driver.ExtractOutline(folder + QStringLiteral("steps/outline.xml"));
+    outline = seconds(t);
+
+    std::printf("pages: %d, page threads: %d\n", pages, threads);
+    std::printf("floor: pdftoppm -jpeg -scale-to 1600, one pass: %.2f s (%.1f pages/s), CPU %.2f s\n", floor,
+                pages / floor, floorCpu);
+    std::printf("import, 1 page thread:  %.2f s (%.2f pages/s), converter CPU %.2f s\n", one.wall, pages / one.wall,
+                one.childCpu);
+    std::printf("import, %d page threads: %.2f s (%.2f pages/s), converter CPU %.2f s\n", threads, parallel.wall,
+                pages / parallel.wall, parallel.childCpu);
+    std::printf("ratio import / floor: %.1f (1 thread: %.1f; converter CPU / floor CPU: %.1f)\n",
+                parallel.wall / floor, one.wall / floor, parallel.childCpu / floorCpu);
+    std::printf("speed-up of the page threads: %.2f\n", one.wall / parallel.wall);
+    std::printf("per page, one after the other (%d pages): high SWF %.3f s, low SWF %.3f s, PNG %.3f s, "
+                "thumbnail %.3f s, text %.3f s\n",
+                sample, high / sample, low / sample, png / sample, thumb / sample, text / sample);
+    std::printf("once per import: page information %.3f s, outline %.3f s\n", info, outline);
+    return 0;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// Everything the import dialog decides that is not drawing: the chosen sources and their
+// languages and passwords, the page range, quality and book size, the answers of the page
+// reader, the preview files, and the start of the import worker. The dialog window and the
+// command line both drive an import through this class.
+#include "foundation/MessageBus.h"
+#include "import/AdvancedSize.h"
+#include "import/ImportOptions.h"
+#include "import/ReadFileThread.h"
+#include "import/ThreadImport.h"
+#include "import/ThreadImportOther.h"
+
+#include <QSize>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace leafline {
+
+class TProject;
+
+// An import worker started by the dialog.
+struct StartedImport {
+    std::unique_ptr<TImportThread> pdf;
+    std::unique_ptr<TImportOtherThread> pictures;
+    QString progressText; // "LANG_PROCESS_FILE" text and the source's name
+
+    explicit operator bool() const { return pdf || pictures; }
+    // Cancel: the worker's stop operation.
+    void StopImport();
+    void wait();
+};
+
+class ImportDialogModel {
+public:
+    enum class SelectOutcome { Accepted, Ignored, Mixed, OfficeFailed };
+    // Converts an Office document into a PDF; true on success.
+    using OfficeConverter = std::function<bool(const QString& source, const QString& target)>;
+    // Asks the user for a password; nothing on Cancel.
+    using PasswordPrompt = std::function<std::optional<QString>()>;
+
+    ImportDialogModel(TProject& project, MessageTargetId mainWindow);
+    ~ImportDialogModel();
+
+    // What the dialog shows.
+    bool BlockedByQuickImport() const; // a quick import still waits for its remaining pages
+    bool AdvancedSizeEnabled() const;  // the book has no pages yet
+    bool BookSizeShown() const;        // first import: the book has no page size yet
+
+    // Source choice (every choice starts the lists anew).
+    SelectOutcome Select(const QStringList& chosen);
+    void setOfficeConverter(OfficeConverter converter) { m_officeConverter = std::move(converter); }
+    // Where the default converter reports its progress (WM_PRINT_PROGRESS, WM_PRINT_DONE).
+    void setOfficeProgressWindow(MessageTargetId window) { m_officeProgress = window; }
+    // The rows of a multi-language edit: OK with at least one row replaces the lists.
+    struct LanguageRow {
+        QString lang;
+        QString file;
+        QString password;
+    };
+    bool ApplyLanguageRows(const QList<LanguageRow>& rows);
+    void RemoveImageRow(int row);
+    void MoveImageRow(int from, int to);
+
+    // Page range controls.
+    void ChooseAllPages();
+    void ChooseCustomRange();
+    void SetRangeText(const QString& text);
+    void SetQuickImport(bool on);
+    // What Start accepts: "all", or a custom text with a page number before anything else.
+    bool RangeIsValid() const;
+
+    void SetQuality(int quality);
+
+    // The page reader for the current selection; its messages go to dialog, which hands them
+    // to HandleReaderMessage.
+    std::unique_ptr<TReadFileThread> StartReader(MessageTargetId dialog) const;
+    // Updates the state from a reader message; prompt is asked for passwords.
+    void HandleReaderMessage(const TaskMessage& message, const PasswordPrompt& prompt);
+    // The password loop: tries the first password on the first file, asks until one opens it
+    // or the user cancels (then the first password becomes empty).
+    void ResolvePassword(PdfPasswordRequest& request, const PasswordPrompt& prompt);
+
+    // Book size list: entry 0 is "Custom" (sizes editable), others carry their size.
+    void SelectSize(int index);
+    void SetCustomSize(QSize size);
+    // Start: the chosen size becomes the project's cover size (and page size) on a first import.
+    void ApplySize();
+    // "Advanced": applies the current size, then offers cover and page size apart.
+    AdvancedSizeModel OpenAdvancedSize();
+    // OK of the advanced sizes: the project takes them; the list shows "Custom" with the cover size.
+    void AcceptAdvancedSize(const AdvancedSizeModel& sizes);
+
+    // Preview of page (1-based, clamped): the file to show, made when missing; empty when none.
+    QString PreviewFile(int page);
+
+    // Start (after RangeIsValid and ApplySize): sets the project's quick-import state and
+    // starts the worker. Nothing started for an image selection without rows.
+    StartedImport StartImport(MessageTargetId progressWindow);
+    ImportJob MakeJob(MessageTargetId progressWindow) const;
+
+    // State.
+    const QString& ImportId() const { return m_importId; }
+    SourceKind kind() const { return m_kind; }
+    const QStringList& files() const { return m_files; }
+    const QStringList& languages() const { return m_languages; }
+    const QStringList& passwords() const { return m_passwords; }
+    const QString& sourceText() const { return m_sourceText; }
+    const QStringList& imageRows() const { return m_imageRows; }
+    const QString& range() const { return m_range; }
+    const QString& rangeText() const { return m_rangeText; }
+    bool customRange() const { return m_customRange; }
+    bool quickImport() const { return m_quick; }
+    bool rangeEditable() const { return !m_quick; }
+    int quality() const { return m_quality; }
+    int pageTotal() const { return m_pageTotal; }
+    bool loading() const { return m_loading; }
+    bool startEnabled() const { return m_startEnabled; }
+    bool passwordRefused() const { return m_passwordRefused; }
+    const QStringList& sizeList() const { return m_sizes; }       // as the reader gave them
+    const QStringList& sizeCaptions() const { return m_captions; } // as the list shows them
+    int sizeIndex() const { return m_sizeIndex; }
+    bool sizeEditable() const { return m_sizeIndex <= 0; }
+    QSize customSize() const { return m_size; }
+
+private:
+    bool fromPdf() const { return m_kind != SourceKind::ImageOrSwf; }
+    void clearLists();
+
+    TProject& m_project;
+    MessageTargetId m_mainWindow;
+    QString m_importId;
+    OfficeConverter m_officeConverter;
+    MessageTargetId m_officeProgress = NoTarget;
+
+    SourceKind m_kind = SourceKind::Other;
+    QStringList m_files, m_languages, m_passwords;
+    QString m_sourceText;
+    QStringList m_imageRows;
+    QString m_range = QStringLiteral("all");
+    QString m_rangeText;
+    bool m_customRange = false;
+    bool m_quick = false;
+    int m_quality = 85;
+    int m_pageTotal = 0;
+    bool m_loading = false;
+    bool m_startEnabled = false;
+    bool m_passwordRefused = false;
+    QStringList m_sizes, m_captions;
+    int m_sizeIndex = -1;
+    QSize m_size;
+};
+
+// A preview picture of file: fits 300 x 250, aspect kept, saved as JPEG at target.
+bool MakePicturePreview(const QString& file, const QString& target);
+
+} // namespace leafline

@@ -1,0 +1,48 @@
+#pragma once
+// The PDF import worker: every selected page of one or more PDFs (versions of the same
+// document in several book languages) becomes page files in the working folder and a page
+// of the book; the PDF outline joins the table of contents.
+//
+// Page conversions run on several threads at once, but pages are added to the book,
+// thumbnails announced and progress reported strictly in page order.
+#include "foundation/Worker.h"
+#include "import/ImportJob.h"
+#include "import/PageFiles.h"
+
+#include <QList>
+
+namespace leafline {
+
+class TQuickPDF;
+
+class TImportThread : public TaskWorker {
+public:
+    // filesDir: the book's files folder (empty: that of the current working folder).
+    explicit TImportThread(ImportJob job, const QString& filesDir = QString());
+    ~TImportThread() override;
+
+    const ImportJob& job() const { return m_job; }
+
+    // Cancel from the interface thread: stops the worker and waits for it, then gives the
+    // pages imported so far their chapter sizes and turning rules and reports the
+    // cancellation (WM_REFRESH_DESIGN_FILES to the main window, WM_TASK_CANCELLED).
+    void StopImport();
+
+    // Page conversion threads (0: one per core). For measurements.
+    void setPageThreads(int threads) { m_pageThreads = threads; }
+
+protected:
+    void run() override;
+
+private:
+    // False when a stop ended it.
+    bool importSource(TQuickPDF& pdf, int source, int pagesBefore);
+    void convertPage(TQuickPDF& pdf, const PdfPageFiles& files, int page);
+    void mergeOutline(TQuickPDF& pdf, const QList<int>& pages);
+
+    ImportJob m_job;
+    PageFolders m_folders;
+    int m_pageThreads = 0;
+};
+
+} // namespace leafline

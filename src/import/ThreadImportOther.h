@@ -1,0 +1,62 @@
+#pragma once
+// The picture and movie import worker: each picture, animated GIF or SWF movie becomes one
+// book page with a contents entry. Large pictures keep a full-size copy beside the page
+// picture; shortcut files are skipped.
+#include "foundation/Worker.h"
+#include "import/ImportJob.h"
+#include "import/PageFiles.h"
+
+#include <QSize>
+
+namespace leafline {
+
+// What one picture or movie became.
+struct ImportedPicture {
+    int filetype = 0;  // element filetype: 0 picture, 1 SWF, 4 GIF
+    QString low;       // the page picture (or the movie's copy)
+    QString high;      // full-size copy of a large picture, else empty
+    QString thumbnail;
+    QSize size;        // pixels (an SWF: its frame)
+};
+
+// Pictures wider or taller than this get a full-size high file and a reduced page picture.
+constexpr int LargePictureSide = 800;
+
+class TImportOtherThread : public TaskWorker {
+public:
+    // Uses Files, Languages, Notify, the windows and the project of the job. Sets the book's
+    // page size from the project's cover (or page) size at once.
+    explicit TImportOtherThread(ImportJob job, const QString& filesDir = QString());
+    ~TImportOtherThread() override;
+
+    const QString& guid() const { return m_guid; }
+
+    // Cancel from the interface thread: stops the worker, waits for it and finishes the book
+    // as far as it got (as TImportThread::StopImport).
+    void StopImport();
+
+    // Stores one file as a page picture (and a thumbnail) for lang. Throws LeaflineError
+    // when the file cannot be read or converted.
+    ImportedPicture StorePicture(const QString& file, const QString& lang) const;
+
+    void setPageThreads(int threads) { m_pageThreads = threads; }
+
+protected:
+    void run() override;
+
+private:
+    void finishStopped();
+
+    ImportJob m_job;
+    PageFolders m_folders;
+    QString m_guid;
+    int m_pageThreads = 0;
+};
+
+// Draws source onto a 32-bit canvas of size and saves it in the format of target's
+// extension. Throws LeaflineError when it cannot be written.
+void ReencodePicture(const QImage& source, QSize size, const QString& target);
+// The reduced size of a large picture: it fits 800 x 800 (whole-number division).
+QSize ReducedPictureSize(QSize size);
+
+} // namespace leafline
