@@ -9,6 +9,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
+#include "import/BookShaping.h"
 #include "model/MainProject.h"
 
 #include <QDir>
@@ -62,41 +63,6 @@ QByteArray convertContents(QByteArray text)
     text.replace("</item", "</content");
     text.replace("value=\"", "title=\"");
     return text;
-}
-
-// An element keeps the size of its picture and fills its chapter's page in the direction
-// of its longer side.
-void fitElementToChapter(Tpage& page, int chapterWidth, int chapterHeight)
-{
-    if (page.Count() == 0)
-        return;
-    auto* element = page.TryItemAs<TBaseElem>(0);
-    if (!element)
-        return;
-    const int w = element->width();
-    const int h = element->height();
-    if (h == 0)
-        return;
-    if (w > h) {
-        element->width = chapterWidth;
-        element->height = static_cast<int>(std::lround(double(h) * chapterWidth / w));
-    } else {
-        element->height = chapterHeight;
-        element->width = static_cast<int>(std::lround(double(w) * chapterHeight / h));
-    }
-}
-
-// Moves pages from the front of chapter 3 to the end of chapter 2 until chapter 3 keeps two
-// pages (one when the two chapters hold an odd number together).
-void rebalanceBackCover(TBook& book)
-{
-    if (book.Count() != 3)
-        return;
-    Tchapter* inner = book.Chapter(1);
-    Tchapter* back = book.Chapter(2);
-    const int keep = (inner->Count() + back->Count()) % 2 == 0 ? 2 : 1;
-    while (back->Count() > keep)
-        inner->InsertPage(inner->Count(), static_cast<Tpage*>(back->ExtractItem(0)));
 }
 
 void movePages(Tchapter& from, Tchapter& to, int count)
@@ -553,7 +519,7 @@ void TProjectOpener::finishStructure(TProject& project)
         movePages(*book.Chapter(1), *book.Chapter(0), 2);
     } else if (book.Count() == 3) {
         movePages(*book.Chapter(2), *book.Chapter(0), 2);
-        rebalanceBackCover(book);
+        RebalanceChapters(book);
     }
 
     const int w = book.pagewidth();
@@ -572,14 +538,7 @@ void TProjectOpener::finishStructure(TProject& project)
     project.PageHeight = book.pageheight();
     project.CoverWidth = book.pagewidth();
     project.CoverHeight = book.pageheight();
-    for (int j = 0; j < book.Count(); ++j) {
-        Tchapter* chapter = book.Chapter(j);
-        const bool inner = j % 2 == 1 && book.Count() > 2;
-        chapter->pagewidth = inner ? project.PageWidth() : project.CoverWidth();
-        chapter->pageheight = inner ? project.PageHeight() : project.CoverHeight();
-        for (int p = 0; p < chapter->Count(); ++p)
-            fitElementToChapter(*chapter->Page(p), chapter->pagewidth(), chapter->pageheight());
-    }
+    SetChapterSizes(project);
     project.TemplateGroup = QStringLiteral("float");
     project.TemplateName = QStringLiteral("normal");
 }
