@@ -4,6 +4,8 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
+#include "foundation/UILang.h"
+#include "foundation/UserNotice.h"
 #include "import/ImportJob.h"
 #include "import/ImportOptions.h"
 #include "import/OfficeConverter.h"
@@ -15,6 +17,7 @@
 #include "publish/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "storage/LoadProjectThread.h"
+#include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/WorkerWait.h"
 
@@ -217,6 +220,39 @@ int publishCommand(const QStringList& arguments)
 }
 
 // ---------------------------------------------------------------------------
+// import
+
+int importCommand(const QStringList& arguments)
+{
+    QString error;
+    const std::optional<ImportCommandOptions> options = ParseImportArguments(arguments, &error);
+    if (!options) {
+        err() << "leafline-cli import: " << error << " (see leafline-cli import --help)\n";
+        return 2;
+    }
+    // The import has no stop of its own here: Ctrl+C ends the process as usual.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const ImportCommandResult result = RunImportCommand(*options);
+    if (!result.ok) {
+        err() << "leafline-cli import: " << result.error << "\n";
+        return 1;
+    }
+    out() << QDir::toNativeSeparators(options->output) << ": " << result.pages << " pages\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+// Warnings of the logic go to the terminal.
+class TerminalNotices : public NoticeSink {
+public:
+    void warning(const QString& text) override
+    {
+        err() << "leafline-cli: " << text << "\n";
+        err().flush();
+    }
+};
 
 struct Command {
     const char* name;
@@ -225,6 +261,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {"import", importCommand, ImportCommandHelp},
     {"publish", publishCommand, PublishCommandHelp},
 };
 
@@ -274,9 +311,17 @@ int main(int argc, char* argv[])
                 out() << "Usage: leafline-cli\n" << command.help();
                 return 0;
             }
-            leafline::OpenLog(leafline::paths::userPath(leafline::paths::UserPath::Log));
+            OpenLog(paths::userPath(paths::UserPath::Log));
+            TerminalNotices notices;
+            setNoticeSink(&notices);
+            try {
+                LoadUILanguage();
+            } catch (const std::exception& e) {
+                LogMessage(QString::fromUtf8(e.what())); // message texts stay empty
+            }
             const int code = command.run(args.mid(1));
-            leafline::CloseLog();
+            setNoticeSink(nullptr);
+            CloseLog();
             return code;
         }
     }

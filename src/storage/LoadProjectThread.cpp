@@ -285,7 +285,7 @@ void TLoadProjectThread::run()
     } else {
         m_format = 0;
         try {
-            TProjectOpener opener(progressWindow(), mainWindow());
+            TProjectOpener opener(progressWindow(), mainWindow(), m_commit);
             opener.Split(m_file);
             reportProgress(5, 100);
             opener.Convert(project);

@@ -1,5 +1,4 @@
 #include "storage/ProjectOpener.h"
-#include "storage/BookXml.h"
 #include "storage/LegacyContainer.h"
 #include "storage/LegacyDocument.h"
 #include "storage/StoredPaths.h"
@@ -10,6 +9,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
+#include "import/BookShaping.h"
 #include "model/MainProject.h"
 
 #include <QDir>
@@ -63,41 +63,6 @@ QByteArray convertContents(QByteArray text)
     text.replace("</item", "</content");
     text.replace("value=\"", "title=\"");
     return text;
-}
-
-// An element keeps the size of its picture and fills its chapter's page in the direction
-// of its longer side.
-void fitElementToChapter(Tpage& page, int chapterWidth, int chapterHeight)
-{
-    if (page.Count() == 0)
-        return;
-    auto* element = page.TryItemAs<TBaseElem>(0);
-    if (!element)
-        return;
-    const int w = element->width();
-    const int h = element->height();
-    if (h == 0)
-        return;
-    if (w > h) {
-        element->width = chapterWidth;
-        element->height = static_cast<int>(std::lround(double(h) * chapterWidth / w));
-    } else {
-        element->height = chapterHeight;
-        element->width = static_cast<int>(std::lround(double(w) * chapterHeight / h));
-    }
-}
-
-// Moves pages from the front of chapter 3 to the end of chapter 2 until chapter 3 keeps two
-// pages (one when the two chapters hold an odd number together).
-void rebalanceBackCover(TBook& book)
-{
-    if (book.Count() != 3)
-        return;
-    Tchapter* inner = book.Chapter(1);
-    Tchapter* back = book.Chapter(2);
-    const int keep = (inner->Count() + back->Count()) % 2 == 0 ? 2 : 1;
-    while (back->Count() > keep)
-        inner->InsertPage(inner->Count(), static_cast<Tpage*>(back->ExtractItem(0)));
 }
 
 void movePages(Tchapter& from, Tchapter& to, int count)
@@ -196,8 +161,8 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow)
-    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir())
+TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit)
+    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir()), m_commit(std::move(commit))
 {
 }
 
@@ -273,7 +238,7 @@ void TProjectOpener::Convert(TProject& project)
     convertSettings(project);
     convertPages(project);
     finishStructure(project);
-    WriteBookXml(project, m_workDir + QStringLiteral("book.xml"));
+    project.book->SaveToFile(m_workDir + QStringLiteral("book.xml")); // a converted project has no spreads
 }
 
 void TProjectOpener::extractBlobs()
@@ -488,48 +453,21 @@ void TProjectOpener::convertSettings(TProject& project)
     project.CoverWidth = width;
     project.CoverHeight = height;
 
-    // The book takes the same settings (the project's values as the player reads them).
     TBookEx& book = *project.book;
     book.pagewidth = width;
     book.pageheight = height;
-    book.title = project.MyFont->Text();
-    book.dragarea = project.DragArea().isEmpty() ? book.dragarea() : project.DragArea();
-    book.foldfx = project.FoldLine();
-    book.centercovers = project.IsCenterBook();
-    book.cornerhint = project.IsAnimate();
-    book.cornerhintonlyonce = project.IsAnimate();
-    book.ltr = !project.IsRight2Left();
-    book.pagesounds = project.UseFlipSound();
-    book.pagethickness = project.PageThick();
-    book.reflection = project.UseReflection();
-    book.reflectionfade = project.UseReflection();
-    book.reflectionalpha = 1.0 - project.RefTransparent() / 100.0;
-    book.spinecolor = static_cast<quint32>(project.SpineColor());
-    book.spinecurvature = project.Curvature();
-    book.startpage = project.IsOpenBook();
-    book.slidestart = project.IsAutoPlay();
-    book.slidedelay = project.DurationPlay();
-    book.sliderepeat = project.IsRepeat();
-    book.download = project.DownloadUrl();
-    book.minimode = project.UseMiniMode();
-    book.miniwidth = project.MiniWidth();
-    book.miniheight = project.MiniHeight();
-    book.dragspeed = project.FlipSpeed();
-    book.password = project.UsePSW() ? project.PSW() : QString();
-    book.pwstart = project.StartPage();
-    book.lang = project.BookLangs();
 
     project.Bookmarks->ClearItems();
-    book.bookmarks->ClearItems();
     const QDomElement bookmarks = Child(oldBook, QStringLiteral("bookmarks"));
     for (const QDomElement& entry : Elements(bookmarks)) {
-        for (Tbookmarks* list : {project.Bookmarks.get(), book.bookmarks.get()}) {
-            Tbookmark* bookmark = list->AddBookmark();
-            bookmark->title = Text(entry, QStringLiteral("title"));
-            bookmark->color = static_cast<quint32>(Number(entry, QStringLiteral("color")));
-            bookmark->page = Integer(entry, QStringLiteral("page"));
-        }
+        Tbookmark* bookmark = project.Bookmarks->AddBookmark();
+        bookmark->title = Text(entry, QStringLiteral("title"));
+        bookmark->color = static_cast<quint32>(Number(entry, QStringLiteral("color")));
+        bookmark->page = Integer(entry, QStringLiteral("page"));
     }
+    // The book takes the settings (and the bookmarks) as the player reads them.
+    if (m_commit)
+        m_commit(project);
 }
 
 void TProjectOpener::convertPages(TProject& project)
@@ -581,7 +519,7 @@ void TProjectOpener::finishStructure(TProject& project)
         movePages(*book.Chapter(1), *book.Chapter(0), 2);
     } else if (book.Count() == 3) {
         movePages(*book.Chapter(2), *book.Chapter(0), 2);
-        rebalanceBackCover(book);
+        RebalanceChapters(book);
     }
 
     const int w = book.pagewidth();
@@ -600,14 +538,7 @@ void TProjectOpener::finishStructure(TProject& project)
     project.PageHeight = book.pageheight();
     project.CoverWidth = book.pagewidth();
     project.CoverHeight = book.pageheight();
-    for (int j = 0; j < book.Count(); ++j) {
-        Tchapter* chapter = book.Chapter(j);
-        const bool inner = j % 2 == 1 && book.Count() > 2;
-        chapter->pagewidth = inner ? project.PageWidth() : project.CoverWidth();
-        chapter->pageheight = inner ? project.PageHeight() : project.CoverHeight();
-        for (int p = 0; p < chapter->Count(); ++p)
-            fitElementToChapter(*chapter->Page(p), chapter->pagewidth(), chapter->pageheight());
-    }
+    SetChapterSizes(project);
     project.TemplateGroup = QStringLiteral("float");
     project.TemplateName = QStringLiteral("normal");
 }

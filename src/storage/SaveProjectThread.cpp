@@ -380,6 +380,8 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
 
 void TSaveProjectThread::rewriteLayout(ProjectPacker& packer)
 {
+    if (m_commit)
+        m_commit(*m_project);
     const QString layoutFile = packer.stagingDir() + QStringLiteral("files/data/layout.xml");
     try {
         if (!QFileInfo(layoutFile).isFile())

@@ -6,6 +6,7 @@
 // writes the archive under a temporary name and renames it into place only when complete:
 // a failed save leaves an older project file (and its cover picture) as they were.
 #include "foundation/Worker.h"
+#include "storage/SettingsCommitHook.h"
 
 #include <QString>
 #include <memory>
@@ -25,6 +26,9 @@ public:
 
     // A deep copy of the project for a save.
     static std::unique_ptr<TProject> CopyProjectForSave(const TProject& project);
+
+    // The settings commit run on the copy before its layout is rewritten (set before start).
+    void setSettingsCommit(SettingsCommitHook commit) { m_commit = std::move(commit); }
 
     const QString& projectFile() const { return m_projectFile; }
     // After the worker ended: true when the project file was written.
@@ -49,6 +53,7 @@ private:
     void packLanguages(ProjectPacker& packer);
 
     std::unique_ptr<TProject> m_project;
+    SettingsCommitHook m_commit;
     QString m_projectFile;
     QString m_workDir;
     QString m_coverSource; // the first page's thumbnail, copied beside the file after the save

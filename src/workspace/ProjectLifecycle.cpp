@@ -10,7 +10,9 @@
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
-#include "storage/BookXml.h"
+#include "publish/SearchIndex.h"
+#include "publish/SettingsCommit.h"
+#include "publish/TemplateApply.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "workspace/WorkerWait.h"
@@ -60,68 +62,6 @@ void unpackWhenMissing(const QString& archive, const QString& target)
         unpackArchive(archive, target);
 }
 
-// Every page of the first and the last chapter gets the hard-cover value, the others the
-// hard-page value.
-void applyStiffness(TProject& project)
-{
-    TBook& book = *project.book;
-    for (int c = 0; c < book.Count(); ++c) {
-        const bool cover = c == 0 || c == book.Count() - 1;
-        Tchapter* chapter = book.Chapter(c);
-        for (int p = 0; p < chapter->Count(); ++p)
-            chapter->Page(p)->stiff = cover ? project.IsHardCover() : project.IsHardPage();
-    }
-}
-
-// The text of a page in one language: the first existing ".txt" beside a source of it.
-QString pageText(const TBaseObjList& picture, const QString& language, int languageIndex)
-{
-    QList<Tsrc*> sources;
-    for (int s = 0; s < picture.Count(); ++s)
-        if (auto* source = picture.TryItemAs<Tsrc>(s))
-            sources << source;
-    if (dynamic_cast<const Tgif*>(&picture)) {
-        if (languageIndex >= sources.size())
-            return QString();
-        sources = {sources[languageIndex]};
-    }
-    for (const Tsrc* source : sources) {
-        if (!dynamic_cast<const Tgif*>(&picture) && source->lang() != language)
-            continue;
-        const QFileInfo file(source->nodevalue());
-        QFile text(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".txt"));
-        if (text.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(text.readAll());
-    }
-    return QString();
-}
-
-// One search index per book language: the pages' texts, a form feed between pages.
-void buildSearchIndex(const TProject& project, const QString& root)
-{
-    const QStringList languages = project.Langs().split(u',', Qt::SkipEmptyParts);
-    const TBook& book = *project.book;
-    for (int l = 0; l < languages.size(); ++l) {
-        const QString language = languages[l].trimmed();
-        if (language.isEmpty() || language.contains(u'/') || language.contains(u'\\') || language == u"..")
-            continue;
-        QStringList texts;
-        for (int p = 0; p < book.PageCount(); ++p) {
-            const Tpage* page = book.PageAt(p);
-            if (page->Count() == 0)
-                continue;
-            const auto* picture = dynamic_cast<const TBaseObjList*>(page->Items(0));
-            if (!page->TryItemAs<Timg>(0) && !page->TryItemAs<Tgif>(0))
-                continue;
-            texts << pageText(*picture, language, l);
-        }
-        const QString folder = root + QStringLiteral("files/search_index/");
-        QDir().mkpath(folder);
-        if (!WriteFileAtomically(folder + language + QStringLiteral(".txt"), texts.join(QChar(12)).toUtf8()))
-            throw LeaflineError(QStringLiteral("Cannot write the search index of %1").arg(language));
-    }
-}
-
 } // namespace
 
 ProjectLifecycle::ProjectLifecycle() = default;
@@ -147,6 +87,7 @@ void ProjectLifecycle::StartNewProject()
     m_project = std::make_unique<TProject>();
     m_project->Preloader = QStringLiteral("bookcase");
     m_project->IsQuick = false;
+    CopyNewProjectDefaults(*m_project);
     prepareWorkingFolder();
     m_project->SetModified(false);
 }
@@ -178,6 +119,7 @@ std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& p
         StartNewProject();
     auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get(), mainWindow,
                                                        progressWindow);
+    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
     worker->start();
     return worker;
 }
@@ -252,17 +194,24 @@ void ProjectLifecycle::CompleteWorkingFolder()
         project.book->Chapter(0)->bgsound = paths::workPath(WorkPath::SoundsXml, false);
 }
 
-void ProjectLifecycle::ProjectReady(bool keepLayout)
+void ProjectLifecycle::ProjectReady(bool keepLayout, bool designShown)
 {
-    Q_UNUSED(keepLayout);
     if (!m_project)
         return;
     TProject& project = *m_project;
-    applyStiffness(project);
-    WriteBookXml(project, paths::workPath(WorkPath::BookXml, true));
+    const QString work = paths::WorkDir();
+    ApplyPageStiffness(project);
+    WritePlayerBook(project, *project.book, paths::workPath(WorkPath::BookXml, true));
+    if (!designShown) {
+        try {
+            ApplyTemplate(project, project.TemplateGroup(), project.TemplateName(), keepLayout, work);
+        } catch (const LeaflineError& e) {
+            LogMessage(e.message());
+        }
+    }
     project.SetModified(true);
     try {
-        buildSearchIndex(project, paths::WorkDir());
+        WriteSearchIndex(project, work, work);
     } catch (const LeaflineError& e) {
         LogMessage(QStringLiteral("txt is not exist"));
         LogMessage(e.message());
@@ -282,6 +231,7 @@ std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& p
     m_project->ProjectName = projectFile;
     auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile,
                                                        progressWindow);
+    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
     worker->start();
     return worker;
 }

@@ -27,9 +27,9 @@ public:
     // The open project, or nullptr.
     TProject* project() const { return m_project.get(); }
 
-    // Closes any open project, makes an empty one and prepares a fresh working folder: the
-    // player interface (go.dll) and plug-ins (po.dll) unpacked, the standard folders made, an
-    // empty table of contents.
+    // Closes any open project, makes an empty one with the new book's engine settings and
+    // prepares a fresh working folder: the player interface (go.dll) and plug-ins (po.dll)
+    // unpacked, the standard folders made, an empty table of contents.
     void StartNewProject();
     // Frees the project and deletes its working folder (the next one is a new folder).
     void CloseProject();
@@ -55,9 +55,11 @@ public:
     // plug-ins, assets, interface files, languages, sounds, flags, scripts, the HTML5 edition;
     // each only when it is not there yet. Then the project's playlist as files\data\sounds.xml.
     void CompleteWorkingFolder();
-    // The project's book is complete (message WM_BOOK_REBUILT): page stiffness, book.xml,
-    // the search index; the project counts as changed.
-    void ProjectReady(bool keepLayout);
+    // The project's book is complete (message WM_BOOK_REBUILT, keepLayout = its wParam):
+    // page stiffness, book.xml, the project's template (unless the design view shows the book
+    // already; keepLayout keeps the book's own layout), the search index. The project counts
+    // as changed.
+    void ProjectReady(bool keepLayout, bool designShown = false);
 
     // True when saving would write anything: a project with at least one page that has
     // changes, or save-as.

@@ -8,6 +8,7 @@
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
+#include "publish/SettingsCommit.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -49,6 +50,7 @@ protected:
     {
         Opened result;
         TLoadProjectThread loader(file, false, result.project.get(), result.main->targetId(), result.progress->targetId());
+        loader.setSettingsCommit([](TProject& project) { CommitSettings(project); });
         test::runToEnd(loader);
         result.succeeded = loader.succeeded();
         return result;
