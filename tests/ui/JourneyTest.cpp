@@ -14,6 +14,7 @@
 #include "storage/ui/SaveForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
+#include "ui/UiFlow.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/MainForm.h"
@@ -28,59 +29,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QUrl>
 
 using namespace leafline;
 
-namespace {
-
-// Answers the next modal window of type T (the windows of one flow open one after another).
-template <class T>
-void whenModal(std::function<void(T*)> answer, int attempts = 3000)
-{
-    QTimer::singleShot(20, qApp, [answer = std::move(answer), attempts]() mutable {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
-            answer(w);
-        else if (attempts > 0)
-            whenModal<T>(std::move(answer), attempts - 1);
-    });
-}
-
-// Runs action once ready() holds, looking every 20 ms.
-void whenReady(std::function<bool()> ready, std::function<void()> action, int attempts = 3000)
-{
-    QTimer::singleShot(20, qApp, [ready = std::move(ready), action = std::move(action), attempts]() mutable {
-        if (ready())
-            action();
-        else if (attempts > 0)
-            whenReady(std::move(ready), std::move(action), attempts - 1);
-    });
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// The file dialog picks file; the import dialog is started once the document has been read.
-void chooseInImportDialog(const QString& file, std::function<void(TImportForm*)> inDialog)
-{
-    whenModal<QFileDialog>([file, inDialog](QFileDialog* dialog) {
-        dialog->setDirectory(QFileInfo(file).path());
-        dialog->selectFile(file);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        whenModal<TImportForm>([inDialog](TImportForm* form) {
-            auto* start = form->findChild<QPushButton*>("rbt_ok");
-            whenReady([start] { return start->isEnabled(); }, [form, inDialog] { inDialog(form); });
-        });
-    });
-}
-
-} // namespace
+using test::whenImportDialogReady;
+using test::waitFor;
+using test::whenModal;
 
 // Records what the program asks the desktop to show.
 class UrlRecorder : public QObject {
@@ -117,12 +75,12 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublish)
     form.show();
 
     // New project: the sample (six pages) through the import dialog and the progress window.
-    chooseInImportDialog(samplePdf(), [](TImportForm* dialog) {
+    whenImportDialogReady([](TImportForm* dialog) {
         EXPECT_EQ(dialog->findChild<QLabel*>("lb_page")->text(), QStringLiteral("6"));
         EXPECT_FALSE(dialog->findChild<QLabel*>("img_display")->pixmap().isNull()) << "page 1 is previewed";
         dialog->findChild<QPushButton*>("rbt_ok")->click();
     });
-    form.newProject();
+    form.newProject({samplePdf()});
     ASSERT_NE(form.project(), nullptr);
     EXPECT_EQ(form.project()->TotalPageCount(), 6);
     EXPECT_FALSE(form.welcomeShowing());
@@ -215,12 +173,24 @@ TEST_F(JourneyTest, CancelledImportsLeaveNoProject)
         const char* where;
         bool inProgress;
     } cases[] = {{"import dialog", false}, {"progress window", true}};
+    // A document long enough that its import is still running when Cancel is pressed.
+    const QString longPdf = root() + "long.pdf";
+    {
+        QPdfWriter writer(longPdf);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 60; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 48));
+            painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QString::number(page));
+        }
+    }
     TMainForm form;
     form.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         int cancelledIn = 0; // 1: the import dialog, 2: the progress window
-        chooseInImportDialog(samplePdf(), [inProgress = c.inProgress, &cancelledIn](TImportForm* dialog) {
+        whenImportDialogReady([inProgress = c.inProgress, &cancelledIn](TImportForm* dialog) {
             if (!inProgress) {
                 cancelledIn = 1;
                 dialog->findChild<QPushButton*>("rbt_cancel")->click();
@@ -232,7 +202,7 @@ TEST_F(JourneyTest, CancelledImportsLeaveNoProject)
             });
             dialog->findChild<QPushButton*>("rbt_ok")->click();
         });
-        form.newProject();
+        form.newProject({longPdf});
         EXPECT_EQ(cancelledIn, c.inProgress ? 2 : 1);
         EXPECT_EQ(form.project(), nullptr);
         EXPECT_TRUE(form.welcomeShowing());

@@ -598,13 +598,17 @@ ImportOutcome ShowImportDialog(TProject& project, MessageTargetId mainWindow, QW
         return ImportOutcome::NoSource;
     progress.setDisplayText(started.progressText);
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
+    // The workers may be sending to the main window (thumbnails): they end with its messages
+    // flowing; only then does the stop, which joins them, finish the book.
+    for (TaskWorker* worker : {static_cast<TaskWorker*>(started.pdf.get()), static_cast<TaskWorker*>(started.pictures.get())}) {
+        if (!worker)
+            continue;
+        if (cancelled)
+            worker->requestStop();
+        WaitForWorker(*worker);
+    }
     if (cancelled)
         started.StopImport();
-    // The workers may still be sending to the main window: wait with its messages flowing.
-    if (started.pdf)
-        WaitForWorker(*started.pdf);
-    if (started.pictures)
-        WaitForWorker(*started.pictures);
     return cancelled ? ImportOutcome::Stopped : ImportOutcome::Imported;
 }
 

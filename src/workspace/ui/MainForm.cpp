@@ -124,7 +124,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::connectWelcomePage()
 {
-    connect(m_welcome, &WelcomePage::newProjectClicked, this, &TMainForm::newProject);
+    connect(m_welcome, &WelcomePage::newProjectClicked, this, [this] { newProject(); });
     connect(m_welcome, &WelcomePage::openFileClicked, this, &TMainForm::openFromFile);
     connect(m_welcome, &WelcomePage::recentProjectClicked, this, [this](const QString& path) { openProject(path); });
     connect(m_welcome, &WelcomePage::editClicked, this, &TMainForm::openFromBookcase);
@@ -153,7 +153,7 @@ void TMainForm::connectWelcomePage()
 
 void TMainForm::connectDesignPage()
 {
-    connect(m_design, &DesignPage::newClicked, this, &TMainForm::newProject);
+    connect(m_design, &DesignPage::newClicked, this, [this] { newProject(); });
     connect(m_design, &DesignPage::openClicked, this, &TMainForm::openFromFile);
     connect(m_design, &DesignPage::saveClicked, this, [this] { saveProject(false); });
     connect(m_design, &DesignPage::publishClicked, this, &TMainForm::publish);
@@ -179,7 +179,7 @@ void TMainForm::buildMenus()
     file->setObjectName(QStringLiteral("mi_file"));
     QAction* newProject = addItem(file, "mi_new", "MENU_FILE_NEW", "New");
     newProject->setShortcut(QKeySequence::New);
-    connect(newProject, &QAction::triggered, this, &TMainForm::newProject);
+    connect(newProject, &QAction::triggered, this, [this] { this->newProject(); });
     QAction* newFrom = addItem(file, "mi_new_file", "MENU_FILE_NEWFILE", "New From Project");
     connect(newFrom, &QAction::triggered, this, &TMainForm::newFromProject);
     file->addSeparator();
@@ -409,14 +409,14 @@ void TMainForm::refreshCategoryBox()
     refreshBookcase();
 }
 
-void TMainForm::newProject()
+void TMainForm::newProject(const QStringList& sources)
 {
     if (!askToSave())
         return;
     showWelcomePage();
     closeProjectNow();
     m_life.StartNewProject();
-    const ImportOutcome outcome = ShowImportDialog(*project(), targetId(), this);
+    const ImportOutcome outcome = ShowImportDialog(*project(), targetId(), this, sources);
     if (outcome != ImportOutcome::Imported || !project() || project()->TotalPageCount() == 0) {
         closeProjectNow();
         showWelcomePage();

@@ -52,8 +52,9 @@ public:
                         const QList<std::pair<QString, QString>>& outputs);
 
     // ---- user operations -------------------------------------------------------------
-    // New project: ask to save, a fresh project, the import dialog and the import.
-    void newProject();
+    // New project: ask to save, a fresh project, the import dialog and the import. sources:
+    // the documents to import, as the file chooser would give them (empty: it asks).
+    void newProject(const QStringList& sources = {});
     // Open: with a path, that project file (".ll"); without, a file dialog. newFrom keeps the
     // file's settings but none of its pages, and forgets its name. True when it opened.
     bool openProject(const QString& path = QString(), bool newFrom = false);
