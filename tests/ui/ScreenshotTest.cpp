@@ -76,13 +76,12 @@ TEST_F(ScreenshotTest, Windows)
 
     // The design page with a book made from the sample document.
     const QString sample = sourceDir() + "appdata/data/samples/sample.pdf";
+    main.resize(1280, 800);
     test::whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
     main.newProject({sample});
     ASSERT_NE(main.project(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return main.designComplete(); }, 90000));
-    main.showNormal();
-    main.resize(1280, 800);
-    settle(1500);
+    settle(4000); // the book fades in
     shoot(&main, "design");
 
     TProgressForm progress;

@@ -368,6 +368,7 @@ QWidget* TImportForm::buildPreviewGroup()
     paging->addWidget(m_page);
     paging->addWidget(namedLabel("lb_slash", QStringLiteral("/"), group));
     paging->addWidget(m_pageTotal);
+    paging->addStretch();
     layout->addLayout(paging);
     layout->addWidget(m_pageBar);
     layout->addStretch();
