@@ -174,6 +174,7 @@ TEST_F(BatchSourceListTest, AnEncryptedPdfAsksForItsPasswordUntilItOpens)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->password(0), QString());
     EXPECT_EQ(list->password(1), QStringLiteral("secret"));
+    EXPECT_FALSE(list->view()->topLevelItem(1)->text(3).contains("secret")); // never shown
     EXPECT_EQ(form.choice().passwords, (QStringList{"", "secret"}));
 
     // No answer abandons the rest of the selection.

@@ -24,6 +24,7 @@ namespace {
 
 enum Column { NumberColumn = 0, FileColumn = 1, RangeColumn = 2, PasswordColumn = 3 };
 constexpr int ImportedRole = Qt::UserRole + 1;
+constexpr int PasswordRole = Qt::UserRole + 2;
 
 // Runs one Office conversion on its own thread and reports to the progress window.
 class OfficeConversionWorker : public TaskWorker {
@@ -197,9 +198,12 @@ TBatchSourceList::Added TBatchSourceList::addOne(const QString& file, int positi
             password = *answer;
         }
     }
+    // The password is kept with the row but never shown.
     auto* row = new QTreeWidgetItem(m_view, {QString::number(m_view->topLevelItemCount()), file,
-                                             QStringLiteral("all"), password});
+                                             QStringLiteral("all"),
+                                             password.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022")});
     row->setData(FileColumn, ImportedRole, imported);
+    row->setData(PasswordColumn, PasswordRole, password);
     row->setFlags(row->flags() | Qt::ItemIsEditable);
     return Added::Yes;
 }
@@ -254,7 +258,10 @@ QString TBatchSourceList::importedFile(int row) const
     return m_view->topLevelItem(row)->data(FileColumn, ImportedRole).toString();
 }
 QString TBatchSourceList::range(int row) const { return m_view->topLevelItem(row)->text(RangeColumn); }
-QString TBatchSourceList::password(int row) const { return m_view->topLevelItem(row)->text(PasswordColumn); }
+QString TBatchSourceList::password(int row) const
+{
+    return m_view->topLevelItem(row)->data(PasswordColumn, PasswordRole).toString();
+}
 
 QStringList TBatchSourceList::importedFiles() const
 {
