@@ -235,3 +235,27 @@ TEST_F(BookCaseFormTest, EntryEditorShowsAnEntryAndRefusesAMissingLocalPicture)
     cancelled.reject();
     EXPECT_EQ(bookcase.Entry(0)->url(), QStringLiteral("http://local.example/"));
 }
+
+TEST_F(BookCaseFormTest, DoubleClickEditsTheEntryAndKeepsItSelected)
+{
+    TBookcase bookcase;
+    for (const char* url : {"a", "b", "c"})
+        AddEntry(bookcase, url);
+    TBookCaseForm form(bookcase);
+    QString shownUrl;
+    test::AnswerNextModal([&](QWidget* modal) {
+        auto* entry = qobject_cast<TAddBookCaseForm*>(modal);
+        ASSERT_NE(entry, nullptr);
+        shownUrl = Child<QLineEdit>(entry, "rdt_website")->text();
+        Child<QLineEdit>(entry, "rdt_website")->setText("b2");
+        Child<QRadioButton>(entry, "rrb_url")->setChecked(true);
+        Child<QPushButton>(entry, "rbt_ok")->click();
+    });
+    QTreeWidgetItem* row = form.view()->topLevelItem(1);
+    emit form.view()->itemDoubleClicked(row, 0);
+    EXPECT_EQ(shownUrl, QStringLiteral("b"));
+    EXPECT_EQ(Urls(bookcase), (QStringList{"a", "b2", "c"}));
+    EXPECT_EQ(UrlsShown(form), Urls(bookcase));
+    EXPECT_EQ(UrlsOnDisk(), Urls(bookcase));
+    EXPECT_EQ(form.selectedIndex(), 1);
+}
