@@ -2,6 +2,9 @@
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/ConverterTestPdfs.h"
+#include "model/BookProj.h"
+#include "model/MainProject.h"
+#include "publish/PublishThread.h"
 #include "publish/ui/BatchSourceList.h"
 #include "publish/ui/PublishForm.h"
 #include "support/ModalAnswers.h"
@@ -9,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -206,4 +210,44 @@ TEST_F(BatchSourceListTest, RangesAreEditedInPlaceAndRowsDeleted)
     EXPECT_EQ(form.choice().files, (QStringList{a, c}));
     EXPECT_EQ(form.choice().ranges, (QStringList{"2-5", "all"}));
     EXPECT_EQ(list->view()->topLevelItem(1)->text(0), QStringLiteral("1"));
+}
+
+TEST_F(BatchSourceListTest, TheListedSourcesBecomeOneBookThroughThePublishWorker)
+{
+    TProject open;
+    open.HtmlTitle = QStringLiteral("Kept setting");
+    open.book->AddChapter()->AddPage();
+    const std::unique_ptr<TProject> work = BatchWorkingProject(&open);
+    EXPECT_EQ(work->book->PageCount(), 0);
+    EXPECT_EQ(work->HtmlTitle(), QStringLiteral("Kept setting"));
+    EXPECT_EQ(open.book->PageCount(), 1);
+
+    const QString locked = root() + "locked.pdf";
+    ASSERT_TRUE(test::EncryptPdf(m_pdf, locked, "secret", "owner"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(root() + "photo.png"));
+
+    TPublishForm form(*work, TPublishForm::Mode::Batch);
+    form.setFolder(root() + "out");
+    form.setName("Batch");
+    TBatchSourceList* list = form.sources();
+    list->setPasswordPrompt([](const QString&) { return std::optional<QString>("secret"); });
+    list->addFiles({locked, root() + "photo.png"});
+    form.show();
+    list->editRange(0);
+    list->view()->viewport()->findChild<QLineEdit*>()->setText("1-2");
+    list->view()->setCurrentItem(list->view()->topLevelItem(1));
+    form.accept();
+    ASSERT_EQ(form.result(), TBaseForm::mrOk);
+
+    const PublishRequest request = form.request();
+    EXPECT_TRUE(request.batch);
+    TPublishThread worker(NoTarget, request, *work);
+    worker.start();
+    worker.wait();
+    ASSERT_TRUE(worker.Succeeded()) << worker.ErrorText().toStdString();
+    TBook book;
+    book.LoadFromFile(root() + "out/Batch/book.xml");
+    EXPECT_EQ(book.PageCount(), 3); // pages 1-2 of the PDF and the picture
 }

@@ -1,7 +1,7 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
-#include "publish/PublishRequest.h"
+#include "model/MainProject.h"
 #include "publish/ui/BatchSourceList.h"
 #include "publish/ui/HtmlAdvanceForm.h"
 
@@ -26,6 +26,16 @@ QString UniqueOutputName(const QString& folder, const QString& name)
     for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n)
         candidate = name + QString::number(n);
     return candidate;
+}
+
+std::unique_ptr<TProject> BatchWorkingProject(const TProject* open)
+{
+    auto project = std::make_unique<TProject>();
+    if (open) {
+        project->ReadFromXml(open->ToXml());
+        project->book->ClearItems();
+    }
+    return project;
 }
 
 TPublishForm::TPublishForm(TProject& project, Mode mode, QWidget* parent)
@@ -211,6 +221,22 @@ PublishChoice TPublishForm::choice() const
         c.passwords = m_sources->passwords();
     }
     return c;
+}
+
+PublishRequest TPublishForm::request() const
+{
+    const PublishChoice c = choice();
+    PublishRequest r;
+    r.outputFolder = c.folder;
+    r.outputName = c.name;
+    r.format = static_cast<PublishFormat>(c.format);
+    r.mobileSupport = c.mobileSupport;
+    r.compress = c.compress;
+    r.batch = m_mode == Mode::Batch;
+    r.batchFiles = c.files;
+    r.batchRanges = c.ranges;
+    r.batchPasswords = c.passwords;
+    return r;
 }
 
 void TPublishForm::accept()

@@ -2,8 +2,10 @@
 // The publish dialog: output format, folder and name, ZIP, and in batch mode the list of
 // source documents. The calling flow hands what it collected to the publish worker.
 #include "foundation/ui/BaseForm.h"
+#include "publish/PublishRequest.h"
 
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -31,6 +33,10 @@ struct PublishChoice {
 // name, name1, name2 … : the first that does not exist in folder.
 QString UniqueOutputName(const QString& folder, const QString& name);
 
+// The project a batch publication fills: the open project's settings with an empty book, or
+// a new project when none is open.
+std::unique_ptr<TProject> BatchWorkingProject(const TProject* open);
+
 class TPublishForm : public TBaseForm {
     Q_OBJECT
 public:
@@ -41,6 +47,8 @@ public:
     explicit TPublishForm(Mode mode, QWidget* parent = nullptr);
 
     PublishChoice choice() const;
+    // What the publish worker is given for the choice (in batch mode with the source lists).
+    PublishRequest request() const;
     void chooseFormat(int format);
     // Batch mode: adds source files as "Add" does (see TBatchSourceList::addFiles).
     void addSource(const QString& file);
