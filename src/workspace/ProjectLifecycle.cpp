@@ -7,12 +7,14 @@
 #include "foundation/ZipArchive.h"
 #include "import/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
+#include "import/BookShaping.h"
+#include "import/SearchIndex.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
-#include "publish/SearchIndex.h"
 #include "publish/SettingsCommit.h"
 #include "publish/TemplateApply.h"
+#include "storage/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "workspace/WorkerWait.h"
@@ -200,8 +202,8 @@ void ProjectLifecycle::ProjectReady(bool keepLayout, bool designShown)
         return;
     TProject& project = *m_project;
     const QString work = paths::WorkDir();
-    ApplyPageStiffness(project);
-    WritePlayerBook(project, *project.book, paths::workPath(WorkPath::BookXml, true));
+    ApplyStiffness(project);
+    WriteBookXml(project, paths::workPath(WorkPath::BookXml, true));
     if (!designShown) {
         try {
             ApplyTemplate(project, project.TemplateGroup(), project.TemplateName(), keepLayout, work);
@@ -211,7 +213,7 @@ void ProjectLifecycle::ProjectReady(bool keepLayout, bool designShown)
     }
     project.SetModified(true);
     try {
-        WriteSearchIndex(project, work, work);
+        BuildSearchIndex(project, work);
     } catch (const LeaflineError& e) {
         LogMessage(QStringLiteral("txt is not exist"));
         LogMessage(e.message());
