@@ -12,11 +12,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 out="${LEAFLINE_OUTPUT:-$HOME/Leafline/sample-book}"
 sample="$here/appdata/data/samples/sample.pdf"
-if "$bin/leafline-cli" --help | grep -q '^  publish'; then
-  echo "No display: publishing the bundled sample with leafline-cli."
-  exec "$bin/leafline-cli" publish "$sample" -o "$out"
-fi
-echo "No display. Built the desktop program ($bin/leafline) and the command line ($bin/leafline-cli)."
-echo "The command line cannot publish a book yet (import and publishing are still being built),"
-echo "so the sample $sample was not converted."
-"$bin/leafline-cli" --version
+echo "No display: publishing the bundled sample with leafline-cli."
+"$bin/leafline-cli" publish "$sample" -o "$out"
+echo "Open $out/index.html in a browser to read the book."

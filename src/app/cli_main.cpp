@@ -3,35 +3,27 @@
 #include "foundation/ConsoleProgress.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "foundation/TextUtils.h"
 #include "foundation/UILang.h"
 #include "foundation/UserNotice.h"
-#include "import/ImportJob.h"
-#include "import/ImportOptions.h"
-#include "import/OfficeConverter.h"
-#include "import/ThreadImport.h"
-#include "import/ThreadImportOther.h"
 #include "model/MainProject.h"
 #include "publish/PublishCommand.h"
 #include "publish/PublishThread.h"
 #include "publish/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "storage/LoadProjectThread.h"
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
+#include "workspace/SourceImport.h"
 #include "workspace/WorkerWait.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -75,96 +67,6 @@ ConsoleProgress::Result waitFor(ConsoleProgress& progress, TaskWorker& worker)
 // ---------------------------------------------------------------------------
 // publish
 
-// Imports the sources into the open project, in order: every PDF (an Office document first
-// becomes one) on its own, consecutive pictures and movies together.
-bool importSources(ProjectLifecycle& life, const PublishCommandOptions& options, QString* error)
-{
-    QTemporaryDir converted;
-    QStringList pictures;
-    const auto runJob = [&](bool pdf, const QStringList& files) -> bool {
-        ConsoleProgress progress;
-        progress.setText(QStringLiteral("Importing ") + QFileInfo(files.first()).completeBaseName());
-        ImportJob job;
-        job.project = life.project();
-        job.Files = files;
-        job.Languages = QStringList(files.size(), QStringLiteral("en"));
-        job.Passwords = QStringList(files.size(), options.password);
-        job.PageRange = options.range;
-        job.ImportId = NewGuidString();
-        job.progressWindow = progress.targetId();
-        std::unique_ptr<TaskWorker> worker;
-        if (pdf)
-            worker = std::make_unique<TImportThread>(job);
-        else
-            worker = std::make_unique<TImportOtherThread>(job);
-        worker->start();
-        const bool done = waitFor(progress, *worker) == ConsoleProgress::Result::Done;
-        if (!done)
-            *error = QStringLiteral("the import of '%1' did not complete").arg(files.first());
-        return done;
-    };
-    const auto flushPictures = [&]() -> bool {
-        if (pictures.isEmpty())
-            return true;
-        const QStringList files = std::exchange(pictures, {});
-        return runJob(false, files);
-    };
-    int n = 0;
-    for (const QString& source : options.sources) {
-        switch (SourceKindOf(source)) {
-        case SourceKind::ImageOrSwf:
-            pictures << source;
-            break;
-        case SourceKind::Office: {
-            if (!flushPictures())
-                return false;
-            const QString pdf = converted.path() + QStringLiteral("/%1_%2.pdf").arg(NewGuidString()).arg(n++);
-            err() << "Converting " << QFileInfo(source).fileName() << " with LibreOffice ...\n";
-            err().flush();
-            if (!ConvertOfficeToPdf(source, pdf) || !QFileInfo::exists(pdf)) {
-                *error = QStringLiteral("'%1' could not be converted to PDF").arg(source);
-                return false;
-            }
-            if (!runJob(true, {pdf}))
-                return false;
-            break;
-        }
-        case SourceKind::Pdf:
-            if (!flushPictures() || !runJob(true, {source}))
-                return false;
-            break;
-        default:
-            *error = QStringLiteral("'%1' is not a document this program imports").arg(source);
-            return false;
-        }
-    }
-    if (!flushPictures())
-        return false;
-    if (life.project()->TotalPageCount() == 0) {
-        *error = QStringLiteral("the sources gave no pages");
-        return false;
-    }
-    return true;
-}
-
-bool openProject(ProjectLifecycle& life, const QString& file, QString* error)
-{
-    life.StartNewProject();
-    ConsoleProgress progress;
-    progress.setText(QStringLiteral("Opening ") + QFileInfo(file).completeBaseName());
-    auto worker = life.StartOpen(file, false, NoTarget, progress.targetId());
-    if (!worker) {
-        *error = QStringLiteral("cannot open '%1'").arg(file);
-        return false;
-    }
-    const bool cancelled = waitFor(progress, *worker) != ConsoleProgress::Result::Done;
-    if (!life.FinishOpen(*worker, cancelled)) {
-        *error = worker->errorMessage().isEmpty() ? QStringLiteral("cannot open '%1'").arg(file) : worker->errorMessage();
-        return false;
-    }
-    return true;
-}
-
 int publishCommand(const QStringList& arguments)
 {
     QString error;
@@ -174,14 +76,20 @@ int publishCommand(const QStringList& arguments)
         return 2;
     }
     ProjectLifecycle life;
+    const StopCheck interrupted = [] { return g_interrupted.load(); };
     const bool project = QFileInfo(options->sources.first()).suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0;
     bool ready = false;
     if (project) {
-        ready = openProject(life, options->sources.first(), &error);
+        ready = OpenProjectFile(life, options->sources.first(), stderr, interrupted, &error);
     } else {
         life.StartNewProject();
-        CopyNewProjectDefaults(*life.project());
-        ready = importSources(life, *options, &error);
+        SourceImportOptions import;
+        import.sources = options->sources;
+        import.range = options->range;
+        import.password = options->password;
+        const SourceImportResult imported = ImportSources(life, import, stderr, interrupted);
+        ready = imported.ok;
+        error = imported.error;
     }
     if (g_interrupted)
         error = QStringLiteral("stopped");
@@ -190,13 +98,11 @@ int publishCommand(const QStringList& arguments)
         life.CloseProject();
         return g_interrupted ? 130 : 1;
     }
+    // The book is ready as in the main window; a template asked for is applied as the
+    // template panel applies it.
     TProject& book = *life.project();
-    life.CompleteWorkingFolder();
-    life.ProjectReady(false);
-    const QString group = options->templateGroup.isEmpty() ? book.TemplateGroup() : options->templateGroup;
-    const QString name = options->templateName.isEmpty() ? book.TemplateName() : options->templateName;
-    if (!project || !options->templateGroup.isEmpty())
-        ApplyTemplate(book, group, name, false, paths::WorkDir());
+    if (!options->templateGroup.isEmpty())
+        ApplyTemplate(book, options->templateGroup, options->templateName, false, paths::WorkDir());
     CommitSettings(book);
 
     const PublishRequest request = MakePublishRequest(*options);
@@ -230,13 +136,10 @@ int importCommand(const QStringList& arguments)
         err() << "leafline-cli import: " << error << " (see leafline-cli import --help)\n";
         return 2;
     }
-    // The import has no stop of its own here: Ctrl+C ends the process as usual.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    const ImportCommandResult result = RunImportCommand(*options);
+    const ImportCommandResult result = RunImportCommand(*options, stderr, [] { return g_interrupted.load(); });
     if (!result.ok) {
-        err() << "leafline-cli import: " << result.error << "\n";
-        return 1;
+        err() << "leafline-cli import: " << (g_interrupted ? QStringLiteral("stopped; nothing was saved") : result.error) << "\n";
+        return g_interrupted ? 130 : 1;
     }
     out() << QDir::toNativeSeparators(options->output) << ": " << result.pages << " pages\n";
     return 0;

@@ -1,4 +1,5 @@
 #include "import/ThreadImport.h"
+#include "import/WorkerJoin.h"
 
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
@@ -51,7 +52,7 @@ TImportThread::~TImportThread()
 void TImportThread::StopImport()
 {
     requestStop();
-    wait(); // the book is the interface thread's again
+    JoinDeliveringMessages(*this); // the book is the interface thread's again
     FinishImportedBook(*m_job.project);
     if (m_job.Notify)
         MessageBus::send(mainWindow(), WM_REFRESH_DESIGN_FILES);

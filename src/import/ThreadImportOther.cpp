@@ -1,4 +1,5 @@
 #include "import/ThreadImportOther.h"
+#include "import/WorkerJoin.h"
 
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
@@ -169,7 +170,7 @@ void TImportOtherThread::finishStopped()
 void TImportOtherThread::StopImport()
 {
     requestStop();
-    wait(); // the book is the interface thread's again
+    JoinDeliveringMessages(*this); // the book is the interface thread's again
     finishStopped();
 }
 

@@ -22,11 +22,6 @@ using namespace storage;
 
 namespace {
 
-constexpr int kActionVideo = 7;
-constexpr int kActionMusic = 8;
-constexpr int kActionSwf = 9;
-constexpr int kActionGallery = 10;
-
 class PathRebuilder {
 public:
     PathRebuilder(const QString& root, const RebuildHooks& hooks) : m_root(root), m_hooks(hooks) {}

@@ -24,12 +24,6 @@ using namespace storage;
 
 namespace {
 
-// Action kinds that carry files.
-constexpr int kActionVideo = 7;
-constexpr int kActionMusic = 8;
-constexpr int kActionSwf = 9;
-constexpr int kActionGallery = 10;
-
 QString elementsFolder(QChar separator) { return QStringLiteral("files") + separator + QStringLiteral("elements") + separator; }
 
 // The path with its extension replaced ("a/b.swf" -> "a/b.txt").

@@ -9,6 +9,12 @@
 
 namespace leafline::storage {
 
+// Click actions whose resources are files of the project (action ids of page elements).
+constexpr int kActionVideo = 7;
+constexpr int kActionMusic = 8;
+constexpr int kActionSwf = 9;
+constexpr int kActionGallery = 10;
+
 // True for a web address ("http://...", "ftp://..."): such values are never files.
 bool IsWebAddress(const QString& value);
 

@@ -2,6 +2,8 @@
 // The command line's "import": SOURCE... -o PROJECT.ll [--range R] [--password P]
 // [--quality Q]. The sources become a new project exactly as in the desktop program (the
 // import, then the steps of a ready project such as the search index), saved as a project file.
+#include "workspace/SourceImport.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,12 +28,13 @@ QString ImportCommandHelp();
 
 struct ImportCommandResult {
     bool ok = false;
+    bool stopped = false; // stop ended the import; nothing was saved
     QString error;      // why it failed
     int pages = 0;      // pages of the saved project
 };
 
 // Imports the sources into a new project and saves it to options.output, with progress bars
-// on out. The working folder is removed afterwards.
-ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* out = stderr);
+// on out. The working folder is removed afterwards. stop is polled during the import.
+ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* out = stderr, const StopCheck& stop = {});
 
 } // namespace leafline

@@ -1,20 +1,9 @@
 #include "workspace/WorkerWait.h"
 
-#include "foundation/Worker.h"
-
-#include <QCoreApplication>
-#include <QThread>
+#include "import/WorkerJoin.h"
 
 namespace leafline {
 
-void WaitForWorker(TaskWorker& worker)
-{
-    while (worker.isRunning()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    worker.wait();
-    QCoreApplication::sendPostedEvents();
-}
+void WaitForWorker(TaskWorker& worker) { JoinDeliveringMessages(worker); }
 
 } // namespace leafline

@@ -229,6 +229,35 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
     EXPECT_EQ(main.ids(), QList<int>({WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_REFRESH_DESIGN_FILES}));
 }
 
+TEST_F(PdfImportTest, CancelWhileTheMainWindowOwesAnAnswerStillEnds)
+{
+    // A main window on this thread, as in the program: the worker waits in WM_ADD_THUMBNAIL
+    // until this thread handles it, and Cancel comes from this same thread.
+    struct Window : MessageTarget {
+        ~Window() override { detachFromBus(); }
+        void handleMessage(const TaskMessage& m) override { ids << m.id; }
+        QList<int> ids;
+    } window;
+    const QString doc = pdf("long.pdf", 6);
+    ImportJob job = jobFor({doc});
+    job.mainWindow = window.targetId();
+    TImportThread worker(job);
+    worker.start();
+    // Page 1 is converted once its text is there; the worker then announces its thumbnail.
+    const QString text = PageFolders(files).pdfPage(doc, 1, job.ImportId, "en").text;
+    for (int i = 0; i < 3000 && !QFileInfo::exists(text); ++i)
+        QThread::msleep(10);
+    QThread::msleep(300);
+    worker.StopImport();
+
+    EXPECT_EQ(runningConverters(), QStringList());
+    EXPECT_GE(project.book->PageCount(), 1);
+    EXPECT_LT(project.book->PageCount(), 6);
+    EXPECT_EQ(window.ids.first(), WM_ADD_THUMBNAIL);
+    EXPECT_EQ(window.ids.last(), WM_REFRESH_DESIGN_FILES);
+    EXPECT_EQ(progress.ids().last(), WM_TASK_CANCELLED);
+}
+
 TEST_F(PdfImportTest, SourcesThatDoNotOpenImportNothingAndWriteNothingElsewhere)
 {
     const QString good = pdf("good.pdf", 2);

@@ -12,6 +12,7 @@
 #include "publish/PublishThread.h"
 #include "publish/TailContainer.h"
 #include "support/TestEnv.h"
+#include "workspace/ImportCommand.h"
 
 #include <QImageReader>
 #include <QProcess>
@@ -168,8 +169,17 @@ TEST_F(PublishSampleTest, CommandLinePublishesTheSample)
         {{"publish", samplePdf(), "-o", root() + "cli/book", "--mobile"}, 0, "cli/book/mobile/data/pages.xml"},
         {{"publish", root() + "missing.pdf", "-o", root() + "cli/x"}, 2, "cannot read the source"},
         {{"publish", samplePdf(), "-o", root() + "plain/sub"}, 1, "Cannot write into the output folder"},
+        {{"publish", root() + "Sample.ll", "-o", root() + "cli/again"}, 0, "cli/again/book.xml"},
     };
     test::writeText(root() + "plain", "a file, not a folder");
+    // A project file made by the command line's import is published as it was saved.
+    ImportCommandOptions project;
+    project.sources = {samplePdf()};
+    project.output = root() + "Sample.ll";
+    project.range = "2-5";
+    FILE* sink = std::tmpfile();
+    ASSERT_TRUE(RunImportCommand(project, sink).ok);
+    std::fclose(sink);
     for (const auto& c : cases) {
         QProcess cli;
         cli.start(binDir() + "leafline-cli", c.args);
@@ -181,6 +191,9 @@ TEST_F(PublishSampleTest, CommandLinePublishesTheSample)
         else
             EXPECT_TRUE(messages.contains(QLatin1String(c.expect))) << messages.toStdString();
     }
+    TBook again;
+    again.LoadFromFile(root() + "cli/again/book.xml");
+    EXPECT_EQ(again.PageCount(), 4) << "the pages the project holds";
 }
 
 } // namespace

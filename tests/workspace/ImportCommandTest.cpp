@@ -125,13 +125,66 @@ TEST_F(ImportCommandTest, PicturesBecomeAProjectThroughTheSameSteps)
     EXPECT_EQ(contents.Entry(2)->page(), 3);
 }
 
+TEST_F(ImportCommandTest, DocumentsAndRunsOfPicturesAreImportedInTurnIntoOneBook)
+{
+    const QString first = root() + QStringLiteral("first.pdf");
+    const QString second = root() + QStringLiteral("second.pdf");
+    test::MakeTextPdf(first, 3, QSizeF(612, 792), {{QStringLiteral("Opening"), 2, {}}});
+    test::MakeTextPdf(second, 2, QSizeF(612, 792), {{QStringLiteral("Closing"), 1, {}}});
+    const QString photo = root() + QStringLiteral("photo.jpg");
+    const QString chart = root() + QStringLiteral("chart.png");
+    test::writePicture(photo, 300, 200);
+    test::writePicture(chart, 300, 200);
+    ImportCommandOptions options;
+    options.sources = {first, photo, chart, second};
+    options.output = root() + QStringLiteral("Mixed.ll");
+    FILE* sink = std::tmpfile();
+    const ImportCommandResult result = RunImportCommand(options, sink);
+    std::fclose(sink);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.pages, 7);
+
+    MessageLog main;
+    const std::unique_ptr<TProject> project = open(options.output, main);
+    const TBookEx& book = *project->book;
+    // Each import appended its pages and rebalanced the chapters.
+    EXPECT_EQ(test::ChapterLayout(book), (QList<int>{2, 4, 1}));
+    const QList<int> kinds = {1, 1, 1, 0, 0, 1, 1};
+    for (int p = 0; p < kinds.size(); ++p)
+        EXPECT_EQ(book.PageAt(p)->ItemAs<Timg>(0)->filetype(), kinds[p]) << "page " << p + 1;
+    EXPECT_TRUE(book.PageAt(5)->ItemAs<Timg>(0)->Src(0)->nodevalue().contains(QStringLiteral("second_1_")));
+    Tcontent contents;
+    contents.LoadFromFile(paths::WorkDir() + QStringLiteral("files/data/toc.xml"));
+    QStringList entries;
+    for (int i = 0; i < contents.Count(); ++i)
+        entries << contents.Entry(i)->title() + u'@' + QString::number(contents.Entry(i)->page());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Opening@2"), QStringLiteral("photo@4"), QStringLiteral("chart@5"),
+                                    QStringLiteral("Closing@6")}));
+}
+
+TEST_F(ImportCommandTest, AStopEndsTheImportAndSavesNothing)
+{
+    const QString pdf = root() + QStringLiteral("long.pdf");
+    test::MakeTextPdf(pdf, 8);
+    ImportCommandOptions options;
+    options.sources = {pdf};
+    options.output = root() + QStringLiteral("Stopped.ll");
+    FILE* sink = std::tmpfile();
+    const ImportCommandResult result = RunImportCommand(options, sink, [] { return true; });
+    std::fclose(sink);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(QFileInfo::exists(options.output));
+    EXPECT_FALSE(QFileInfo::exists(paths::WorkDir())) << "the working folder went with the project";
+}
+
 TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
 {
     const QString pdf = root() + QStringLiteral("doc.pdf");
     test::MakeTextPdf(pdf, 2);
     const QString locked = root() + QStringLiteral("locked.pdf");
     ASSERT_TRUE(test::EncryptPdf(pdf, locked, QStringLiteral("secret"), QStringLiteral("owner")));
-    test::writePicture(root() + QStringLiteral("a.png"), 20, 20);
+    test::WriteFile(root() + QStringLiteral("notes.txt"), "plain words");
     const QString file = root() + QStringLiteral("x.ll");
     struct Case {
         QStringList arguments;
@@ -143,7 +196,7 @@ TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
         {{QStringLiteral("import"), root() + QStringLiteral("missing.pdf"), QStringLiteral("-o"), file}, 2, "does not exist"},
         {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--quality"), QStringLiteral("0")}, 2, "--quality"},
         {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--range"), QStringLiteral("a,5")}, 1, "not a page range"},
-        {{QStringLiteral("import"), pdf, root() + QStringLiteral("a.png"), QStringLiteral("-o"), file}, 1, "cannot be imported together"},
+        {{QStringLiteral("import"), pdf, root() + QStringLiteral("notes.txt"), QStringLiteral("-o"), file}, 1, "is not a PDF"},
         {{QStringLiteral("import"), locked, QStringLiteral("-o"), file}, 1, "needs a password"},
         {{QStringLiteral("import"), locked, QStringLiteral("-o"), file, QStringLiteral("--password"), QStringLiteral("wrong")}, 1,
          "password does not open"},

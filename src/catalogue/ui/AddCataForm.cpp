@@ -38,7 +38,7 @@ TAddCataForm::TAddCataForm(QStringList& categories, QWidget* parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TAddCataForm::accept);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(cancel, &QPushButton::clicked, this, &TAddCataForm::reject);
     finishCreation();
 }
 
@@ -50,5 +50,7 @@ void TAddCataForm::accept()
     }
     done(mrOk);
 }
+
+void TAddCataForm::reject() { done(mrCancel); }
 
 } // namespace leafline

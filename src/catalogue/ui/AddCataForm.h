@@ -17,6 +17,8 @@ public:
     QLineEdit* nameBox() const { return m_name; }
     // Checks and adds the typed name; shows LANG_CATA_BLANK and stays when it is refused.
     void accept() override;
+    // Cancel, the close button and Esc end with mrCancel.
+    void reject() override;
 
 private:
     QStringList& m_categories;

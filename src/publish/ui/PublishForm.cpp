@@ -1,6 +1,9 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
+#include "model/MainProject.h"
+#include "publish/ui/BatchSourceList.h"
+#include "publish/ui/HtmlAdvanceForm.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,12 +12,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace leafline {
@@ -27,8 +28,29 @@ QString UniqueOutputName(const QString& folder, const QString& name)
     return candidate;
 }
 
+std::unique_ptr<TProject> BatchWorkingProject(const TProject* open)
+{
+    auto project = std::make_unique<TProject>();
+    if (open) {
+        project->ReadFromXml(open->ToXml());
+        project->book->ClearItems();
+    }
+    return project;
+}
+
+TPublishForm::TPublishForm(TProject& project, Mode mode, QWidget* parent)
+    : TBaseForm(parent), m_project(&project), m_mode(mode)
+{
+    build();
+}
+
 TPublishForm::TPublishForm(Mode mode, QWidget* parent)
     : TBaseForm(parent), m_mode(mode)
+{
+    build();
+}
+
+void TPublishForm::build()
 {
     setObjectName(QStringLiteral("TPublishForm"));
     setWindowTitle(QStringLiteral("Publish"));
@@ -36,8 +58,10 @@ TPublishForm::TPublishForm(Mode mode, QWidget* parent)
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(18, 12, 18, 12);
     layout->addWidget(buildFormatGroup());
-    if (m_mode == Mode::Batch)
-        layout->addWidget(buildSourceList(), 1);
+    if (m_mode == Mode::Batch) {
+        m_sources = new TBatchSourceList(body());
+        layout->addWidget(m_sources, 1);
+    }
     layout->addWidget(buildOutputGroup());
 
     auto* buttons = new QHBoxLayout;
@@ -55,7 +79,7 @@ TPublishForm::TPublishForm(Mode mode, QWidget* parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TPublishForm::accept);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(cancel, &QPushButton::clicked, this, &TPublishForm::reject);
 
     finishCreation();
     // Opening: the remembered output folder and a name not yet taken there.
@@ -64,9 +88,9 @@ TPublishForm::TPublishForm(Mode mode, QWidget* parent)
     if (base.isEmpty())
         base = QStringLiteral("MyBook");
     setName(UniqueOutputName(m_path->text(), base));
-    m_support->setChecked(true);
     chooseFormat(0);
     m_support->setChecked(true);
+    resize(sizeHint().expandedTo(QSize(600, m_mode == Mode::Batch ? 560 : 0)));
 }
 
 QWidget* TPublishForm::buildFormatGroup()
@@ -88,7 +112,7 @@ QWidget* TPublishForm::buildFormatGroup()
     grid->addWidget(m_support, 2, 0, 1, 2);
     m_advanced = new QPushButton(QStringLiteral("Advanced"), group);
     m_advanced->setObjectName(QStringLiteral("rbt_advance"));
-    connect(m_advanced, &QPushButton::clicked, this, &TPublishForm::advancedRequested);
+    connect(m_advanced, &QPushButton::clicked, this, &TPublishForm::showAdvanced);
     grid->addWidget(m_advanced, 2, 2, Qt::AlignRight);
     return group;
 }
@@ -98,7 +122,9 @@ QWidget* TPublishForm::buildOutputGroup()
     auto* group = new QGroupBox(QStringLiteral("Output"), body());
     group->setObjectName(QStringLiteral("grp_output"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("File Path"), group), 0, 0);
+    auto* pathLabel = new QLabel(QStringLiteral("File Path"), group);
+    pathLabel->setObjectName(QStringLiteral("lb_path"));
+    grid->addWidget(pathLabel, 0, 0);
     m_path = new QLineEdit(group);
     m_path->setObjectName(QStringLiteral("rbdt_path"));
     auto* browse = new QPushButton(QStringLiteral("..."), group);
@@ -113,7 +139,9 @@ QWidget* TPublishForm::buildOutputGroup()
     });
     grid->addWidget(m_path, 0, 1);
     grid->addWidget(browse, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Folder Name"), group), 1, 0);
+    auto* nameLabel = new QLabel(QStringLiteral("Folder Name"), group);
+    nameLabel->setObjectName(QStringLiteral("lb_name"));
+    grid->addWidget(nameLabel, 1, 0);
     m_name = new QLineEdit(group);
     m_name->setObjectName(QStringLiteral("rdt_name"));
     grid->addWidget(m_name, 1, 1, 1, 2);
@@ -138,41 +166,6 @@ QWidget* TPublishForm::buildOutputGroup()
     return group;
 }
 
-QWidget* TPublishForm::buildSourceList()
-{
-    auto* group = new QGroupBox(QStringLiteral("Source Files"), body());
-    group->setObjectName(QStringLiteral("grp_files"));
-    auto* layout = new QVBoxLayout(group);
-    m_sources = new QTreeWidget(group);
-    m_sources->setObjectName(QStringLiteral("tlv_files"));
-    m_sources->setHeaderLabels({QStringLiteral("No."), QStringLiteral("File"), QStringLiteral("Page Range"), QStringLiteral("Password")});
-    m_sources->setRootIsDecorated(false);
-    m_sources->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_sources->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(m_sources, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        m_sources->editItem(item, 2); // the page range is edited in place
-    });
-    layout->addWidget(m_sources);
-    auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add"), group);
-    add->setObjectName(QStringLiteral("rbt_add"));
-    auto* remove = new QPushButton(QStringLiteral("Delete"), group);
-    remove->setObjectName(QStringLiteral("rbt_delete"));
-    connect(add, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, QString(), Config().Open,
-            QStringLiteral("Support Files (*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc *.docx *.ppt *.pptx *.xls *.xlsx)"));
-        for (const QString& f : files)
-            addSource(f);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(m_sources->selectedItems()); });
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    return group;
-}
-
 void TPublishForm::chooseFormat(int format)
 {
     m_format = format;
@@ -184,13 +177,20 @@ void TPublishForm::chooseFormat(int format)
     m_advanced->setVisible(format == 0);
 }
 
-void TPublishForm::addSource(const QString& file, const QString& password)
+void TPublishForm::addSource(const QString& file) { addSources({file}); }
+
+void TPublishForm::addSources(const QStringList& files)
 {
-    if (!m_sources || !QFileInfo::exists(file))
-        return;
-    auto* row = new QTreeWidgetItem(m_sources, {QString::number(m_sources->topLevelItemCount()), file,
-                                                QStringLiteral("all"), password});
-    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    if (m_sources)
+        m_sources->addFiles(files);
+}
+
+void TPublishForm::showAdvanced()
+{
+    if (m_project)
+        THtmlAdvanceForm::Execute(*m_project, this);
+    else
+        emit advancedRequested();
 }
 
 void TPublishForm::setFolder(const QString& folder)
@@ -216,28 +216,42 @@ PublishChoice TPublishForm::choice() const
     c.upload = m_upload->isChecked();
     c.deleteAfterUpload = m_delete->isChecked();
     if (m_sources) {
-        for (int i = 0; i < m_sources->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = m_sources->topLevelItem(i);
-            c.files << row->text(1);
-            c.ranges << row->text(2);
-            c.passwords << row->text(3);
-        }
+        c.files = m_sources->importedFiles();
+        c.ranges = m_sources->ranges();
+        c.passwords = m_sources->passwords();
     }
     return c;
 }
 
+PublishRequest TPublishForm::request() const
+{
+    const PublishChoice c = choice();
+    PublishRequest r;
+    r.outputFolder = c.folder;
+    r.outputName = c.name;
+    r.format = static_cast<PublishFormat>(c.format);
+    r.mobileSupport = c.mobileSupport;
+    r.compress = c.compress;
+    r.batch = m_mode == Mode::Batch;
+    r.batchFiles = c.files;
+    r.batchRanges = c.ranges;
+    r.batchPasswords = c.passwords;
+    return r;
+}
+
 void TPublishForm::accept()
 {
-    if (m_mode == Mode::Batch && m_sources->topLevelItemCount() == 0)
+    if (m_mode == Mode::Batch && m_sources->count() == 0)
         return;
     const PublishChoice c = choice();
     // A name that would leave its folder, or an empty folder or name, is not accepted.
-    if (c.folder.isEmpty() || c.name.isEmpty() || c.name.contains(u'/') || c.name == QLatin1String("..")
-        || c.name == QLatin1String(".")) {
+    if (c.folder.isEmpty() || !IsAcceptableOutputName(c.name)) {
         m_name->setFocus();
         return;
     }
     done(mrOk);
 }
+
+void TPublishForm::reject() { done(mrCancel); }
 
 } // namespace leafline

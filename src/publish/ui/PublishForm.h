@@ -2,16 +2,20 @@
 // The publish dialog: output format, folder and name, ZIP, and in batch mode the list of
 // source documents. The calling flow hands what it collected to the publish worker.
 #include "foundation/ui/BaseForm.h"
+#include "publish/PublishRequest.h"
 
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 
 namespace leafline {
+
+class TBatchSourceList;
+class TProject;
 
 struct PublishChoice {
     QString folder; // with a trailing separator
@@ -21,36 +25,53 @@ struct PublishChoice {
     bool compress = false;
     bool upload = false;
     bool deleteAfterUpload = false;
-    // Batch mode: one row per source.
+    // Batch mode: one row per source: the file that is imported (an Office document's
+    // converted PDF), its page range and its password.
     QStringList files, ranges, passwords;
 };
 
 // name, name1, name2 … : the first that does not exist in folder.
 QString UniqueOutputName(const QString& folder, const QString& name);
 
+// The project a batch publication fills: the open project's settings with an empty book, or
+// a new project when none is open.
+std::unique_ptr<TProject> BatchWorkingProject(const TProject* open);
+
 class TPublishForm : public TBaseForm {
     Q_OBJECT
 public:
     enum class Mode { Normal, Batch };
-    TPublishForm(Mode mode, QWidget* parent = nullptr);
+    // The dialog for project: "Advanced" opens the project's HTML settings.
+    TPublishForm(TProject& project, Mode mode, QWidget* parent = nullptr);
+    // Without a project "Advanced" only signals advancedRequested.
+    explicit TPublishForm(Mode mode, QWidget* parent = nullptr);
 
     PublishChoice choice() const;
+    // What the publish worker is given for the choice (in batch mode with the source lists).
+    PublishRequest request() const;
     void chooseFormat(int format);
-    // Batch mode: adds a source row (file, page range "all", password).
-    void addSource(const QString& file, const QString& password = QString());
+    // Batch mode: adds source files as "Add" does (see TBatchSourceList::addFiles).
+    void addSource(const QString& file);
+    void addSources(const QStringList& files);
+    // The batch source list (nullptr outside batch mode).
+    TBatchSourceList* sources() const { return m_sources; }
     void setFolder(const QString& folder);
     void setName(const QString& name);
+    // "Advanced": the HTML settings of the project.
+    void showAdvanced();
     void accept() override;
+    void reject() override;
 
 signals:
-    // "Advanced" of the HTML format: the caller shows the HTML settings.
+    // "Advanced" of a dialog without a project: the caller shows the HTML settings.
     void advancedRequested();
 
 private:
+    void build();
     QWidget* buildFormatGroup();
     QWidget* buildOutputGroup();
-    QWidget* buildSourceList();
 
+    TProject* m_project = nullptr;
     Mode m_mode;
     int m_format = 0;
     QList<QRadioButton*> m_formats;
@@ -61,7 +82,7 @@ private:
     QCheckBox* m_compress;
     QCheckBox* m_upload;
     QCheckBox* m_delete;
-    QTreeWidget* m_sources = nullptr;
+    TBatchSourceList* m_sources = nullptr;
 };
 
 } // namespace leafline
