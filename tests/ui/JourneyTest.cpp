@@ -69,7 +69,7 @@ protected:
     UrlRecorder m_shown;
 };
 
-TEST_F(JourneyTest, NewSaveCloseOpenPublish)
+TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
 {
     TMainForm form;
     form.show();
@@ -133,6 +133,19 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublish)
     EXPECT_EQ(book.PageCount(), 6);
     EXPECT_EQ(form.findChild<QAction*>("mi_p_0")->data().toString(), root() + "out/Book");
     EXPECT_EQ(m_shown.urls.value(0), QUrl::fromLocalFile(root() + "out/Book"));
+
+    // Batch publishing: the list's documents become a book with the project's settings.
+    whenModal<TPublishForm>([this](TPublishForm* batch) {
+        batch->addSource(samplePdf());
+        batch->setFolder(root() + "out");
+        batch->setName(QStringLiteral("Batch"));
+        batch->accept();
+    });
+    ASSERT_EQ(form.batchPublish(), root() + "out/Batch/");
+    TBook batchBook;
+    batchBook.LoadFromFile(root() + "out/Batch/book.xml");
+    EXPECT_EQ(batchBook.PageCount(), 6);
+    EXPECT_EQ(form.project()->TotalPageCount(), 6) << "the open project is left as it was";
 
     // A target that cannot be written: the language file's message, the project stays open.
     QFile blocker(root() + "blocker");

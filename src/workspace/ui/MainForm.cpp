@@ -144,9 +144,9 @@ void TMainForm::connectWelcomePage()
         if (doubleClick && m_viewKind.compare(TCatalogXml::ProjectSort, Qt::CaseInsensitive) == 0)
             openFromBookcase();
     });
-    // Batch publishing and the demo view come with their own windows; until then their
-    // buttons are not offered.
-    for (const char* name : {"rbt_openbook", "rbt_newdemo", "rbt_preview_project"})
+    connect(m_welcome, &WelcomePage::batchPublishClicked, this, &TMainForm::batchPublish);
+    // The demo view comes with its own window; until then its buttons are not offered.
+    for (const char* name : {"rbt_newdemo", "rbt_preview_project"})
         if (auto* b = m_welcome->findChild<QPushButton*>(QLatin1String(name)))
             b->setVisible(false);
 }
@@ -168,7 +168,7 @@ void TMainForm::connectDesignPage()
         }
     });
     // Page editing and the reader preview come with their own windows.
-    for (const char* name : {"rbt_editpage", "rbt_preview", "rbt_down"})
+    for (const char* name : {"rbt_editpage", "rbt_preview"})
         if (auto* b = m_design->findChild<QWidget*>(QLatin1String(name)))
             b->setVisible(false);
 }
@@ -190,7 +190,7 @@ void TMainForm::buildMenus()
     connect(open, &QAction::triggered, this, &TMainForm::openFromFile);
     file->addSeparator();
     QAction* batch = addItem(file, "mi_batch", "MENU_FILE_BATCH", "Batch Publish");
-    batch->setVisible(false); // comes with the batch source list
+    connect(batch, &QAction::triggered, this, &TMainForm::batchPublish);
     file->addSeparator();
     QAction* save = addItem(file, "mi_save", "MENU_FILE_SAVE", "Save");
     save->setShortcut(QKeySequence::Save);
@@ -239,8 +239,10 @@ void TMainForm::buildMenus()
     connect(about, &QAction::triggered, this, &TMainForm::showAbout);
 
     QMenu* publish = m_design->publishMenu();
-    addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
-    addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
+    QAction* batchFromMenu = addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
+    connect(batchFromMenu, &QAction::triggered, this, &TMainForm::batchPublish);
+    QAction* video = addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
+    video->setVisible(false); // comes with the video options
 }
 
 void TMainForm::openVendorPage(const QString& address)
@@ -580,21 +582,32 @@ QString TMainForm::publish()
     if (!p)
         return QString();
     commitSettings();
-    TPublishForm form(TPublishForm::Mode::Normal, this);
+    TPublishForm form(*p, TPublishForm::Mode::Normal, this);
     if (form.exec() != TBaseForm::mrOk)
         return QString();
-    const PublishChoice choice = form.choice();
-    PublishRequest request;
-    request.outputFolder = choice.folder;
-    request.outputName = choice.name;
-    request.format = static_cast<PublishFormat>(choice.format);
-    request.mobileSupport = choice.mobileSupport;
-    request.compress = choice.compress;
+    PublishRequest request = form.request();
     request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
+    const bool upload = form.choice().upload;
+    return runPublication(request, *p, upload);
+}
 
+QString TMainForm::batchPublish()
+{
+    if (project())
+        commitSettings();
+    const std::unique_ptr<TProject> working = BatchWorkingProject(project());
+    TPublishForm form(*working, TPublishForm::Mode::Batch, this);
+    if (form.exec() != TBaseForm::mrOk)
+        return QString();
+    const bool upload = form.choice().upload;
+    return runPublication(form.request(), *working, upload);
+}
+
+QString TMainForm::runPublication(const PublishRequest& request, const TProject& source, bool upload)
+{
     TProgressForm progress(this);
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_PUBLISH_FILE")));
-    TPublishThread worker(progress.targetId(), request, *p);
+    TPublishThread worker(progress.targetId(), request, source);
     worker.start();
     // A worker that gave up has said why before the window closed; a stop of the user's has not.
     const bool stoppedByUser = progress.execute() != TBaseForm::mrOk && worker.ErrorText().isEmpty();
@@ -606,20 +619,21 @@ QString TMainForm::publish()
             warn("LANG_PUBLISH_ERROR", worker.ErrorText());
         return QString();
     }
-    const QString output = QDir::cleanPath(choice.folder + choice.name);
+    const QString output = QDir::cleanPath(request.outputFolder + u'/' + request.outputName);
     AddRecentFile(paths::userPath(paths::UserPath::RecentOutputs), output);
     if (request.format == PublishFormat::Html) {
+        // The bookcase shows the publication by its picture beside the book (a batch: the folder).
         TCatalogXmlItem* entry = m_catalogue->AddEntry();
         entry->Sort = QStringLiteral("published");
         entry->Catalog = category();
         entry->Text = QString();
         entry->Path = output + u'/';
-        entry->ImagePath = output + u'/' + choice.name + QStringLiteral(".jpg");
+        entry->ImagePath = request.batch ? output + u'/' : output + u'/' + request.outputName + QStringLiteral(".jpg");
         m_catalogue->Close();
         refreshBookcase();
     }
     refreshRecentLists();
-    if (choice.upload)
+    if (upload)
         LogMessage(QStringLiteral("Uploading needs the FTP login, which this program does not have yet."));
     ShowInExplorer(output, false);
     return output + u'/';

@@ -18,6 +18,7 @@ class QStackedWidget;
 namespace leafline {
 
 class DesignPage;
+struct PublishRequest;
 class TCatalogXml;
 class TProject;
 class TutorialList;
@@ -67,6 +68,9 @@ public:
     QString saveProject(bool saveAs = false);
     // Publish the open project through the publish dialog. The publication's folder, or empty.
     QString publish();
+    // Batch publish: the publish dialog with its list of source documents, into a book with
+    // the open project's settings (or a new project's). The publication's folder, or empty.
+    QString batchPublish();
     void closeProject();
     // Ask to save: false when the user cancelled.
     bool askToSave();
@@ -105,6 +109,7 @@ private:
     void setDesignPanelsEnabled(bool on);
     void refreshCategoryBox();
     void openVendorPage(const QString& address);
+    QString runPublication(const PublishRequest& request, const TProject& source, bool upload);
 
     QStackedWidget* m_pages;
     WelcomePage* m_welcome;
