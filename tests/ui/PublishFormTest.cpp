@@ -2,6 +2,7 @@
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/ConverterTestPdfs.h"
+#include "import/ui/PasswordForm.h"
 #include "model/BookProj.h"
 #include "model/MainProject.h"
 #include "publish/PublishThread.h"
@@ -195,6 +196,18 @@ TEST_F(BatchSourceListTest, AnEncryptedPdfAsksForItsPasswordUntilItOpens)
     list->setPasswordPrompt([](const QString&) { return std::optional<QString>(); });
     list->addFiles({locked, m_pdf});
     EXPECT_EQ(list->count(), 2);
+
+    // Without a prompt of its own the list asks with the password dialog.
+    TPublishForm plain(TPublishForm::Mode::Batch);
+    test::AnswerNextModal([](QWidget* modal) {
+        auto* ask = qobject_cast<TPasswordForm*>(modal);
+        ASSERT_NE(ask, nullptr);
+        ask->passwordBox()->setText("secret");
+        ask->accept();
+    });
+    plain.sources()->addFiles({locked});
+    ASSERT_EQ(plain.sources()->count(), 1);
+    EXPECT_EQ(plain.sources()->password(0), QStringLiteral("secret"));
 }
 
 TEST_F(BatchSourceListTest, RangesAreEditedInPlaceAndRowsDeleted)

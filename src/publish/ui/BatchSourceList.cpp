@@ -6,13 +6,13 @@
 #include "foundation/Worker.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/pdf/QuickPDF.h"
+#include "import/ui/PasswordForm.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -71,16 +71,6 @@ bool opensAsPdf(const QString& file, const QString& password)
     return pdf.Open(file);
 }
 
-std::optional<QString> askPassword(QWidget* parent)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, QStringLiteral("Password"), QStringLiteral("Password"),
-                                               QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 // The in-place editor of the page range; remembers its open editor so that choosing another
@@ -109,7 +99,7 @@ private:
 
 TBatchSourceList::TBatchSourceList(QWidget* parent)
     : QGroupBox(QStringLiteral("Source Files"), parent),
-      m_prompt([this](const QString&) { return askPassword(window()); }),
+      m_prompt([this](const QString&) { return TPasswordForm::Ask(window()); }),
       m_converter(&ConvertOfficeToPdf),
       m_pdfCheck(&opensAsPdf)
 {
