@@ -5,7 +5,9 @@
 #include "catalogue/ui/BookcaseView.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
+#include "import/ConverterTestPdfs.h"
 #include "import/ui/ImportForm.h"
+#include "import/ui/PasswordForm.h"
 #include "model/BookProj.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -259,6 +263,66 @@ TEST_F(JourneyTest, RefusedRangesAndMissingProjectFiles)
     EXPECT_EQ(warning, GetConstText("LANG_NO_PROJECT"));
     EXPECT_TRUE(form.welcomeShowing());
     EXPECT_EQ(form.designPage()->pageList()->count(), 0);
+}
+
+TEST_F(JourneyTest, ALockedPdfAsksForItsPasswordUntilItOpensOrTheUserGivesUp)
+{
+    const QString locked = root() + "locked.pdf";
+    ASSERT_TRUE(test::EncryptPdf(samplePdf(), locked, "open", "owner"));
+    ProjectLifecycle life;
+    life.StartNewProject();
+    const auto answerPassword = [](const QString& typed, std::function<void()> next) {
+        whenModal<TPasswordForm>([typed, next](TPasswordForm* form) {
+            form->passwordBox()->setText(typed);
+            form->findChild<QPushButton*>("rbt_ok")->click();
+            if (next)
+                next();
+        });
+    };
+
+    // A wrong password is asked again; the right one opens the document.
+    TImportForm dialog(*life.project(), NoTarget);
+    answerPassword("wrong", [answerPassword] { answerPassword("open", nullptr); });
+    ASSERT_TRUE(dialog.chooseFiles({locked}));
+    auto* start = dialog.findChild<QPushButton*>("rbt_ok");
+    ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lb_page")->text(), QStringLiteral("6"));
+    EXPECT_EQ(dialog.model().passwords().value(0), QStringLiteral("open"));
+
+    // Cancel in the password dialog closes the import dialog with Cancel.
+    TImportForm refused(*life.project(), NoTarget);
+    whenModal<TPasswordForm>([](TPasswordForm* form) { form->findChild<QPushButton*>("rbt_cancel")->click(); });
+    ASSERT_TRUE(refused.chooseFiles({locked}));
+    EXPECT_TRUE(waitFor([&refused] { return refused.result() == TBaseForm::mrCancel; }, 30000));
+}
+
+TEST_F(JourneyTest, PictureRowsAreMovedAndRemovedBeforeTheImport)
+{
+    QStringList pictures;
+    for (const char* name : {"a", "b", "c"}) {
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        pictures << root() + name + ".png";
+        ASSERT_TRUE(picture.save(pictures.last()));
+    }
+    ProjectLifecycle life;
+    life.StartNewProject();
+    TImportForm dialog(*life.project(), NoTarget);
+    ASSERT_TRUE(dialog.chooseFiles(pictures));
+    EXPECT_FALSE(dialog.findChild<QGroupBox*>("grp_images")->isHidden());
+    EXPECT_TRUE(dialog.findChild<QGroupBox*>("grp_range")->isHidden());
+    auto* rows = dialog.findChild<QTreeWidget*>("rlv_files");
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+
+    rows->setCurrentItem(rows->topLevelItem(0));
+    dialog.findChild<QPushButton*>("rbt_down")->click(); // b, a, c
+    EXPECT_EQ(rows->currentItem()->text(0), QStringLiteral("a.png"));
+    dialog.findChild<QPushButton*>("rbt_delete")->click(); // b, c
+    EXPECT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.model().MakeJob(NoTarget).Files, (QStringList{pictures[1], pictures[2]}));
+    auto* start = dialog.findChild<QPushButton*>("rbt_ok");
+    ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
+    EXPECT_FALSE(dialog.findChild<QLabel*>("img_display")->pixmap().isNull());
 }
 
 #include "JourneyTest.moc"
