@@ -3,6 +3,7 @@
 // thumbnails and live preview, saving to the project manager, closing, opening again from
 // the bookcase, publishing; and the refusals on the way.
 #include "catalogue/ui/BookcaseView.h"
+#include "flash/ui/WebMovieHost.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/ConverterTestPdfs.h"
@@ -181,6 +182,31 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
     form.closeProject();
     EXPECT_EQ(form.project(), nullptr);
     EXPECT_TRUE(form.welcomeShowing());
+
+    // The published book in the demo view of the bookcase, and back.
+    form.findChild<QPushButton*>("rbt_view_published")->click();
+    TQelBookcase* published = form.welcomePage()->bookcase();
+    ASSERT_EQ(published->Count(), 2); // the book and the batch
+    published->SetSelectedIndex(0);
+    form.demoView();
+    ASSERT_TRUE(form.welcomePage()->demoShowing());
+    EXPECT_EQ(form.findChild<QLineEdit*>("rdt_view")->text(), QDir::toNativeSeparators(root() + "out/Book"));
+    EXPECT_EQ(form.demoMovie()->Movie(), root() + "out/Book/book.swf");
+    form.backFromDemo();
+    EXPECT_FALSE(form.welcomePage()->demoShowing());
+
+    // A saved project in the demo view: opened for viewing only, closed again by "Back".
+    form.findChild<QPushButton*>("rbt_view_project")->click();
+    ASSERT_EQ(published->Count(), 1);
+    published->SetSelectedIndex(0);
+    form.demoView();
+    ASSERT_TRUE(form.welcomePage()->demoShowing());
+    ASSERT_NE(form.project(), nullptr);
+    EXPECT_TRUE(form.welcomeShowing());
+    EXPECT_EQ(form.designPage()->pageList()->count(), 0);
+    EXPECT_EQ(form.demoMovie()->Movie(), paths::workPath(paths::WorkPath::BookSwf, true));
+    form.backFromDemo();
+    EXPECT_EQ(form.project(), nullptr);
 }
 
 TEST_F(JourneyTest, CancelledImportsLeaveNoProject)
