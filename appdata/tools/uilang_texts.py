@@ -52,11 +52,14 @@ CONSTANTS = {
     "LANG_NO_PAGE": ("The book has no pages yet.", "Das Buch hat noch keine Seiten."),
     "LANG_NO_PROJECT": ("The project file does not exist.", "Die Projektdatei existiert nicht."),
     "LANG_OPEN_PROJECT": ("Opening project: ", "Projekt wird geöffnet: "),
+    "LANG_OPEN_ERROR": ("The project could not be opened.", "Das Projekt konnte nicht geöffnet werden."),
     "LANG_OUTPUT_DEF": ("MyBook", "MeinBuch"),
     "LANG_PREVIEW": ("Preparing the preview", "Vorschau wird vorbereitet"),
     "LANG_PROCESS_FILE": ("Importing: ", "Importieren: "),
+    "LANG_PUBLISH_ERROR": ("The book could not be published.", "Das Buch konnte nicht veröffentlicht werden."),
     "LANG_PUBLISH_FILE": ("Publishing the book, please wait...", "Das Buch wird veröffentlicht, bitte warten..."),
     "LANG_RANG_ERROR": ("Invalid page range. Example: 1-5,8,11-13", "Ungültiger Seitenbereich. Beispiel: 1-5,8,11-13"),
+    "LANG_SAVE_ERROR": ("The project could not be saved.", "Das Projekt konnte nicht gespeichert werden."),
     "LANG_SAVE_PROJECT": ("The project has changed. Save it?", "Das Projekt wurde geändert. Speichern?"),
     "LANG_SAVING_PROJECT": ("Saving project ", "Projekt wird gespeichert: "),
     "LANG_SELECT_DIR": ("Select a folder", "Ordner wählen"),
@@ -121,6 +124,49 @@ FORMS = {
         "lb_description": c("Turn PDF files, Office documents and pictures into page-flip e-books.",
                             "Verwandelt PDF-Dateien, Office-Dokumente und Bilder in blätterbare E-Books."),
         "rbt_ok": c("OK", "OK"),
+    }),
+    "TImportForm": c("Import", "Importieren", children={
+        "grp_source": c("Source file", "Quelldatei", children={
+            "rbt_browser": c("Browser", "Durchsuchen", "Choose a PDF or Office document", "Ein PDF- oder Office-Dokument wählen"),
+            "rbt_language": c("Multi-Language", "Mehrsprachig"),
+        }),
+        "grp_images": c("Image files", "Bilddateien", children={
+            "rbt_add": c("+", "+", "Add pictures or SWF files", "Bilder oder SWF-Dateien hinzufügen"),
+            "rbt_delete": c("", "", "Remove the selected file", "Die gewählte Datei entfernen"),
+            "rbt_up": c("", "", "Move up", "Nach oben"),
+            "rbt_down": c("", "", "Move down", "Nach unten"),
+        }),
+        "grp_range": c("Page Range", "Seitenbereich", children={
+            "rrb_all": c("All Pages", "Alle Seiten"),
+            "rrb_custom": c("Custom", "Auswahl"),
+            "lb_range_example": c("e.g. 1,3,5-10", "z. B. 1,3,5-10"),
+            "rck_quick": c("Import first 10 pages for quick preview", "Zuerst 10 Seiten für eine schnelle Vorschau importieren"),
+        }),
+        "grp_quality": c("Page Quality", "Seitenqualität", children={
+            "lb_low": c("Low", "Niedrig"),
+            "lb_high": c("High", "Hoch"),
+        }),
+        "grp_size": c("Book Size", "Buchgröße", children={
+            "rbt_advance": c("Advanced", "Erweitert", "Cover and pages in different sizes", "Umschlag und Seiten in verschiedenen Größen"),
+        }),
+        "grp_preview": c("Page Preview", "Seitenvorschau", children={
+            "lb_loading": c("Loading", "Wird geladen"),
+            "lb_page_caption": c("Page", "Seite"),
+        }),
+        "rbt_ok": c("Start", "Start"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+    }),
+    "TPasswordForm": c("Password", "Passwort", children={
+        "lb_password": c("Password", "Passwort"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+    }),
+    "TSizeAdvanceForm": c("Advanced", "Erweitert", children={
+        "grp_cover": c("Cover Size", "Umschlaggröße"),
+        "grp_pages": c("Pages Size", "Seitengröße"),
+        "rck_same": c("Cover and the pages have same size", "Umschlag und Seiten haben dieselbe Größe"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
     }),
     # Publishing and bookcase dialogs.
     "TPublishForm": c("Publish", "Veröffentlichen", children={

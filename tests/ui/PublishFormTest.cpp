@@ -157,6 +157,16 @@ TEST_F(BatchSourceListTest, OfficeDocumentsAreConvertedUnderTheProgressWindowAnd
     list->addFiles({picture, doc, picture});
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->chosenFile(2), picture);
+
+    // Deleting the document's row removes its converted PDF, never a chosen file.
+    list->view()->clearSelection();
+    list->view()->topLevelItem(0)->setSelected(true);
+    list->view()->topLevelItem(1)->setSelected(true);
+    list->deleteSelected();
+    EXPECT_FALSE(QFileInfo::exists(converted.filePath()));
+    EXPECT_TRUE(QFileInfo::exists(doc));
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    EXPECT_EQ(list->count(), 1);
 }
 
 TEST_F(BatchSourceListTest, AnEncryptedPdfAsksForItsPasswordUntilItOpens)

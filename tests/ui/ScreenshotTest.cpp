@@ -1,16 +1,24 @@
 // Pictures of the program's windows for the documentation. Runs only when
-// LEAFLINE_SCREENSHOT_DIR names a folder (take them under Xvfb for real window decorations):
-//   LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a
-//   build/bin/leafline_ui_tests --gtest_filter='Screenshot*'
+// LEAFLINE_SCREENSHOT_DIR names a folder (take them under Xvfb for real window decorations,
+// on a screen of true colour):
+//   LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/leafline_ui_tests --gtest_filter='Screenshot*'
 #include "foundation/UILang.h"
 #include "foundation/ui/BaseForm.h"
 #include "foundation/ui/ProgressForm.h"
+#include "import/ui/ImportForm.h"
+#include "model/CatalogXml.h"
+#include "publish/ui/PublishForm.h"
+#include "storage/ui/SaveForm.h"
 #include "support/TestEnv.h"
+#include "ui/UiFlow.h"
+#include "workspace/ProjectLifecycle.h"
 #include "workspace/ui/MainForm.h"
 #include "workspace/ui/WelcomePage.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QThread>
 
 using namespace leafline;
@@ -28,27 +36,71 @@ protected:
         qApp->setStyleSheet(TBaseForm::styleSheet());
     }
     void TearDown() override { SetUILanguage(nullptr); }
-    void shoot(QWidget* w, const QString& name)
+    void settle(int milliseconds = 400)
     {
-        w->show();
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < milliseconds / 20; ++i) {
             QApplication::processEvents();
             QThread::msleep(20);
         }
+    }
+    void shoot(QWidget* w, const QString& name)
+    {
+        w->show();
+        settle();
         ASSERT_TRUE(w->grab().save(m_folder + u'/' + name + QStringLiteral(".png")));
+    }
+    // A few saved books in the project manager, so that the bookcase is not empty.
+    void shelveBooks()
+    {
+        const struct { const char* name; QColor colour; } books[] = {
+            {"Annual report 2026", QColor(0x2f, 0x87, 0x97)}, {"Travel diary", QColor(0xc0, 0x6c, 0x2b)},
+            {"Product catalogue", QColor(0x5b, 0x4a, 0x9b)},
+        };
+        for (const auto& b : books) {
+            const QString folder = userDir() + "project/" + b.name + "/";
+            QDir().mkpath(folder);
+            QImage cover(120, 160, QImage::Format_RGB32);
+            cover.fill(b.colour);
+            cover.save(folder + b.name + ".jpg");
+        }
     }
     QString m_folder;
 };
 
 TEST_F(ScreenshotTest, Windows)
 {
+    shelveBooks();
     TMainForm main;
     main.welcomePage()->setRecentProjects({{"Annual report 2026", "/p/a.ll"}, {"Travel diary", "/p/b.ll"}});
     shoot(&main, "welcome");
-    main.showDesignPage();
+
+    // The design page with a book made from the sample document.
+    const QString sample = sourceDir() + "appdata/data/samples/sample.pdf";
+    main.resize(1280, 800);
+    test::whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
+    main.newProject({sample});
+    ASSERT_NE(main.project(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return main.designComplete(); }, 90000));
+    settle(4000); // the book fades in
     shoot(&main, "design");
+
     TProgressForm progress;
     progress.setDisplayText(GetConstText("LANG_PROCESS_FILE") + "sample");
     progress.handleMessage({WM_TASK_PROGRESS, 3, 8, {}});
     shoot(&progress, "progress");
+
+    ProjectLifecycle life;
+    life.StartNewProject();
+    {
+        TImportForm dialog(*life.project(), NoTarget);
+        ASSERT_TRUE(dialog.chooseFiles({sample}));
+        auto* start = dialog.findChild<QPushButton*>("rbt_ok");
+        ASSERT_TRUE(test::waitFor([start] { return start->isEnabled(); }, 30000));
+        shoot(&dialog, "import");
+    }
+    TSaveForm save(QStringLiteral("Annual report 2026"), main.catalogue().Categories());
+    shoot(&save, "save");
+    TPublishForm publish(TPublishForm::Mode::Normal);
+    publish.setFolder(QDir::homePath() + "/Books");
+    shoot(&publish, "publish");
 }

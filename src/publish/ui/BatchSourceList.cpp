@@ -231,7 +231,14 @@ QString TBatchSourceList::convertOffice(const QString& file, int position)
 void TBatchSourceList::deleteSelected()
 {
     commitEditor();
-    qDeleteAll(m_view->selectedItems());
+    const QList<QTreeWidgetItem*> rows = m_view->selectedItems();
+    for (const QTreeWidgetItem* row : rows) {
+        // A PDF converted from an Office document for this list goes with its row.
+        const QString imported = row->data(FileColumn, ImportedRole).toString();
+        if (imported != row->text(FileColumn))
+            QFile::remove(imported);
+    }
+    qDeleteAll(rows);
     renumber();
 }
 

@@ -45,7 +45,7 @@ DesignPage::DesignPage(QWidget* parent)
     m_settings->addTab(emptyTab("ts_settings", tr("Book settings appear here."), m_settings), QStringLiteral("Settings"));
     m_settings->addTab(emptyTab("ts_languages", tr("Reader languages appear here."), m_settings), QStringLiteral("Languages"));
     m_settings->addTab(emptyTab("ts_layout", tr("Layout settings appear here."), m_settings), QStringLiteral("Layout"));
-    m_settings->setMinimumWidth(320);
+    m_settings->setMinimumWidth(360);
 
     m_previewArea = new QWidget(splitter);
     m_previewArea->setObjectName(QStringLiteral("pnl_preview"));
@@ -75,7 +75,7 @@ DesignPage::DesignPage(QWidget* parent)
     splitter->addWidget(m_previewArea);
     splitter->addWidget(m_pageTabs);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({320, 640, 280});
+    splitter->setSizes({360, 620, 280});
     layout->addWidget(splitter, 1);
 }
 

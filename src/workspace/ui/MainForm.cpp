@@ -1,13 +1,30 @@
 #include "workspace/ui/MainForm.h"
+
 #include "catalogue/ui/AddCataForm.h"
 #include "catalogue/ui/BookcaseView.h"
+#include "flash/ui/WebMovieHost.h"
+#include "foundation/AppConfig.h"
+#include "foundation/Desktop.h"
+#include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "model/CatalogXml.h"
-#include "model/RecentList.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/AboutForm.h"
+#include "foundation/ui/ProgressForm.h"
 #include "foundation/ui/TranslateForm.h"
+#include "import/ui/ImportForm.h"
+#include "model/CatalogXml.h"
+#include "model/MainProject.h"
+#include "model/RecentList.h"
+#include "publish/PublishRequest.h"
+#include "publish/PublishThread.h"
+#include "publish/SettingsCommit.h"
+#include "publish/ui/PublishForm.h"
+#include "storage/BookXml.h"
+#include "storage/LoadProjectThread.h"
+#include "storage/SaveProjectThread.h"
+#include "storage/ui/SaveForm.h"
+#include "workspace/WorkerWait.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/WelcomePage.h"
 
@@ -15,10 +32,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QUrl>
 
 namespace leafline {
 namespace {
@@ -31,22 +53,13 @@ QString menuText(const char* key, const char* builtIn)
 }
 
 const QString kProductCaption = QStringLiteral("Qelvar Leafline Maker");
+const QString kProductCaption4 = QStringLiteral("Qelvar Leafline Maker4");
 
 QList<std::pair<QString, QString>> readRecentList(const QString& file)
 {
-    TTextXml list;
-    if (QFileInfo::exists(file)) {
-        try {
-            list.LoadFromFile(file);
-        } catch (const std::exception&) {
-            LogMessage(QStringLiteral("The recent list %1 cannot be read.").arg(file));
-        }
-    } else {
-        list.SaveToFile(file); // a missing list is created empty
-    }
     QList<std::pair<QString, QString>> entries;
-    for (int i = 0; i < list.Count(); ++i)
-        entries.append({list.Entry(i)->Text(), list.Entry(i)->Path()});
+    for (const ButtonListEntry& entry : TutorialList::Saved(file))
+        entries.append({entry.text, entry.path});
     return entries;
 }
 
@@ -63,9 +76,12 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(QStringLiteral("Qelvar Leafline Maker4"));
+    setWindowTitle(kProductCaption4);
     resize(1180, 760);
+    setMinimumSize(960, 640);
     m_rememberedSize = size();
+    Config().Load(paths::UserDataDir());
+    m_vendor = VendorPages::Read(Config().fileName());
 
     m_pages = new QStackedWidget(this);
     m_welcome = new WelcomePage(m_pages);
@@ -76,7 +92,12 @@ TMainForm::TMainForm(QWidget* parent)
 
     buildMenus();
     connectWelcomePage();
+    connectDesignPage();
     TranslateForm(this);
+    m_adapter.SetDesignHost(this);
+
+    m_tutorials = new TutorialList(this);
+    connect(m_tutorials, &TutorialList::ready, m_welcome, &WelcomePage::setTutorials);
 
     m_catalogue = std::make_unique<TCatalogXml>();
     m_catalogue->Open(paths::userPath(paths::UserPath::ProjectCatalogue), paths::UserDataDir(), QStringLiteral("All"));
@@ -87,13 +108,29 @@ TMainForm::TMainForm(QWidget* parent)
     categories->blockSignals(false);
     refreshBookcase();
     refreshRecentLists();
+    refreshTutorials();
     showWelcomePage();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    detachFromBus();
+    m_adapter.SetFlash(nullptr);
+    delete m_designMovie;
+    m_designMovie = nullptr;
+}
+
+// ---- wiring -------------------------------------------------------------------------------
 
 void TMainForm::connectWelcomePage()
 {
+    connect(m_welcome, &WelcomePage::newProjectClicked, this, [this] { newProject(); });
+    connect(m_welcome, &WelcomePage::openFileClicked, this, &TMainForm::openFromFile);
+    connect(m_welcome, &WelcomePage::recentProjectClicked, this, [this](const QString& path) { openProject(path); });
+    connect(m_welcome, &WelcomePage::editClicked, this, &TMainForm::openFromBookcase);
+    connect(m_welcome, &WelcomePage::newFromSelectedClicked, this, &TMainForm::newFromSelected);
+    connect(m_welcome, &WelcomePage::tutorialClicked, this, &TMainForm::openVendorPage);
+    connect(m_welcome, &WelcomePage::refreshTutorialsClicked, this, &TMainForm::refreshTutorials);
     connect(m_welcome, &WelcomePage::deleteClicked, this, &TMainForm::deleteSelectedProject);
     connect(m_welcome, &WelcomePage::deleteAllClicked, this, &TMainForm::deleteAllProjects);
     connect(m_welcome, &WelcomePage::addCategoryClicked, this, &TMainForm::addCategory);
@@ -103,14 +140,527 @@ void TMainForm::connectWelcomePage()
         m_viewKind = kind;
         refreshBookcase();
     });
+    connect(m_welcome->bookcase(), &TQelBookcase::bookSelected, this, [this](int, bool doubleClick) {
+        if (doubleClick && m_viewKind.compare(TCatalogXml::ProjectSort, Qt::CaseInsensitive) == 0)
+            openFromBookcase();
+    });
+    connect(m_welcome, &WelcomePage::batchPublishClicked, this, &TMainForm::batchPublish);
+    // The demo view comes with its own window; until then its buttons are not offered.
+    for (const char* name : {"rbt_newdemo", "rbt_preview_project"})
+        if (auto* b = m_welcome->findChild<QPushButton*>(QLatin1String(name)))
+            b->setVisible(false);
+}
+
+void TMainForm::connectDesignPage()
+{
+    connect(m_design, &DesignPage::newClicked, this, [this] { newProject(); });
+    connect(m_design, &DesignPage::openClicked, this, &TMainForm::openFromFile);
+    connect(m_design, &DesignPage::saveClicked, this, [this] { saveProject(false); });
+    connect(m_design, &DesignPage::publishClicked, this, &TMainForm::publish);
+    connect(m_design, &DesignPage::closeProjectClicked, this, &TMainForm::closeProject);
+    connect(m_design, &DesignPage::pageActivated, this, [this](int index) {
+        if (m_designComplete && m_designMovie && index >= 0) {
+            try {
+                m_adapter.GotoPage(index);
+            } catch (const LeaflineError& e) {
+                LogMessage(e.message());
+            }
+        }
+    });
+    // Page editing and the reader preview come with their own windows.
+    for (const char* name : {"rbt_editpage", "rbt_preview"})
+        if (auto* b = m_design->findChild<QWidget*>(QLatin1String(name)))
+            b->setVisible(false);
+}
+
+void TMainForm::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(menuText("MENU_FILE", "File"));
+    file->setObjectName(QStringLiteral("mi_file"));
+    QAction* newProject = addItem(file, "mi_new", "MENU_FILE_NEW", "New");
+    newProject->setShortcut(QKeySequence::New);
+    connect(newProject, &QAction::triggered, this, [this] { this->newProject(); });
+    QAction* newFrom = addItem(file, "mi_new_file", "MENU_FILE_NEWFILE", "New From Project");
+    connect(newFrom, &QAction::triggered, this, &TMainForm::newFromProject);
+    file->addSeparator();
+    QAction* fromBookcase = addItem(file, "mi_open_book", "MENU_FILE_BOOKCASE", "Open From Bookcase");
+    connect(fromBookcase, &QAction::triggered, this, &TMainForm::openFromBookcase);
+    QAction* open = addItem(file, "mi_open_file", "MENU_FILE_OPEN", "Open From File");
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &TMainForm::openFromFile);
+    file->addSeparator();
+    QAction* batch = addItem(file, "mi_batch", "MENU_FILE_BATCH", "Batch Publish");
+    connect(batch, &QAction::triggered, this, &TMainForm::batchPublish);
+    file->addSeparator();
+    QAction* save = addItem(file, "mi_save", "MENU_FILE_SAVE", "Save");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { saveProject(false); });
+    QAction* saveAs = addItem(file, "mi_saveas", "MENU_FILE_SAVEAS", "Save as");
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    connect(saveAs, &QAction::triggered, this, [this] { saveProject(true); });
+    file->addSeparator();
+    m_recentProjects = file->addMenu(menuText("MENU_FILE_PROJECTS", "Recent Projects"));
+    m_recentProjects->setObjectName(QStringLiteral("mi_project"));
+    connect(m_recentProjects, &QMenu::triggered, this, [this](QAction* a) { openRecent(a->data().toString()); });
+    m_recentOutputs = file->addMenu(menuText("MENU_FILE_OUTPUTS", "Recent Outputs"));
+    m_recentOutputs->setObjectName(QStringLiteral("mi_output"));
+    connect(m_recentOutputs, &QMenu::triggered, this, [](QAction* a) { ShowInExplorer(a->data().toString(), false); });
+    file->addSeparator();
+    QAction* close = addItem(file, "mi_close", "MENU_FILE_CLOSE", "Close Project");
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close, &QAction::triggered, this, &TMainForm::closeProject);
+    QAction* exit = addItem(file, "mi_exit", "MENU_FILE_EXIT", "Exit");
+    exit->setShortcut(QKeySequence::Quit);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = menuBar()->addMenu(menuText("MENU_HELP", "Help"));
+    help->setObjectName(QStringLiteral("mi_help"));
+    QAction* update = addItem(help, "mi_update", "MENU_HELP_UPDATE", "Check For Update");
+    update->setVisible(false); // comes with the template downloads
+    help->addSeparator();
+    const struct { const char* name; const char* key; const char* caption; QString address; } pages[] = {
+        {"mi_user", "MENU_HELP_GUIDE", "User Guide", m_vendor.guide},
+        {"mi_home", "MENU_HELP_HOME", "Home Page", m_vendor.home},
+        {"mi_faq", "MENU_HELP_FAQ", "FAQ", m_vendor.faq},
+    };
+    for (const auto& p : pages) {
+        QAction* a = addItem(help, p.name, p.key, p.caption);
+        a->setEnabled(!p.address.isEmpty());
+        const QString address = p.address;
+        connect(a, &QAction::triggered, this, [this, address] { openVendorPage(address); });
+    }
+    help->addSeparator();
+    QAction* contact = addItem(help, "mi_contact", "MENU_HELP_CONTACT", "Contact us");
+    contact->setEnabled(!m_vendor.support.isEmpty());
+    connect(contact, &QAction::triggered, this, [this] { openVendorPage(QStringLiteral("mailto:") + m_vendor.support); });
+    QAction* features = addItem(help, "mi_feature", "MENU_HELP_FEATURES", "Want More Features");
+    features->setVisible(false); // no action
+    QAction* about = addItem(help, "mi_about", "MENU_HELP_ABOUT", "About");
+    connect(about, &QAction::triggered, this, &TMainForm::showAbout);
+
+    QMenu* publish = m_design->publishMenu();
+    QAction* batchFromMenu = addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
+    connect(batchFromMenu, &QAction::triggered, this, &TMainForm::batchPublish);
+    QAction* video = addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
+    video->setVisible(false); // comes with the video options
+}
+
+void TMainForm::openVendorPage(const QString& address)
+{
+    if (!address.trimmed().isEmpty())
+        OpenUrl(address);
+}
+
+void TMainForm::warn(const char* key, const QString& detail)
+{
+    QString text = GetConstText(QLatin1String(key));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    QMessageBox::warning(this, kProductCaption4, text);
+}
+
+// ---- pages --------------------------------------------------------------------------------
+
+bool TMainForm::welcomeShowing() const { return m_pages->currentWidget() == m_welcome; }
+
+void TMainForm::showWelcomePage()
+{
+    m_pages->setCurrentWidget(m_welcome);
+    if (isMaximized())
+        showNormal();
+    resize(m_rememberedSize);
+    setMaximizable(false);
+}
+
+void TMainForm::showDesignPage()
+{
+    m_pages->setCurrentWidget(m_design);
+    setMaximizable(true);
+    m_design->showStart();
+}
+
+void TMainForm::setMaximizable(bool on)
+{
+    if (windowFlags().testFlag(Qt::WindowMaximizeButtonHint) == on)
+        return;
+    const bool visible = isVisible(); // changing the flags hides a shown window
+    setWindowFlag(Qt::WindowMaximizeButtonHint, on);
+    if (visible)
+        show();
+}
+
+void TMainForm::showAbout()
+{
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TMainForm::commandLineHandedOver(int identifier, const QString& text)
+{
+    LogMessage(QStringLiteral("Command line handed over (%1): %2").arg(identifier).arg(text));
+}
+
+// ---- the design preview -------------------------------------------------------------------
+
+void TMainForm::setDesignMovie(const QString& movie)
+{
+    if (!m_designMovie) {
+        if (movie == TShockwaveFlashEx::NoMovie())
+            return;
+        m_designMovie = new WebMovieHost(m_design);
+        m_designMovie->setObjectName(QStringLiteral("swf_design"));
+        m_design->setPreview(m_designMovie);
+        m_adapter.SetFlash(m_designMovie);
+    }
+    m_designComplete = false;
+    if (movie != TShockwaveFlashEx::NoMovie())
+        setDesignPanelsEnabled(false); // until the book reports that it is loaded
+    m_designMovie->SetMovie(movie);
+}
+
+void TMainForm::setDesignPanelsEnabled(bool on)
+{
+    m_design->settingsTabs()->setEnabled(on);
+    m_design->pageTabs()->setEnabled(on);
+}
+
+void TMainForm::DesignMovieCompleted()
+{
+    m_designComplete = true;
+    setDesignPanelsEnabled(true);
+}
+
+// ---- worker messages ----------------------------------------------------------------------
+
+void TMainForm::handleMessage(const TaskMessage& message)
+{
+    switch (message.id) {
+    case WM_ADD_THUMBNAIL:
+        m_design->addPageThumbnail(message.payload.toString());
+        break;
+    case WM_REFRESH_DESIGN_FILES:
+        m_life.CompleteWorkingFolder();
+        break;
+    case WM_BOOK_REBUILT:
+        projectReady(message.wParam != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::projectReady(bool keepLayout)
+{
+    if (!project())
+        return;
+    const bool designShown = m_designMovie && m_designMovie->Movie() != TShockwaveFlashEx::NoMovie();
+    m_life.ProjectReady(keepLayout, designShown);
+    showDesignPage();
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
+    m_design->selectPage(0);
+    showMaximized();
+}
+
+void TMainForm::commitSettings()
+{
+    TProject* p = project();
+    if (!p)
+        return;
+    CommitSettings(*p, m_hardPagesChanged);
+    WriteBookXml(*p, paths::workPath(paths::WorkPath::BookXml, true));
+    try {
+        RewriteLayout(paths::workPath(paths::WorkPath::Data, true) + QStringLiteral("layout.xml"), *p);
+    } catch (const LeaflineError& e) {
+        LogMessage(e.message());
+    }
+}
+
+// ---- the project's life -------------------------------------------------------------------
+
+bool TMainForm::askToSave()
+{
+    if (!m_life.ShouldAskToSave())
+        return true;
+    const auto answer = QMessageBox::question(this, kProductCaption4, GetConstText(QStringLiteral("LANG_SAVE_PROJECT")),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        saveProject(false);
+    return true;
+}
+
+void TMainForm::closeProjectNow()
+{
+    m_design->clearPages();
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    m_life.CloseProject();
+}
+
+void TMainForm::refreshCategoryBox()
+{
+    QComboBox* box = m_welcome->categoryBox();
+    const QString current = box->currentText();
+    box->blockSignals(true);
+    box->clear();
+    box->addItems(m_catalogue->Categories());
+    const int index = box->findText(current, Qt::MatchFixedString);
+    box->setCurrentIndex(std::max(0, index));
+    box->blockSignals(false);
+    refreshBookcase();
+}
+
+void TMainForm::newProject(const QStringList& sources)
+{
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    m_life.StartNewProject();
+    const ImportOutcome outcome = ShowImportDialog(*project(), targetId(), this, sources);
+    if (outcome != ImportOutcome::Imported || !project() || project()->TotalPageCount() == 0) {
+        closeProjectNow();
+        showWelcomePage();
+        refreshCategoryBox();
+    }
+}
+
+bool TMainForm::openProject(const QString& path, bool newFrom)
+{
+    QString file;
+    if (!path.isEmpty()) {
+        file = ProjectLifecycle::ProjectFileFor(path);
+        if (!QFileInfo(file).isFile()) {
+            warn("LANG_NO_PROJECT");
+            return false;
+        }
+    } else {
+        QFileDialog dialog(this, QString(), ProjectManagerFolder(), QStringLiteral("Leafline Files (*.ll)"));
+        dialog.setObjectName(QStringLiteral("od_project"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        file = dialog.selectedFiles().first();
+    }
+    QCoreApplication::processEvents();
+    m_design->clearPages();
+    TProgressForm progress(this);
+    progress.setDisplayText(GetConstText(QStringLiteral("LANG_OPEN_PROJECT")) + QFileInfo(file).completeBaseName());
+    std::unique_ptr<TLoadProjectThread> worker = m_life.StartOpen(file, newFrom, targetId(), progress.targetId());
+    if (!worker) {
+        warn("LANG_NO_PROJECT");
+        return false;
+    }
+    const bool cancelled = progress.execute() != TBaseForm::mrOk;
+    if (!m_life.FinishOpen(*worker, cancelled)) {
+        const QString error = worker->errorMessage();
+        closeProjectNow();
+        showWelcomePage();
+        refreshCategoryBox();
+        if (!error.isEmpty())
+            warn("LANG_OPEN_ERROR", error);
+        return false;
+    }
+    refreshRecentLists();
+    return true;
+}
+
+void TMainForm::openFromFile()
+{
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    refreshCategoryBox();
+    openProject();
+}
+
+void TMainForm::openRecent(const QString& path)
+{
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    m_life.StartNewProject();
+    openProject(path);
+}
+
+void TMainForm::openFromBookcase()
+{
+    TQelBookcase* bookcase = m_welcome->bookcase();
+    const bool chosen = !m_welcome->demoShowing() && bookcase->SelectedIndex() >= 0
+        && m_viewKind.compare(QLatin1String("published"), Qt::CaseInsensitive) != 0;
+    const QString entry = chosen ? bookcase->ItemPicture(bookcase->SelectedIndex()) : QString();
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    refreshCategoryBox();
+    if (chosen)
+        openProject(entry);
+}
+
+void TMainForm::newFromProject()
+{
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    if (openProject(QString(), true) && project())
+        project()->ProjectName = QString();
+}
+
+void TMainForm::newFromSelected()
+{
+    TQelBookcase* bookcase = m_welcome->bookcase();
+    if (!welcomeShowing() || m_welcome->demoShowing() || bookcase->SelectedIndex() < 0) {
+        warn("LANG_NOBOOK_SELECT");
+        return;
+    }
+    const QString entry = bookcase->ItemPicture(bookcase->SelectedIndex());
+    if (!askToSave())
+        return;
+    closeProjectNow();
+    if (QFileInfo(ProjectLifecycle::ProjectFileFor(entry)).isFile()) {
+        if (openProject(entry, true) && project())
+            project()->ProjectName = QString();
+        return;
+    }
+    warn("LANG_NO_PROJECT");
+}
+
+QString TMainForm::saveProject(bool saveAs)
+{
+    TProject* p = project();
+    if (!p || !m_life.ShouldSave(saveAs))
+        return QString();
+    commitSettings();
+    const QString current = p->ProjectName();
+    const bool withDialog = current.isEmpty() || saveAs;
+    SaveTarget target;
+    bool overwrite = false;
+    QString category;
+    if (withDialog) {
+        TSaveForm form(p->DefaultName(), m_catalogue->Categories(), this);
+        if (form.exec() != TBaseForm::mrOk)
+            return QString();
+        target = form.target();
+        overwrite = form.overwrite();
+        category = form.category();
+        if (form.categories() != m_catalogue->Categories()) {
+            m_catalogue->SaveCategories(form.categories());
+            refreshCategoryBox();
+        }
+    } else {
+        target.file = current;
+        target.name = QFileInfo(current).completeBaseName();
+    }
+    TProgressForm progress(this);
+    progress.setDisplayText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + target.name
+                            + GetConstText(QStringLiteral("LANG_WAIT")));
+    std::unique_ptr<TSaveProjectThread> worker = m_life.StartSave(target.file, progress.targetId());
+    const bool cancelled = progress.execute() != TBaseForm::mrOk;
+    WaitForWorker(*worker); // the save has no stop point: it runs to its end on its own copy
+    const bool saved = withDialog ? m_life.FinishSaveAs(*worker, target, overwrite, category, m_catalogue.get())
+                                  : m_life.FinishSave(*worker);
+    if (!saved) {
+        if (withDialog)
+            p->ProjectName = current;
+        if (!cancelled || !worker->errorMessage().isEmpty())
+            warn("LANG_SAVE_ERROR", worker->errorMessage());
+        return QString();
+    }
+    refreshBookcase();
+    refreshRecentLists();
+    return target.file;
+}
+
+QString TMainForm::publish()
+{
+    TProject* p = project();
+    if (!p)
+        return QString();
+    commitSettings();
+    TPublishForm form(*p, TPublishForm::Mode::Normal, this);
+    if (form.exec() != TBaseForm::mrOk)
+        return QString();
+    PublishRequest request = form.request();
+    request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
+    const bool upload = form.choice().upload;
+    return runPublication(request, *p, upload);
+}
+
+QString TMainForm::batchPublish()
+{
+    if (project())
+        commitSettings();
+    const std::unique_ptr<TProject> working = BatchWorkingProject(project());
+    TPublishForm form(*working, TPublishForm::Mode::Batch, this);
+    if (form.exec() != TBaseForm::mrOk)
+        return QString();
+    const bool upload = form.choice().upload;
+    return runPublication(form.request(), *working, upload);
+}
+
+QString TMainForm::runPublication(const PublishRequest& request, const TProject& source, bool upload)
+{
+    TProgressForm progress(this);
+    progress.setDisplayText(GetConstText(QStringLiteral("LANG_PUBLISH_FILE")));
+    TPublishThread worker(progress.targetId(), request, source);
+    worker.start();
+    // A worker that gave up has said why before the window closed; a stop of the user's has not.
+    const bool stoppedByUser = progress.execute() != TBaseForm::mrOk && worker.ErrorText().isEmpty();
+    if (stoppedByUser)
+        worker.Stop();
+    WaitForWorker(worker);
+    if (!worker.Succeeded()) {
+        if (!stoppedByUser)
+            warn("LANG_PUBLISH_ERROR", worker.ErrorText());
+        return QString();
+    }
+    const QString output = QDir::cleanPath(request.outputFolder + u'/' + request.outputName);
+    AddRecentFile(paths::userPath(paths::UserPath::RecentOutputs), output);
+    if (request.format == PublishFormat::Html) {
+        // The bookcase shows the publication by its picture beside the book (a batch: the folder).
+        TCatalogXmlItem* entry = m_catalogue->AddEntry();
+        entry->Sort = QStringLiteral("published");
+        entry->Catalog = category();
+        entry->Text = QString();
+        entry->Path = output + u'/';
+        entry->ImagePath = request.batch ? output + u'/' : output + u'/' + request.outputName + QStringLiteral(".jpg");
+        m_catalogue->Close();
+        refreshBookcase();
+    }
+    refreshRecentLists();
+    if (upload)
+        LogMessage(QStringLiteral("Uploading needs the FTP login, which this program does not have yet."));
+    ShowInExplorer(output, false);
+    return output + u'/';
+}
+
+void TMainForm::closeProject()
+{
+    if (!askToSave())
+        return;
+    showWelcomePage();
+    closeProjectNow();
+    refreshCategoryBox();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (project() && project()->Modified() && !askToSave()) {
+        event->ignore();
+        return;
+    }
     if (m_catalogue)
         m_catalogue->Close();
+    closeProjectNow();
     event->accept();
 }
+
+// ---- the project manager ------------------------------------------------------------------
 
 QString TMainForm::category() const { return m_welcome->categoryBox()->currentText(); }
 
@@ -141,6 +691,8 @@ void TMainForm::refreshRecentLists()
     m_welcome->setRecentProjects(buttons);
     setRecentMenus(recentProjects, recentOutputs);
 }
+
+void TMainForm::refreshTutorials() { m_tutorials->refresh(m_vendor.tutorials); }
 
 void TMainForm::deleteSelectedProject()
 {
@@ -208,53 +760,6 @@ void TMainForm::deleteCategory()
     refreshBookcase();
 }
 
-void TMainForm::buildMenus()
-{
-    QMenu* file = menuBar()->addMenu(menuText("MENU_FILE", "File"));
-    file->setObjectName(QStringLiteral("mi_file"));
-    QAction* newProject = addItem(file, "mi_new", "MENU_FILE_NEW", "New");
-    newProject->setShortcut(QKeySequence::New);
-    addItem(file, "mi_new_file", "MENU_FILE_NEWFILE", "New From Project");
-    file->addSeparator();
-    addItem(file, "mi_open_book", "MENU_FILE_BOOKCASE", "Open From Bookcase");
-    QAction* open = addItem(file, "mi_open_file", "MENU_FILE_OPEN", "Open From File");
-    open->setShortcut(QKeySequence::Open);
-    file->addSeparator();
-    addItem(file, "mi_batch", "MENU_FILE_BATCH", "Batch Publish");
-    file->addSeparator();
-    QAction* save = addItem(file, "mi_save", "MENU_FILE_SAVE", "Save");
-    save->setShortcut(QKeySequence::Save);
-    QAction* saveAs = addItem(file, "mi_saveas", "MENU_FILE_SAVEAS", "Save as");
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    file->addSeparator();
-    m_recentProjects = file->addMenu(menuText("MENU_FILE_PROJECTS", "Recent Projects"));
-    m_recentProjects->setObjectName(QStringLiteral("mi_project"));
-    m_recentOutputs = file->addMenu(menuText("MENU_FILE_OUTPUTS", "Recent Outputs"));
-    m_recentOutputs->setObjectName(QStringLiteral("mi_output"));
-    file->addSeparator();
-    addItem(file, "mi_close", "MENU_FILE_CLOSE", "Close Project");
-    QAction* exit = addItem(file, "mi_exit", "MENU_FILE_EXIT", "Exit");
-    exit->setShortcut(QKeySequence::Quit);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* help = menuBar()->addMenu(menuText("MENU_HELP", "Help"));
-    help->setObjectName(QStringLiteral("mi_help"));
-    addItem(help, "mi_update", "MENU_HELP_UPDATE", "Check For Update");
-    help->addSeparator();
-    addItem(help, "mi_user", "MENU_HELP_GUIDE", "User Guide");
-    addItem(help, "mi_home", "MENU_HELP_HOME", "Home Page");
-    addItem(help, "mi_faq", "MENU_HELP_FAQ", "FAQ");
-    help->addSeparator();
-    addItem(help, "mi_contact", "MENU_HELP_CONTACT", "Contact us");
-    addItem(help, "mi_feature", "MENU_HELP_FEATURES", "Want More Features");
-    QAction* about = addItem(help, "mi_about", "MENU_HELP_ABOUT", "About");
-    connect(about, &QAction::triggered, this, &TMainForm::showAbout);
-
-    QMenu* publish = m_design->publishMenu();
-    addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
-    addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
-}
-
 void TMainForm::setRecentMenus(const QList<std::pair<QString, QString>>& projects,
                                const QList<std::pair<QString, QString>>& outputs)
 {
@@ -270,45 +775,6 @@ void TMainForm::setRecentMenus(const QList<std::pair<QString, QString>>& project
     };
     fill(m_recentProjects, projects, "mi_r_");
     fill(m_recentOutputs, outputs, "mi_p_");
-}
-
-bool TMainForm::welcomeShowing() const { return m_pages->currentWidget() == m_welcome; }
-
-void TMainForm::showWelcomePage()
-{
-    m_pages->setCurrentWidget(m_welcome);
-    if (isMaximized())
-        showNormal();
-    resize(m_rememberedSize);
-    setMaximizable(false);
-}
-
-void TMainForm::showDesignPage()
-{
-    m_pages->setCurrentWidget(m_design);
-    setMaximizable(true);
-    m_design->showStart();
-}
-
-void TMainForm::setMaximizable(bool on)
-{
-    if (windowFlags().testFlag(Qt::WindowMaximizeButtonHint) == on)
-        return;
-    const bool visible = isVisible(); // changing the flags hides a shown window
-    setWindowFlag(Qt::WindowMaximizeButtonHint, on);
-    if (visible)
-        show();
-}
-
-void TMainForm::showAbout()
-{
-    TAboutForm about(this);
-    about.exec();
-}
-
-void TMainForm::commandLineHandedOver(int identifier, const QString& text)
-{
-    LogMessage(QStringLiteral("Command line handed over (%1): %2").arg(identifier).arg(text));
 }
 
 } // namespace leafline

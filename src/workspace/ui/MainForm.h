@@ -1,6 +1,14 @@
 #pragma once
 // The main window of the desktop program: the welcome page and the design page, the
-// menus, and the user operations of a project's life.
+// menus, and the user operations of a project's life. The steps that need no window are
+// ProjectLifecycle's; this window asks the user, runs the long steps through the progress
+// window and follows the workers' messages.
+#include "flash/DesignHost.h"
+#include "flash/FlashAdapter.h"
+#include "foundation/MessageBus.h"
+#include "workspace/ProjectLifecycle.h"
+#include "workspace/ui/VendorPages.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -10,10 +18,14 @@ class QStackedWidget;
 namespace leafline {
 
 class DesignPage;
+struct PublishRequest;
 class TCatalogXml;
+class TProject;
+class TutorialList;
+class WebMovieHost;
 class WelcomePage;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public MessageTarget, public IDesignHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -25,6 +37,13 @@ public:
     void showWelcomePage();
     void showDesignPage();
 
+    // The open project, or nullptr.
+    TProject* project() const { return m_life.project(); }
+    // The live design preview (created with the first book shown), and whether it has
+    // reported the loaded book ("de_complete") since it was last loaded.
+    WebMovieHost* designMovie() const { return m_designMovie; }
+    bool designComplete() const { return m_designComplete; }
+
     // A later start of the program handed its command line over (identifier 1688).
     // The window takes no action on it beyond noting it in the log.
     void commandLineHandedOver(int identifier, const QString& text);
@@ -33,25 +52,64 @@ public:
     void setRecentMenus(const QList<std::pair<QString, QString>>& projects,
                         const QList<std::pair<QString, QString>>& outputs);
 
+    // ---- user operations -------------------------------------------------------------
+    // New project: ask to save, a fresh project, the import dialog and the import. sources:
+    // the documents to import, as the file chooser would give them (empty: it asks).
+    void newProject(const QStringList& sources = {});
+    // Open: with a path, that project file (".ll"); without, a file dialog. newFrom keeps the
+    // file's settings but none of its pages, and forgets its name. True when it opened.
+    bool openProject(const QString& path = QString(), bool newFrom = false);
+    void openFromFile();
+    void openRecent(const QString& path); // an item of "Recent Projects"
+    void openFromBookcase();
+    void newFromProject();
+    void newFromSelected();
+    // Save (saveAs: always through the save dialog). The file saved to, or empty.
+    QString saveProject(bool saveAs = false);
+    // Publish the open project through the publish dialog. The publication's folder, or empty.
+    QString publish();
+    // Batch publish: the publish dialog with its list of source documents, into a book with
+    // the open project's settings (or a new project's). The publication's folder, or empty.
+    QString batchPublish();
+    void closeProject();
+    // Ask to save: false when the user cancelled.
+    bool askToSave();
+
     // The project manager.
     TCatalogXml& catalogue() const { return *m_catalogue; }
     QString viewKind() const { return m_viewKind; }
     QString category() const;
     void refreshBookcase();
     void refreshRecentLists();
+    void refreshTutorials();
     void deleteSelectedProject();
     void deleteAllProjects();
     void addCategory();
     void deleteCategory();
+
+    // Worker messages: thumbnails, design files, the rebuilt book.
+    void handleMessage(const TaskMessage& message) override;
+    void DesignMovieCompleted() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectWelcomePage();
+    void connectDesignPage();
     void buildMenus();
     void setMaximizable(bool on);
     void showAbout();
+    void warn(const char* key, const QString& detail = QString());
+    // Closing without questions: views emptied, project and working folder gone.
+    void closeProjectNow();
+    void projectReady(bool keepLayout);
+    void commitSettings();
+    void setDesignMovie(const QString& movie);
+    void setDesignPanelsEnabled(bool on);
+    void refreshCategoryBox();
+    void openVendorPage(const QString& address);
+    QString runPublication(const PublishRequest& request, const TProject& source, bool upload);
 
     QStackedWidget* m_pages;
     WelcomePage* m_welcome;
@@ -61,6 +119,13 @@ private:
     QSize m_rememberedSize;
     std::unique_ptr<TCatalogXml> m_catalogue;
     QString m_viewKind = QStringLiteral("project");
+    ProjectLifecycle m_life;
+    TFlashAdapter m_adapter;
+    WebMovieHost* m_designMovie = nullptr;
+    bool m_designComplete = false;
+    bool m_hardPagesChanged = false;
+    VendorPages m_vendor;
+    TutorialList* m_tutorials;
 };
 
 } // namespace leafline

@@ -199,8 +199,8 @@ QWidget* WelcomePage::buildProjectManager()
     auto* paging = new QHBoxLayout(m_paging);
     paging->setContentsMargins(0, 0, 0, 0);
     const struct { const char* name; const char* caption; void (TQelBookcase::*move)(); } moves[] = {
-        {"rbt_first", "\u23EE", &TQelBookcase::FirstPage}, {"rbt_pre", "\u25C0", &TQelBookcase::PreviousPage},
-        {"rbt_next", "\u25B6", &TQelBookcase::NextPage}, {"rbt_last", "\u23ED", &TQelBookcase::LastPage},
+        {"rbt_first", "\u00AB", &TQelBookcase::FirstPage}, {"rbt_pre", "\u2039", &TQelBookcase::PreviousPage},
+        {"rbt_next", "\u203A", &TQelBookcase::NextPage}, {"rbt_last", "\u00BB", &TQelBookcase::LastPage},
     };
     m_pageBox = new QLineEdit(m_paging);
     m_pageBox->setObjectName(QStringLiteral("dt_page"));
@@ -245,8 +245,10 @@ void WelcomePage::rebuildButtonList(QVBoxLayout* panel, const QList<ButtonListEn
                                     const std::function<void(const QString&)>& onClick)
 {
     while (QLayoutItem* item = panel->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < std::min<int>(limit, static_cast<int>(entries.size())); ++i) {

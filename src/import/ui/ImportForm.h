@@ -1,0 +1,117 @@
+#pragma once
+// The import dialog: the source documents of a book, the pages to take, their quality and
+// the book size, with a preview of the chosen pages. Its decisions are ImportDialogModel's;
+// this window draws them and hands the reader's questions to the user.
+#include "foundation/MessageBus.h"
+#include "foundation/ui/BaseForm.h"
+#include "import/ImportDialogModel.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QTreeWidget;
+
+namespace leafline {
+
+class TProject;
+
+class TImportForm : public TBaseForm, public MessageTarget {
+    Q_OBJECT
+public:
+    TImportForm(TProject& project, MessageTargetId mainWindow, QWidget* parent = nullptr);
+    ~TImportForm() override;
+
+    ImportDialogModel& model() { return *m_model; }
+
+    // A choice of source files, as the file choosers make it: the lists start anew, the
+    // groups follow the kind of the selection and the page reader starts. False when the
+    // selection was ignored (the model has warned where it warns).
+    bool chooseFiles(const QStringList& files);
+    // Opens a file chooser with filter; the folder of the choice becomes the "Open" setting.
+    QStringList askForFiles(const QString& filter);
+
+    // The page reader's messages.
+    void handleMessage(const TaskMessage& message) override;
+    // Start: refuses an invalid custom range with a hint below the range box.
+    void accept() override;
+
+    // The page shown in the preview (1-based) and whether the range hint is showing.
+    int previewPage() const;
+    bool rangeHintShowing() const;
+
+    // The file filters of the three choosers.
+    static QString AllSourcesFilter();
+    static QString DocumentFilter();
+    static QString PictureFilter();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildSourceGroup();
+    QWidget* buildImageGroup();
+    QWidget* buildRangeGroup();
+    QWidget* buildQualityGroup();
+    QWidget* buildSizeGroup();
+    QWidget* buildPreviewGroup();
+    void showKind();
+    void refreshImageRows(int current);
+    void refreshSizeBoxes();
+    void showPage(int page);
+    void showRangeHint();
+    void openAdvancedSize();
+
+    std::unique_ptr<ImportDialogModel> m_model;
+    QGroupBox* m_sourceGroup;
+    QGroupBox* m_imageGroup;
+    QGroupBox* m_rangeGroup;
+    QGroupBox* m_sizeGroup;
+    QLineEdit* m_fileName;
+    QTreeWidget* m_files;
+    QRadioButton* m_all;
+    QRadioButton* m_custom;
+    QLineEdit* m_range;
+    QCheckBox* m_quick;
+    QSlider* m_quality;
+    QSpinBox* m_qualityBox;
+    QComboBox* m_sizes;
+    QSpinBox* m_width;
+    QSpinBox* m_height;
+    QPushButton* m_advanced;
+    QLabel* m_preview;
+    QLabel* m_previewWidth;
+    QLabel* m_previewHeight;
+    QLabel* m_loading;
+    QSpinBox* m_page;
+    QSlider* m_pageBar;
+    QLabel* m_pageTotal;
+    QPushButton* m_start;
+    QLabel* m_rangeHint;
+    QTimer* m_hintTimer;
+    bool m_updating = false;
+};
+
+// What became of an import started from the dialog.
+enum class ImportOutcome {
+    NoSource,  // the dialog was not shown, or nothing usable was chosen
+    Cancelled, // the dialog ended with Cancel (or the password was refused)
+    Stopped,   // the import ran and was cancelled in the progress window, or failed
+    Imported,  // the import ran to its end
+};
+
+// Shows the import dialog for project and runs the import it starts through the progress
+// window. chosen: the files of the first choice; empty opens the file chooser. The import
+// worker's messages for the main window are delivered before this returns.
+ImportOutcome ShowImportDialog(TProject& project, MessageTargetId mainWindow, QWidget* parent,
+                               const QStringList& chosen = {});
+
+} // namespace leafline

@@ -1,0 +1,55 @@
+#pragma once
+// Driving flows of several modal windows in window tests: each answer waits for the window
+// of its type, so that the windows of one flow can be answered one after another.
+#include "import/ui/ImportForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace leafline::test {
+
+// Answers the next modal window of type T (looking every 20 ms for a minute).
+template <class T>
+void whenModal(std::function<void(T*)> answer, int attempts = 3000)
+{
+    QTimer::singleShot(20, qApp, [answer = std::move(answer), attempts]() mutable {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
+            answer(w);
+        else if (attempts > 0)
+            whenModal<T>(std::move(answer), attempts - 1);
+    });
+}
+
+// Runs action once ready() holds, looking every 20 ms.
+inline void whenReady(std::function<bool()> ready, std::function<void()> action, int attempts = 3000)
+{
+    QTimer::singleShot(20, qApp, [ready = std::move(ready), action = std::move(action), attempts]() mutable {
+        if (ready())
+            action();
+        else if (attempts > 0)
+            whenReady(std::move(ready), std::move(action), attempts - 1);
+    });
+}
+
+inline bool waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// inDialog gets the next import dialog once its document has been read.
+inline void whenImportDialogReady(std::function<void(TImportForm*)> inDialog)
+{
+    whenModal<TImportForm>([inDialog](TImportForm* form) {
+        auto* start = form->findChild<QPushButton*>("rbt_ok");
+        whenReady([start] { return start->isEnabled(); }, [form, inDialog] { inDialog(form); });
+    });
+}
+
+} // namespace leafline::test
