@@ -638,8 +638,8 @@ QString TMainForm::runPublication(const PublishRequest& request, const TProject&
         refreshBookcase();
     }
     refreshRecentLists();
-    if (upload)
-        LogMessage(QStringLiteral("Uploading needs the FTP login, which this program does not have yet."));
+    if (upload) // the FTP login and upload are not part of this program yet: say so
+        warn("LANG_NO_UPLOAD");
     ShowInExplorer(output, false);
     return output + u'/';
 }
