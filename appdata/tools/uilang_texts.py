@@ -52,6 +52,8 @@ CONSTANTS = {
     "LANG_NO_PAGE": ("The book has no pages yet.", "Das Buch hat noch keine Seiten."),
     "LANG_NO_PROJECT": ("The project file does not exist.", "Die Projektdatei existiert nicht."),
     "LANG_OPEN_PROJECT": ("Opening project: ", "Projekt wird geöffnet: "),
+    "LANG_NO_UPLOAD": ("Uploading by FTP is not available in this version: the book was published to its folder only.",
+                       "Das Hochladen per FTP ist in dieser Version nicht verfügbar: das Buch wurde nur in seinen Ordner veröffentlicht."),
     "LANG_OPEN_ERROR": ("The project could not be opened.", "Das Projekt konnte nicht geöffnet werden."),
     "LANG_OUTPUT_DEF": ("MyBook", "MeinBuch"),
     "LANG_PREVIEW": ("Preparing the preview", "Vorschau wird vorbereitet"),

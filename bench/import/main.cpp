@@ -4,6 +4,9 @@
 // same run. Then it times the steps of single pages to show where the time goes.
 //
 //   bench_import [pages]     (default 100)
+//
+// It also runs the import with one page thread more than there are cores, and measures what
+// merely starting a converter costs: every page needs four converter runs.
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "import/ThreadImport.h"
@@ -127,7 +130,8 @@ int main(int argc, char** argv)
     const int threads = OrderedConversions::DefaultThreads();
     const Run one = importOnce(pdf, filesDir, 1);
     const Run parallel = importOnce(pdf, filesDir, threads);
-    if (one.pages != pages || parallel.pages != pages) {
+    const Run extra = importOnce(pdf, filesDir, threads + 1);
+    if (one.pages != pages || parallel.pages != pages || extra.pages != pages) {
         std::fprintf(stderr, "the import made %d and %d pages of %d\n", one.pages, parallel.pages, pages);
         return 1;
     }
@@ -163,6 +167,20 @@ int main(int argc, char** argv)
     driver.ExtractOutline(folder + QStringLiteral("steps/outline.xml"));
     outline = seconds(t);
 
+    // The cost of starting a converter at all: a page needs four of them (two SWF pages, the
+    // picture, the text), whatever they do once started.
+    const int starts = 20;
+    t.restart();
+    for (int i = 0; i < starts; ++i) {
+        QProcess idle; // started without work: it prints its usage and ends
+        idle.setStandardOutputFile(QProcess::nullDevice());
+        idle.setStandardErrorFile(QProcess::nullDevice());
+        idle.start(paths::AppDir() + QStringLiteral("qelswf"), {});
+        idle.waitForFinished();
+    }
+    const double startUp = seconds(t) / starts;
+    const double startFloor = 4 * startUp * pages / threads;
+
     std::printf("pages: %d, page threads: %d\n", pages, threads);
     std::printf("floor: pdftoppm -jpeg -scale-to 1600, one pass: %.2f s (%.1f pages/s), CPU %.2f s\n", floor,
                 pages / floor, floorCpu);
@@ -172,7 +190,10 @@ int main(int argc, char** argv)
                 pages / parallel.wall, parallel.childCpu);
     std::printf("ratio import / floor: %.1f (1 thread: %.1f; converter CPU / floor CPU: %.1f)\n",
                 parallel.wall / floor, one.wall / floor, parallel.childCpu / floorCpu);
+    std::printf("import, %d page threads: %.2f s (ratio to the floor %.1f)\n", threads + 1, extra.wall, extra.wall / floor);
     std::printf("speed-up of the page threads: %.2f\n", one.wall / parallel.wall);
+    std::printf("start-up of one converter: %.3f s; four a page on %d cores alone take %.2f s (%.1f x the floor)\n",
+                startUp, threads, startFloor, startFloor / floor);
     std::printf("per page, one after the other (%d pages): high SWF %.3f s, low SWF %.3f s, PNG %.3f s, "
                 "thumbnail %.3f s, text %.3f s\n",
                 sample, high / sample, low / sample, png / sample, thumb / sample, text / sample);

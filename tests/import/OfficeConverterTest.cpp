@@ -1,6 +1,8 @@
-// Runs the real LibreOffice.
+// Runs the real LibreOffice, and a stand-in for the route through OpenDocument.
 #include "import/OfficeConverter.h"
 #include "support/TestEnv.h"
+
+#include "ImportTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,4 +58,35 @@ TEST_F(OfficeConverterTest, AnUnreadableDocumentFailsOnBothRoutesAndAStopEndsAtO
     OfficeConversionOptions stopped;
     stopped.stop.requestStop();
     EXPECT_FALSE(ConvertOfficeToPdf(sourceDir() + "appdata/data/samples/sample.fodt", root() + "out.pdf", stopped));
+}
+
+TEST_F(OfficeConverterTest, WhenTheDirectExportFailsTheSecondRouteGoesThroughOpenDocument)
+{
+    // An office program that cannot export this document to PDF directly, but can save it as
+    // OpenDocument and export that. It notes every conversion it is asked for.
+    const QString office = root() + "office";
+    const QString asked = root() + "asked.txt";
+    QFile script(office);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "format=$6; out=$8; in=$9; name=$(basename \"$in\"); base=${name%.*}; ext=${name##*.}\n"
+                 "echo \"$ext>$format\" >> '" + asked.toUtf8() + "'\n"
+                 "if [ \"$format\" = pdf ] && [ \"$ext\" = docx ]; then exit 1; fi\n"
+                 "cp \"$in\" \"$out/$base.$format\"\n");
+    script.close();
+    QFile::setPermissions(office, QFile::permissions(office) | QFileDevice::ExeOwner);
+    const QString docx = root() + "Brief – Книга.docx";
+    test::WriteFile(docx, "a document");
+
+    test::MessageRecorder window;
+    OfficeConversionOptions options;
+    options.officeProgram = office;
+    options.progressWindow = window.targetId();
+    const QString target = root() + "pages/temp.pdf";
+    QDir().mkpath(root() + "pages");
+    ASSERT_TRUE(ConvertOfficeToPdf(docx, target, options));
+    EXPECT_EQ(test::ReadFile(target), QByteArray("a document"));
+    EXPECT_EQ(test::ReadFile(asked), QByteArray("docx>pdf\ndocx>odt\nodt>pdf\n"));
+    EXPECT_EQ(window.ids(), QList<int>({WM_PRINT_PROGRESS, WM_PRINT_PROGRESS, WM_PRINT_DONE}));
+    EXPECT_TRUE(QFileInfo::exists(docx)); // the source stays untouched
 }

@@ -3,9 +3,12 @@
 // thumbnails and live preview, saving to the project manager, closing, opening again from
 // the bookcase, publishing; and the refusals on the way.
 #include "catalogue/ui/BookcaseView.h"
+#include "flash/ui/WebMovieHost.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
+#include "import/ConverterTestPdfs.h"
 #include "import/ui/ImportForm.h"
+#include "import/ui/PasswordForm.h"
 #include "model/BookProj.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
@@ -28,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -177,6 +182,31 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
     form.closeProject();
     EXPECT_EQ(form.project(), nullptr);
     EXPECT_TRUE(form.welcomeShowing());
+
+    // The published book in the demo view of the bookcase, and back.
+    form.findChild<QPushButton*>("rbt_view_published")->click();
+    TQelBookcase* published = form.welcomePage()->bookcase();
+    ASSERT_EQ(published->Count(), 2); // the book and the batch
+    published->SetSelectedIndex(0);
+    form.demoView();
+    ASSERT_TRUE(form.welcomePage()->demoShowing());
+    EXPECT_EQ(form.findChild<QLineEdit*>("rdt_view")->text(), QDir::toNativeSeparators(root() + "out/Book"));
+    EXPECT_EQ(form.demoMovie()->Movie(), root() + "out/Book/book.swf");
+    form.backFromDemo();
+    EXPECT_FALSE(form.welcomePage()->demoShowing());
+
+    // A saved project in the demo view: opened for viewing only, closed again by "Back".
+    form.findChild<QPushButton*>("rbt_view_project")->click();
+    ASSERT_EQ(published->Count(), 1);
+    published->SetSelectedIndex(0);
+    form.demoView();
+    ASSERT_TRUE(form.welcomePage()->demoShowing());
+    ASSERT_NE(form.project(), nullptr);
+    EXPECT_TRUE(form.welcomeShowing());
+    EXPECT_EQ(form.designPage()->pageList()->count(), 0);
+    EXPECT_EQ(form.demoMovie()->Movie(), paths::workPath(paths::WorkPath::BookSwf, true));
+    form.backFromDemo();
+    EXPECT_EQ(form.project(), nullptr);
 }
 
 TEST_F(JourneyTest, CancelledImportsLeaveNoProject)
@@ -259,6 +289,66 @@ TEST_F(JourneyTest, RefusedRangesAndMissingProjectFiles)
     EXPECT_EQ(warning, GetConstText("LANG_NO_PROJECT"));
     EXPECT_TRUE(form.welcomeShowing());
     EXPECT_EQ(form.designPage()->pageList()->count(), 0);
+}
+
+TEST_F(JourneyTest, ALockedPdfAsksForItsPasswordUntilItOpensOrTheUserGivesUp)
+{
+    const QString locked = root() + "locked.pdf";
+    ASSERT_TRUE(test::EncryptPdf(samplePdf(), locked, "open", "owner"));
+    ProjectLifecycle life;
+    life.StartNewProject();
+    const auto answerPassword = [](const QString& typed, std::function<void()> next) {
+        whenModal<TPasswordForm>([typed, next](TPasswordForm* form) {
+            form->passwordBox()->setText(typed);
+            form->findChild<QPushButton*>("rbt_ok")->click();
+            if (next)
+                next();
+        });
+    };
+
+    // A wrong password is asked again; the right one opens the document.
+    TImportForm dialog(*life.project(), NoTarget);
+    answerPassword("wrong", [answerPassword] { answerPassword("open", nullptr); });
+    ASSERT_TRUE(dialog.chooseFiles({locked}));
+    auto* start = dialog.findChild<QPushButton*>("rbt_ok");
+    ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lb_page")->text(), QStringLiteral("6"));
+    EXPECT_EQ(dialog.model().passwords().value(0), QStringLiteral("open"));
+
+    // Cancel in the password dialog closes the import dialog with Cancel.
+    TImportForm refused(*life.project(), NoTarget);
+    whenModal<TPasswordForm>([](TPasswordForm* form) { form->findChild<QPushButton*>("rbt_cancel")->click(); });
+    ASSERT_TRUE(refused.chooseFiles({locked}));
+    EXPECT_TRUE(waitFor([&refused] { return refused.result() == TBaseForm::mrCancel; }, 30000));
+}
+
+TEST_F(JourneyTest, PictureRowsAreMovedAndRemovedBeforeTheImport)
+{
+    QStringList pictures;
+    for (const char* name : {"a", "b", "c"}) {
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        pictures << root() + name + ".png";
+        ASSERT_TRUE(picture.save(pictures.last()));
+    }
+    ProjectLifecycle life;
+    life.StartNewProject();
+    TImportForm dialog(*life.project(), NoTarget);
+    ASSERT_TRUE(dialog.chooseFiles(pictures));
+    EXPECT_FALSE(dialog.findChild<QGroupBox*>("grp_images")->isHidden());
+    EXPECT_TRUE(dialog.findChild<QGroupBox*>("grp_range")->isHidden());
+    auto* rows = dialog.findChild<QTreeWidget*>("rlv_files");
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+
+    rows->setCurrentItem(rows->topLevelItem(0));
+    dialog.findChild<QPushButton*>("rbt_down")->click(); // b, a, c
+    EXPECT_EQ(rows->currentItem()->text(0), QStringLiteral("a.png"));
+    dialog.findChild<QPushButton*>("rbt_delete")->click(); // b, c
+    EXPECT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.model().MakeJob(NoTarget).Files, (QStringList{pictures[1], pictures[2]}));
+    auto* start = dialog.findChild<QPushButton*>("rbt_ok");
+    ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
+    EXPECT_FALSE(dialog.findChild<QLabel*>("img_display")->pixmap().isNull());
 }
 
 #include "JourneyTest.moc"

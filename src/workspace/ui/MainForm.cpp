@@ -118,6 +118,8 @@ TMainForm::~TMainForm()
     m_adapter.SetFlash(nullptr);
     delete m_designMovie;
     m_designMovie = nullptr;
+    delete m_demoMovie;
+    m_demoMovie = nullptr;
 }
 
 // ---- wiring -------------------------------------------------------------------------------
@@ -145,10 +147,9 @@ void TMainForm::connectWelcomePage()
             openFromBookcase();
     });
     connect(m_welcome, &WelcomePage::batchPublishClicked, this, &TMainForm::batchPublish);
-    // The demo view comes with its own window; until then its buttons are not offered.
-    for (const char* name : {"rbt_newdemo", "rbt_preview_project"})
-        if (auto* b = m_welcome->findChild<QPushButton*>(QLatin1String(name)))
-            b->setVisible(false);
+    connect(m_welcome, &WelcomePage::demoClicked, this, &TMainForm::demoView);
+    connect(m_welcome, &WelcomePage::previewClicked, this, &TMainForm::demoView);
+    connect(m_welcome, &WelcomePage::backFromDemoClicked, this, &TMainForm::backFromDemo);
 }
 
 void TMainForm::connectDesignPage()
@@ -336,13 +337,17 @@ void TMainForm::handleMessage(const TaskMessage& message)
 {
     switch (message.id) {
     case WM_ADD_THUMBNAIL:
-        m_design->addPageThumbnail(message.payload.toString());
+        if (!m_demoLoading)
+            m_design->addPageThumbnail(message.payload.toString());
         break;
     case WM_REFRESH_DESIGN_FILES:
         m_life.CompleteWorkingFolder();
         break;
     case WM_BOOK_REBUILT:
-        projectReady(message.wParam != 0);
+        if (m_demoLoading)
+            m_life.ProjectReady(message.wParam != 0); // book.xml for the demo view only
+        else
+            projectReady(message.wParam != 0);
         break;
     default:
         break;
@@ -633,8 +638,8 @@ QString TMainForm::runPublication(const PublishRequest& request, const TProject&
         refreshBookcase();
     }
     refreshRecentLists();
-    if (upload)
-        LogMessage(QStringLiteral("Uploading needs the FTP login, which this program does not have yet."));
+    if (upload) // the FTP login and upload are not part of this program yet: say so
+        warn("LANG_NO_UPLOAD");
     ShowInExplorer(output, false);
     return output + u'/';
 }
@@ -646,6 +651,52 @@ void TMainForm::closeProject()
     showWelcomePage();
     closeProjectNow();
     refreshCategoryBox();
+}
+
+void TMainForm::demoView()
+{
+    TQelBookcase* bookcase = m_welcome->bookcase();
+    if (!welcomeShowing() || m_welcome->demoShowing() || bookcase->SelectedIndex() < 0) {
+        warn("LANG_NOBOOK_SELECT");
+        return;
+    }
+    const QFileInfo entry(bookcase->ItemPicture(bookcase->SelectedIndex()));
+    const QString folder = entry.path() + u'/';
+    const QString movie = folder + entry.completeBaseName() + QStringLiteral(".swf");
+    const QString projectFile = ProjectLifecycle::ProjectFileFor(entry.filePath());
+    if (QFileInfo(movie).isFile()) {
+        showDemoMovie(movie);
+    } else if (QFileInfo(projectFile).isFile()) {
+        if (!askToSave())
+            return;
+        closeProjectNow();
+        m_demoLoading = true;
+        const bool opened = openProject(projectFile);
+        m_demoLoading = false;
+        if (opened)
+            showDemoMovie(paths::workPath(paths::WorkPath::BookSwf, true));
+    } else if (QFileInfo(folder + QStringLiteral("book.swf")).isFile()) {
+        showDemoMovie(folder + QStringLiteral("book.swf"));
+    }
+}
+
+void TMainForm::showDemoMovie(const QString& movie)
+{
+    if (!m_demoMovie) {
+        m_demoMovie = new WebMovieHost(m_welcome->demoHost());
+        m_demoMovie->setObjectName(QStringLiteral("swf_view"));
+    }
+    m_welcome->showDemo(QDir::toNativeSeparators(QFileInfo(movie).path()), m_demoMovie);
+    m_demoMovie->SetMovie(movie);
+}
+
+void TMainForm::backFromDemo()
+{
+    m_welcome->showBookcase();
+    if (m_demoMovie)
+        m_demoMovie->SetMovie(TShockwaveFlashEx::NoMovie());
+    closeProjectNow();
+    refreshBookcase();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -72,6 +72,11 @@ public:
     // the open project's settings (or a new project's). The publication's folder, or empty.
     QString batchPublish();
     void closeProject();
+    // The demo view of the bookcase's selected book (its movie, its project or its published
+    // folder) in place of the bookcase; "Back" returns to the bookcase.
+    void demoView();
+    void backFromDemo();
+    WebMovieHost* demoMovie() const { return m_demoMovie; }
     // Ask to save: false when the user cancelled.
     bool askToSave();
 
@@ -106,6 +111,7 @@ private:
     void projectReady(bool keepLayout);
     void commitSettings();
     void setDesignMovie(const QString& movie);
+    void showDemoMovie(const QString& movie);
     void setDesignPanelsEnabled(bool on);
     void refreshCategoryBox();
     void openVendorPage(const QString& address);
@@ -122,6 +128,8 @@ private:
     ProjectLifecycle m_life;
     TFlashAdapter m_adapter;
     WebMovieHost* m_designMovie = nullptr;
+    WebMovieHost* m_demoMovie = nullptr;
+    bool m_demoLoading = false; // a project is opened for the demo view, not for designing
     bool m_designComplete = false;
     bool m_hardPagesChanged = false;
     VendorPages m_vendor;
