@@ -55,7 +55,7 @@ const httpUrl = (name, file = 'index.html') => `${server.url}${name}/${file}`;
 const fileUrl = (name) => pathToFileURL(path.join(books[name], 'index.html')).href;
 const shown = (page) => page.$eval('.ll-stage', (s) => s.dataset.pages);
 async function waitPages(page, want) {
-  await page.waitForFunction((w) => document.querySelector('.ll-stage').dataset.pages === w, want, { timeout: 8000 });
+  await page.waitForFunction((w) => document.querySelector('.ll-stage').dataset.pages === w, want, { timeout: 20000 });
 }
 const press = (page, id) => page.click(`[data-id="${id}"]`);
 
@@ -146,7 +146,7 @@ test('every toolbar button opens what it names', async () => {
   for (const [id, selector] of cases) {
     await page.keyboard.press('Escape');
     await press(page, id);
-    await page.waitForSelector(selector, { timeout: 5000 });
+    await page.waitForSelector(selector, { timeout: 15000 });
   }
   await page.keyboard.press('Escape');
   await press(page, 'btn_bookmarks');

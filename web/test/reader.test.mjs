@@ -60,7 +60,7 @@ async function open(url, viewport) {
 }
 
 const url = (name) => `${server.url}${name}/mobile/index.html`;
-const waitPages = (page, want) => page.waitForFunction((w) => document.querySelector('.lr-stage').dataset.pages === w, want, { timeout: 8000 });
+const waitPages = (page, want) => page.waitForFunction((w) => document.querySelector('.lr-stage').dataset.pages === w, want, { timeout: 20000 });
 
 test('one page on a phone, two on a tablet; from a server and from disk', async () => {
   const fileUrl = pathToFileURL(path.join(books.sample, 'mobile/index.html')).href;

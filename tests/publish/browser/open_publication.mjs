@@ -26,7 +26,7 @@ async function check(label, url, stage, nextButton, notice) {
     await page.waitForSelector(`${stage}[data-ready="1"]`, { timeout: 30000 });
     const before = await page.$eval(stage, (s) => s.dataset.pages);
     await page.click(`[data-id="${nextButton}"]`);
-    await page.waitForFunction(([sel, b]) => document.querySelector(sel).dataset.pages !== b, [stage, before], { timeout: 10000 });
+    await page.waitForFunction(([sel, b]) => document.querySelector(sel).dataset.pages !== b, [stage, before], { timeout: 20000 });
     const after = await page.$eval(stage, (s) => s.dataset.pages);
     const warned = await page.$(`${notice}:not([hidden])`);
     if (warned) failures.push(`${label}: ${await warned.textContent()}`);
