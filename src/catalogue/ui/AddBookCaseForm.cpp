@@ -103,16 +103,7 @@ TAddBookCaseForm::TAddBookCaseForm(TBookcase& bookcase, int index, QWidget* pare
     grid->setRowStretch(2, 1);
     layout->addWidget(group, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
 
     connect(ok, &QPushButton::clicked, this, &TAddBookCaseForm::accept);
     connect(cancel, &QPushButton::clicked, this, &TAddBookCaseForm::reject);

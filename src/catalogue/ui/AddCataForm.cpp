@@ -27,16 +27,7 @@ TAddCataForm::TAddCataForm(QStringList& categories, QWidget* parent)
     row->addWidget(label);
     row->addWidget(m_name, 1);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
     connect(ok, &QPushButton::clicked, this, &TAddCataForm::accept);
     connect(cancel, &QPushButton::clicked, this, &TAddCataForm::reject);
     finishCreation();

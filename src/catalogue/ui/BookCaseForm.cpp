@@ -52,16 +52,7 @@ TBookCaseForm::TBookCaseForm(TBookcase& bookcase, QWidget* parent)
     row->addLayout(side);
     layout->addLayout(row, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
     connect(ok, &QPushButton::clicked, this, &TBookCaseForm::accept);
     connect(cancel, &QPushButton::clicked, this, &TBookCaseForm::reject);
 

@@ -47,6 +47,21 @@ TBaseForm::TBaseForm(QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+TBaseForm::OkCancelButtons TBaseForm::addOkCancelRow(QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), body());
+    ok->setObjectName(QStringLiteral("rbt_ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
+    cancel->setObjectName(QStringLiteral("rbt_cancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    return {ok, cancel};
+}
+
 void TBaseForm::finishCreation()
 {
     TranslateForm(this);

@@ -3,6 +3,7 @@
 // that drags it, the program's look, and its texts from the interface language.
 #include <QDialog>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -26,6 +27,14 @@ public:
     QWidget* body() const { return m_body; }
     QLabel* titleLabel() const { return m_title; }
     QPushButton* closeButton() const { return m_close; }
+
+    // The closing row of a dialog, right-aligned at the end of layout: OK ("rbt_ok", the
+    // default button) and Cancel ("rbt_cancel"). The caller connects them.
+    struct OkCancelButtons {
+        QPushButton* ok;
+        QPushButton* cancel;
+    };
+    OkCancelButtons addOkCancelRow(QBoxLayout* layout);
 
     // The program-wide style sheet of the "skinned" look.
     static QString styleSheet();

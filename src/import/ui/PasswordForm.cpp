@@ -30,16 +30,7 @@ TPasswordForm::TPasswordForm(QWidget* parent)
     row->addWidget(m_password, 1);
     layout->addLayout(row);
     layout->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
     connect(ok, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     finishCreation();

@@ -65,16 +65,7 @@ TSizeAdvanceForm::TSizeAdvanceForm(const AdvancedSizeModel& model, const QString
     m_same->setObjectName(QStringLiteral("rck_same"));
     layout->addWidget(m_same);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
 
     connect(m_cover, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_refreshing) {

@@ -49,16 +49,7 @@ THtmlAdvanceForm::THtmlAdvanceForm(TProject& project, QWidget* parent)
     addRow("lb_script", "Script", m_script);
     layout->addWidget(group, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
     connect(ok, &QPushButton::clicked, this, &THtmlAdvanceForm::accept);
     connect(cancel, &QPushButton::clicked, this, &THtmlAdvanceForm::reject);
 

@@ -76,16 +76,7 @@ TSaveForm::TSaveForm(const QString& defaultName, const QStringList& categories, 
     grid->addWidget(browse, 1, 2);
     layout->addWidget(pathGroup);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), body());
-    ok->setObjectName(QStringLiteral("rbt_ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), body());
-    cancel->setObjectName(QStringLiteral("rbt_cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addOkCancelRow(layout);
     connect(ok, &QPushButton::clicked, this, &TSaveForm::accept);
     connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     finishCreation();
