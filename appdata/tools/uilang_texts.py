@@ -260,8 +260,8 @@ def write(lang_index, lang_id, path):
     out.append('  <Images/>')
     out.append('  <Forms>')
 
-    def control(name, spec, depth):
-        en, de, hen, hde, children = spec
+    def control(name, entry, depth):
+        en, de, hen, hde, children = entry
         caption = (en, de)[lang_index]
         hint = (hen, hde)[lang_index]
         attrs = ''
@@ -272,14 +272,14 @@ def write(lang_index, lang_id, path):
         pad = '  ' * depth
         if children:
             out.append('%s<%s%s>' % (pad, name, attrs))
-            for child, child_spec in children.items():
-                control(child, child_spec, depth + 1)
+            for child, child_entry in children.items():
+                control(child, child_entry, depth + 1)
             out.append('%s</%s>' % (pad, name))
         else:
             out.append('%s<%s%s/>' % (pad, name, attrs))
 
-    for form, spec in FORMS.items():
-        control(form, spec, 2)
+    for form, entry in FORMS.items():
+        control(form, entry, 2)
     out.append('  </Forms>')
     out.append('</Language>')
     with open(path, 'w', encoding='utf-8') as f:

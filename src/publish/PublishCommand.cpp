@@ -99,8 +99,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
             if (!value(&options.password))
                 return refuse(error, QStringLiteral("--password needs a password"));
         } else if (a == u"--template") {
-            QString spec;
-            const QStringList parts = value(&spec) ? spec.split(u'/') : QStringList();
+            QString choice;
+            const QStringList parts = value(&choice) ? choice.split(u'/') : QStringList();
             if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
                 return refuse(error, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal"));
             options.templateGroup = parts[0].trimmed();
