@@ -7,6 +7,7 @@
 //
 // It also runs the import with one page thread more than there are cores, and measures what
 // merely starting a converter costs: every page needs four converter runs.
+#include "../support/BenchSupport.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "import/ThreadImport.h"
@@ -17,59 +18,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace leafline;
+using namespace leafline::bench;
 
 namespace {
-
-// A4 pages with a heading, a photo-like picture, a gradient bar and a column of body text.
-void makePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(150);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    const QRect page = p.viewport();
-    QImage picture(600, 400, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 255) / 600, (y * 255) / 400, ((x ^ y) & 0xFF)));
-    const QString body = QStringLiteral(
-        "Leafline pages carry ordinary text: paragraphs of body copy, figures and captions. ");
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        p.setFont(QFont(QStringLiteral("DejaVu Serif"), 22, QFont::Bold));
-        p.drawText(QRect(90, 80, page.width() - 180, 80), Qt::AlignLeft, QStringLiteral("Chapter %1").arg(i + 1));
-        p.drawImage(QRect(90, 180, page.width() - 180, 500), picture);
-        QLinearGradient g(0, 0, page.width(), 0);
-        g.setColorAt(0, Qt::darkBlue);
-        g.setColorAt(1, Qt::cyan);
-        p.fillRect(QRect(90, 700, page.width() - 180, 20), g);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-        p.drawText(QRect(90, 750, page.width() - 180, page.height() - 850), Qt::TextWordWrap, body.repeated(30));
-    }
-}
-
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
-
-double childCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 struct Run {
     double wall = 0;

@@ -17,7 +17,13 @@ bool CopyFileReplacing(const QString& file, const QString& target)
     return QFile::copy(file, target);
 }
 
-bool CopyTreeReplacing(const QString& source, const QString& target)
+namespace {
+
+// Walks the tree below source into target: folders are made, links are never followed out of
+// the tree, and every file is handed to placeFile with its target path. False when source
+// does not exist, a folder cannot be made or a file could not be placed.
+template <typename PlaceFile>
+bool mergeTree(const QString& source, const QString& target, const PlaceFile& placeFile)
 {
     const QDir from(source);
     if (!from.exists() || !QDir().mkpath(target))
@@ -27,38 +33,30 @@ bool CopyTreeReplacing(const QString& source, const QString& target)
     for (const QFileInfo& entry : entries) {
         const QString to = QDir(target).filePath(entry.fileName());
         if (entry.isSymLink())
-            continue; // never follow links out of the tree
+            continue;
         if (entry.isDir())
-            ok = CopyTreeReplacing(entry.absoluteFilePath(), to) && ok;
+            ok = mergeTree(entry.absoluteFilePath(), to, placeFile) && ok;
         else
-            ok = CopyFileReplacing(entry.absoluteFilePath(), to) && ok;
+            ok = placeFile(entry.absoluteFilePath(), to) && ok;
     }
     return ok;
 }
 
+} // namespace
+
+bool CopyTreeReplacing(const QString& source, const QString& target)
+{
+    return mergeTree(source, target, CopyFileReplacing);
+}
+
 bool MoveTreeReplacing(const QString& source, const QString& target)
 {
-    const QDir from(source);
-    if (!from.exists() || !QDir().mkpath(target))
-        return false;
-    bool ok = true;
-    const QFileInfoList entries = from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString to = QDir(target).filePath(entry.fileName());
-        if (entry.isSymLink())
-            continue;
-        if (entry.isDir()) {
-            ok = MoveTreeReplacing(entry.absoluteFilePath(), to) && ok;
-            continue;
-        }
-        if (QFileInfo(to).isDir()) {
-            ok = false;
-            continue;
-        }
+    return mergeTree(source, target, [](const QString& file, const QString& to) {
+        if (QFileInfo(to).isDir())
+            return false;
         QFile::remove(to);
-        ok = QFile::rename(entry.absoluteFilePath(), to) && ok;
-    }
-    return ok;
+        return QFile::rename(file, to);
+    });
 }
 
 bool IsPlainName(const QString& name)
