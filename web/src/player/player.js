@@ -696,7 +696,9 @@ export class Player {
 
   goToPage(index, animate = true) {
     if (!this.view) return;
-    const i = Math.max(0, Math.min(this.pageCount - 1, Math.round(index)));
+    // Pages that cannot turn are never turned to: the reader goes as far as the book opens.
+    const { lo, hi } = this.turnRange();
+    const i = Math.max(lo, Math.min(hi, this.pageCount - 1, Math.round(index)));
     const s = this.settings;
     if (s.password && !this.unlocked && s.pwstart > 0 && i + 1 >= s.pwstart) { this.askPassword(i); return; }
     this.view.turnTo(this.pageToLeaf[i] ?? i, animate);
