@@ -1,17 +1,20 @@
 // Imports a PDF of text-and-picture pages into an empty book, the way the import dialog
 // starts it, and compares the time with one `pdftoppm -jpeg` pass over the same pages at the
 // size of the high-quality page pictures (1600 pixels on the longer side), measured in the
-// same run. Then it times the steps of single pages to show where the time goes.
+// same run. Then it times the work of single pages to show where the time goes.
 //
 //   bench_import [pages]     (default 100)
 //
-// It also runs the import with one page thread more than there are cores, and measures what
-// merely starting a converter costs: every page needs four converter runs.
+// It also runs the import with one page thread more than there are cores, and times the
+// route a page takes when the page converter cannot make it: a converter program per file.
 #include "../support/BenchSupport.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "import/ThreadImport.h"
 #include "import/OrderedConversions.h"
+#include "import/pdf/PageFileSet.h"
+#include "import/pdf/PdfPageConverter.h"
+#include "import/pdf/PdfSource.h"
 #include "import/pdf/QuickPDF.h"
 #include "model/MainProject.h"
 
@@ -94,50 +97,66 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Where the time of a page goes: the steps of a few pages one after the other.
+    // Where the time of a page goes. The page converter's work, in this process: all files of
+    // a page, and of that the drawing and the text.
     const int sample = std::min(pages, 10);
-    TQuickPDF driver;
-    driver.Open(pdf);
     QDir().mkpath(folder + QStringLiteral("steps"));
-    double info = 0, high = 0, low = 0, png = 0, thumb = 0, text = 0, outline = 0;
+    double whole = 0, drawing = 0, text = 0;
+    {
+        PdfOpenResult opened = OpenPdf(pdf, QString());
+        const PageTextSettings settings = ReadPageTextSettings(paths::AppDir() + QStringLiteral("enc/pdfenc"));
+        for (int p = 1; p <= sample; ++p) {
+            const QString stem = folder + QStringLiteral("steps/p%1").arg(p);
+            const PageFileJob job{p, 85, {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
+                                          stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
+                                          stem + QStringLiteral(".jpg")}};
+            t.restart();
+            WritePdfPageFiles(*opened.document, job, settings, nullptr);
+            whole += seconds(t);
+            t.restart();
+            DrawPdfPage(*opened.document, p - 1, PageRasterSize(PageRaster::Plain), true, nullptr, nullptr, nullptr);
+            drawing += seconds(t);
+            t.restart();
+            PdfPageText(*opened.document, p - 1);
+            text += seconds(t);
+        }
+    }
+
+    // The same pages file by file, one converter program per file: the route a page takes
+    // when the page converter cannot make it.
+    TQuickPDF driver;
+    double info = 0, singleFiles = 0, outline = 0, serviceStart = 0;
     t.restart();
-    driver.ReadInfo(QString());
+    driver.Open(pdf);
     info = seconds(t);
     for (int p = 1; p <= sample; ++p) {
-        const QString stem = folder + QStringLiteral("steps/p%1").arg(p);
+        const QString stem = folder + QStringLiteral("steps/f%1").arg(p);
         t.restart();
         driver.ConvertPageToSwf(stem + QStringLiteral("_high.swf"), p, 85, true, SwfModePlain);
-        high += seconds(t);
-        t.restart();
         driver.ConvertPageToSwf(stem + QStringLiteral(".swf"), p, 30, true, SwfModePoly2Bitmap);
-        low += seconds(t);
-        t.restart();
         driver.RenderSwfToPng(stem + QStringLiteral(".swf"));
-        png += seconds(t);
-        t.restart();
         ResizeImageToFile(stem + QStringLiteral(".png"), stem + QStringLiteral(".jpg"), 200, Interpolation::Default, 200);
-        thumb += seconds(t);
-        t.restart();
         driver.ExtractPageText(stem + QStringLiteral(".txt"), p);
-        text += seconds(t);
+        singleFiles += seconds(t);
     }
     t.restart();
     driver.ExtractOutline(folder + QStringLiteral("steps/outline.xml"));
     outline = seconds(t);
-
-    // The cost of starting a converter at all: a page needs four of them (two SWF pages, the
-    // picture, the text), whatever they do once started.
-    const int starts = 20;
-    t.restart();
+    // Starting the page converter and opening the document, once per page thread.
+    const int starts = 5;
     for (int i = 0; i < starts; ++i) {
-        QProcess idle; // started without work: it prints its usage and ends
-        idle.setStandardOutputFile(QProcess::nullDevice());
-        idle.setStandardErrorFile(QProcess::nullDevice());
-        idle.start(paths::AppDir() + QStringLiteral("qelswf"), {});
-        idle.waitForFinished();
+        TQuickPDF fresh;
+        fresh.Open(pdf);
+        const QString stem = folder + QStringLiteral("steps/s%1").arg(i);
+        const PageFileJob job{1, 85, {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
+                                      stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
+                                      stem + QStringLiteral(".jpg")}};
+        t.restart();
+        fresh.ConvertPageFiles(job, nullptr);
+        serviceStart += seconds(t) - whole / sample;
+        fresh.ClosePageService();
     }
-    const double startUp = seconds(t) / starts;
-    const double startFloor = 4 * startUp * pages / threads;
+    serviceStart /= starts;
 
     std::printf("pages: %d, page threads: %d\n", pages, threads);
     std::printf("floor: pdftoppm -jpeg -scale-to 1600, one pass: %.2f s (%.1f pages/s), CPU %.2f s\n", floor,
@@ -150,11 +169,12 @@ int main(int argc, char** argv)
                 parallel.wall / floor, one.wall / floor, parallel.childCpu / floorCpu);
     std::printf("import, %d page threads: %.2f s (ratio to the floor %.1f)\n", threads + 1, extra.wall, extra.wall / floor);
     std::printf("speed-up of the page threads: %.2f\n", one.wall / parallel.wall);
-    std::printf("start-up of one converter: %.3f s; four a page on %d cores alone take %.2f s (%.1f x the floor)\n",
-                startUp, threads, startFloor, startFloor / floor);
-    std::printf("per page, one after the other (%d pages): high SWF %.3f s, low SWF %.3f s, PNG %.3f s, "
-                "thumbnail %.3f s, text %.3f s\n",
-                sample, high / sample, low / sample, png / sample, thumb / sample, text / sample);
-    std::printf("once per import: page information %.3f s, outline %.3f s\n", info, outline);
+    std::printf("per page in the page converter (%d pages): %.3f s, of which drawing %.3f s, text %.3f s, "
+                "the rest (JPEG, scaling, PNG, thumbnail, files) %.3f s\n",
+                sample, whole / sample, drawing / sample, text / sample, (whole - drawing - text) / sample);
+    std::printf("per page file by file (a converter program per file, the fallback): %.3f s\n", singleFiles / sample);
+    std::printf("once per import: page information %.3f s, outline %.3f s; "
+                "once per page thread: page converter start %.3f s\n",
+                info, outline, serviceStart);
     return 0;
 }

@@ -70,7 +70,28 @@ void ResizeImageToFile(const QString& source, const QString& target, int maxWidt
     QImage image = reader.read();
     if (image.isNull())
         throw LeaflineError(QStringLiteral("Cannot read the picture %1: %2").arg(source, reader.errorString()));
+    QImage out = FitImage(image, maxWidth, interpolation, maxHeight);
 
+    const QString ext = QFileInfo(target).suffix().toLower();
+    QByteArray format;
+    if (ext == QLatin1String("png")) format = "png";
+    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) format = "jpg";
+    else if (ext == QLatin1String("gif")) format = "gif";
+    else if (ext == QLatin1String("bmp")) format = "bmp";
+    else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) format = "tif";
+    else throw LeaflineError(QStringLiteral("Unsupported picture format: %1").arg(target));
+
+    if (format == "jpg" || format == "bmp")
+        out = out.convertToFormat(QImage::Format_RGB32);
+    QImageWriter writer(target, format);
+    if (format == "jpg")
+        writer.setQuality(90);
+    if (!writer.write(out))
+        throw LeaflineError(QStringLiteral("Cannot write the picture %1: %2").arg(target, writer.errorString()));
+}
+
+QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, int maxHeight)
+{
     int width = image.width();
     int height = image.height();
     if (maxWidth > 0 || maxHeight > 0) {
@@ -95,23 +116,7 @@ void ResizeImageToFile(const QString& source, const QString& target, int maxWidt
             interpolation == Interpolation::Low ? Qt::FastTransformation : Qt::SmoothTransformation;
         out = image.convertToFormat(QImage::Format_ARGB32).scaled(width, height, Qt::IgnoreAspectRatio, mode);
     }
-
-    const QString ext = QFileInfo(target).suffix().toLower();
-    QByteArray format;
-    if (ext == QLatin1String("png")) format = "png";
-    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) format = "jpg";
-    else if (ext == QLatin1String("gif")) format = "gif";
-    else if (ext == QLatin1String("bmp")) format = "bmp";
-    else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) format = "tif";
-    else throw LeaflineError(QStringLiteral("Unsupported picture format: %1").arg(target));
-
-    if (format == "jpg" || format == "bmp")
-        out = out.convertToFormat(QImage::Format_RGB32);
-    QImageWriter writer(target, format);
-    if (format == "jpg")
-        writer.setQuality(90);
-    if (!writer.write(out))
-        throw LeaflineError(QStringLiteral("Cannot write the picture %1: %2").arg(target, writer.errorString()));
+    return out;
 }
 
 } // namespace leafline

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,5 +19,7 @@ enum class Interpolation { Default = 0, Low = 1, High = 2 };
 // above 0), and saves it in the format named by target's extension. Throws LeaflineError.
 void ResizeImageToFile(const QString& source, const QString& target, int maxWidth,
                        Interpolation interpolation, int maxHeight);
+// The picture fitted as ResizeImageToFile fits it (in 32-bit ARGB).
+QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, int maxHeight);
 
 } // namespace leafline

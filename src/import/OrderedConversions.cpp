@@ -7,8 +7,9 @@
 
 namespace leafline {
 
-OrderedConversions::OrderedConversions(int count, int threads, Convert convert, StopToken stop)
+OrderedConversions::OrderedConversions(int count, int threads, Convert convert, StopToken stop, SlotEnd slotEnd)
     : m_count(count), m_window(std::max(threads, 1) * 2), m_convert(std::move(convert)), m_stop(std::move(stop)),
+      m_slotEnd(std::move(slotEnd)),
       m_state(std::size_t(std::max(count, 0)), State::Waiting), m_error(std::size_t(std::max(count, 0)))
 {
     const int n = std::clamp(threads, 1, std::max(count, 1));
@@ -56,6 +57,8 @@ void OrderedConversions::threadMain(int slot)
         }
         m_changed.notify_all();
     }
+    if (m_slotEnd)
+        m_slotEnd(slot);
     m_changed.notify_all();
 }
 

@@ -21,8 +21,10 @@ public:
     // convert(index, slot): converts entry index; slot (0 .. threads-1) names the thread, so
     // that each thread can keep tools of its own.
     using Convert = std::function<void(int index, int slot)>;
+    // Called by each thread as its last act, so that it can close what it kept open.
+    using SlotEnd = std::function<void(int slot)>;
 
-    OrderedConversions(int count, int threads, Convert convert, StopToken stop);
+    OrderedConversions(int count, int threads, Convert convert, StopToken stop, SlotEnd slotEnd = {});
     // Stops taking new entries and joins the threads (entries being converted are finished).
     ~OrderedConversions();
     OrderedConversions(const OrderedConversions&) = delete;
@@ -43,6 +45,7 @@ private:
     const int m_window; // entries that may be converted ahead of the one waited for
     Convert m_convert;
     StopToken m_stop;
+    SlotEnd m_slotEnd;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

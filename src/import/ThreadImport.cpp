@@ -141,8 +141,9 @@ bool TImportThread::importSource(TQuickPDF& pdf, int source, int pagesBefore)
         drivers.back()->SetFileName(file);
         drivers.back()->SetPassword(pdf.Password());
     }
-    OrderedConversions conversions(m, threads, [&](int k, int slot) { convertPage(*drivers[slot], files[k], pages[k]); },
-                                   stopToken());
+    OrderedConversions conversions(
+        m, threads, [&](int k, int slot) { convertPage(*drivers[slot], files[k], pages[k]); }, stopToken(),
+        [&](int slot) { drivers[slot]->ClosePageService(); });
 
     for (int k = 0; k < m; ++k) {
         const bool converted = conversions.waitFor(k);
@@ -184,6 +185,13 @@ bool TImportThread::importSource(TQuickPDF& pdf, int source, int pagesBefore)
 
 void TImportThread::convertPage(TQuickPDF& pdf, const PdfPageFiles& files, int page)
 {
+    // One request to the page converter makes every file of the page. A page it cannot make
+    // goes through the single converters, with their fallbacks.
+    QString error;
+    if (pdf.ConvertPageFiles({page, m_job.Quality, files}, &error) || stopRequested())
+        return;
+    LogMessage(QStringLiteral("[Import]: page %1: %2; converting it file by file").arg(page).arg(error));
+
     pdf.ConvertPageToSwf(files.high, page, m_job.Quality, true, SwfModePlain);
     pdf.ConvertPageToSwf(files.low, page, 30, true, SwfModePoly2Bitmap);
     pdf.RenderSwfToPng(files.low);

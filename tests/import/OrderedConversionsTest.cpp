@@ -6,9 +6,13 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 using namespace leafline;
 
@@ -18,22 +22,34 @@ TEST(OrderedConversions, EntriesArriveInOrderWhateverOrderTheyFinishIn)
     std::set<int> usedSlots;
     std::atomic<int> converted{0};
     std::vector<int> done(8, 0);
-    OrderedConversions conversions(
-        8, 2,
-        [&](int index, int slot) {
-            QThread::msleep(index % 2 == 0 ? 30 : 1); // odd entries finish first
-            done[std::size_t(index)] = 1;
-            ++converted;
-            std::lock_guard lock(mutex);
-            usedSlots.insert(slot);
-        },
-        StopToken());
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_TRUE(conversions.waitFor(i));
-        EXPECT_EQ(done[std::size_t(i)], 1);
+    std::map<int, std::thread::id> slotThread;
+    std::vector<std::pair<int, bool>> ended; // slot, and whether on the thread that converted for it
+    {
+        OrderedConversions conversions(
+            8, 2,
+            [&](int index, int slot) {
+                QThread::msleep(index % 2 == 0 ? 30 : 1); // odd entries finish first
+                done[std::size_t(index)] = 1;
+                ++converted;
+                std::lock_guard lock(mutex);
+                usedSlots.insert(slot);
+                slotThread[slot] = std::this_thread::get_id();
+            },
+            StopToken(),
+            [&](int slot) {
+                std::lock_guard lock(mutex);
+                ended.emplace_back(slot, slotThread[slot] == std::this_thread::get_id());
+            });
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(conversions.waitFor(i));
+            EXPECT_EQ(done[std::size_t(i)], 1);
+        }
     }
     EXPECT_EQ(converted.load(), 8);
     EXPECT_EQ(usedSlots, (std::set<int>{0, 1}));
+    // Each thread ends its slot itself, once.
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}}));
 }
 
 TEST(OrderedConversions, AnErrorReachesTheUserOfItsEntry)

@@ -34,7 +34,7 @@ QStringList runningConverters()
         const QString name = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
         const QStringList rest = stat.mid(close + 2).split(u' ');
         if (rest.size() > 1 && rest[1] == self && rest[0] != "Z"
-            && QStringList({"qelswf", "swfrender", "pdftotext", "pdfinfo", "pdftohtml"}).contains(name))
+            && QStringList({"qelswf", "swfrender", "pdftotext", "pdfinfo", "pdftohtml", "pdfpages"}).contains(name))
             found << name;
     }
     return found;
@@ -284,14 +284,20 @@ TEST_F(PdfImportTest, SourcesThatDoNotOpenImportNothingAndWriteNothingElsewhere)
 
 TEST_F(PdfImportTest, PagesTheConverterCannotMakeStillBecomePages)
 {
-    // An installation whose page converter writes nothing: it counts how often it is asked.
+    // An installation whose page converters make nothing: the one that makes all files of a
+    // page fails every page, so each goes file by file to the SWF converter, which writes
+    // nothing and counts how often it is asked.
     const QString tools = root() + "tools/";
     QDir().mkpath(tools + "enc");
     for (const char* program : {"pdfinfo", "pdftotext", "pdftohtml", "swfrender"})
         ASSERT_TRUE(QFile::link(paths::AppDir() + program, tools + program));
     QFile::copy(paths::AppDir() + "enc/pdfenc", tools + "enc/pdfenc");
-    WriteFile(tools + "qelswf", "#!/bin/sh\necho run >> \"" + (root() + "qelswf.runs").toUtf8() + "\"\n");
-    QFile::setPermissions(tools + "qelswf", QFile::permissions(tools + "qelswf") | QFileDevice::ExeOwner);
+    auto fake = [&](const QString& name, const QByteArray& body) {
+        WriteFile(tools + name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(tools + name, QFile::permissions(tools + name) | QFileDevice::ExeOwner);
+    };
+    fake("qelswf", "echo run >> \"" + (root() + "qelswf.runs").toUtf8() + "\"\n");
+    fake("pdfpages", "echo 'ready 2'\nwhile read job; do echo 'failed 0 cannot'; done\n");
     qputenv("LEAFLINE_APPDIR", tools.toUtf8());
     paths::initialize(binDir());
 

@@ -67,4 +67,11 @@ void PrintLine(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+int ReportUsage(const QString& problem, const QString& usageLine)
+{
+    PrintLine(stderr, problem);
+    PrintLine(stderr, usageLine);
+    return ToolUsageError;
+}
+
 } // namespace leafline

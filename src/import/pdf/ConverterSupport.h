@@ -25,6 +25,9 @@ QByteArray ReadStandardInput();
 QStringList ToolArguments(int argc, char** argv);
 // One line of text (UTF-8, LF) to stdout or stderr.
 void PrintLine(std::FILE* stream, const QString& text);
+// Prints what is wrong with the command line and the program's usage line to stderr, and
+// gives the exit code for it (ToolUsageError).
+int ReportUsage(const QString& problem, const QString& usageLine);
 
 // Exit codes of the converter programs.
 enum ToolExit : int {

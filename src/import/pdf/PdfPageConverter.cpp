@@ -51,13 +51,13 @@ QString linksMetadata(const Poppler::Page& page, QSizeF sizePt)
 
 } // namespace
 
-QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
-                               const PageSwfOptions& options, QString* error)
+QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth,
+                   QSizeF* sizePt, QString* linksXml, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
-        return QByteArray();
+        return QImage();
     };
     if (pageIndex < 0 || pageIndex >= document.numPages())
         return fail(QStringLiteral("Wrong page number %1 (the document has %2 pages)")
@@ -66,33 +66,39 @@ QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
     if (!page)
         return fail(QStringLiteral("Page %1 cannot be read").arg(pageIndex + 1));
 
-    const QSizeF sizePt = page->pageSizeF(); // crop box, turned by the page's rotation
-    if (!(sizePt.width() > 0 && sizePt.height() > 0) || std::max(sizePt.width(), sizePt.height()) > 200000)
+    const QSizeF size = page->pageSizeF(); // crop box, turned by the page's rotation
+    if (!(size.width() > 0 && size.height() > 0) || std::max(size.width(), size.height()) > 200000)
         return fail(QStringLiteral("Page %1 has no usable size").arg(pageIndex + 1));
 
-    const double dpi = 72.0 * PageRasterSize(options.raster) / std::max(sizePt.width(), sizePt.height());
-    const bool smooth = options.raster != PageRaster::Bitmap;
+    const double dpi = 72.0 * longerSide / std::max(size.width(), size.height());
     document.setRenderHint(Poppler::Document::Antialiasing, smooth);
     document.setRenderHint(Poppler::Document::TextAntialiasing, smooth);
     document.setRenderHint(Poppler::Document::TextHinting, !smooth);
     const QImage picture = page->renderToImage(dpi, dpi);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return fail(QStringLiteral("Page %1 cannot be drawn").arg(pageIndex + 1));
+    if (sizePt)
+        *sizePt = size;
+    if (linksXml)
+        *linksXml = linksMetadata(*page, size);
+    return picture;
+}
 
-    const QByteArray jpeg = EncodeJpeg(picture, options.quality);
+QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality, const QString& linksXml)
+{
+    const QByteArray jpeg = EncodeJpeg(picture, quality);
     if (jpeg.isEmpty())
-        return fail(QStringLiteral("Cannot encode the picture of page %1").arg(pageIndex + 1));
+        return {};
 
     SwfRect frame;
     frame.Xmax = qint32(std::lround(sizePt.width() * swf::TwipsPerPixel));
     frame.Ymax = qint32(std::lround(sizePt.height() * swf::TwipsPerPixel));
-    const QString links = options.internalLinks ? linksMetadata(*page, sizePt) : QString();
 
     SwfWriter writer(frame);
-    writer.addFileAttributes(!links.isEmpty());
+    writer.addFileAttributes(!linksXml.isEmpty());
     writer.addBackgroundColor(Qt::white);
-    if (!links.isEmpty())
-        writer.addMetadata(links);
+    if (!linksXml.isEmpty())
+        writer.addMetadata(linksXml);
     const quint16 bitmap = writer.addJpeg(jpeg);
     SwfShape shape;
     const QTransform toFrame = QTransform::fromScale(double(frame.Xmax) / picture.width(),
@@ -103,6 +109,22 @@ QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
     writer.placeObject(shapeId, 1);
     writer.showFrame();
     return writer.toBytes(false);
+}
+
+QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
+                               const PageSwfOptions& options, QString* error)
+{
+    QSizeF sizePt;
+    QString links;
+    const QImage picture = DrawPdfPage(document, pageIndex, PageRasterSize(options.raster),
+                                       options.raster != PageRaster::Bitmap, &sizePt,
+                                       options.internalLinks ? &links : nullptr, error);
+    if (picture.isNull())
+        return {};
+    const QByteArray swf = PageSwfFromPicture(picture, sizePt, options.quality, links);
+    if (swf.isEmpty() && error)
+        *error = QStringLiteral("Cannot encode the picture of page %1").arg(pageIndex + 1);
+    return swf;
 }
 
 QString PdfPageText(const Poppler::Document& document, int pageIndex)

@@ -1,10 +1,13 @@
 #pragma once
 // What the converter programs make of a PDF page: an SWF page, the page's text, the outline.
 #include <QByteArray>
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 
 namespace Poppler {
 class Document;
+class Page;
 }
 
 namespace leafline {
@@ -27,6 +30,15 @@ int PageRasterSize(PageRaster raster);
 // JPEG bitmap. pageIndex is 0-based. Empty (with a reason) when the page cannot be drawn.
 QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
                                const PageSwfOptions& options, QString* error);
+
+// The page drawn with longerSide pixels on its longer side, anti-aliased when smooth. Null
+// (with a reason) when the page cannot be drawn. sizePt receives the page size in points.
+QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth,
+                   QSizeF* sizePt, QString* linksXml, QString* error);
+
+// An SWF page of the given size in points showing picture as a JPEG bitmap of the quality;
+// linksXml (may be empty) becomes the movie's metadata. Empty when the JPEG cannot be made.
+QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality, const QString& linksXml);
 
 // The page's text in reading order (pageIndex 0-based).
 QString PdfPageText(const Poppler::Document& document, int pageIndex);

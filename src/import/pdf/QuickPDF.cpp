@@ -24,6 +24,7 @@ const QString PdfToText = QStringLiteral("pdftotext");
 const QString PdfToHtml = QStringLiteral("pdftohtml");
 const QString SwfConverter = QStringLiteral("qelswf");
 const QString SwfRender = QStringLiteral("swfrender");
+const QString PageConverter = QStringLiteral("pdfpages");
 const QString EncodingSettings = QStringLiteral("enc/pdfenc");
 
 // Nearest whole number, ties to the even neighbour.
@@ -289,6 +290,19 @@ bool TQuickPDF::ExtractOutline(const QString& xmlFile)
     args << QStringLiteral("-outlinexml") << xmlFile;
     const CapturedOutput out = run(PdfToHtml, args, false, true, m_password.toUtf8(), xmlFile);
     return out.end != CapturedOutput::End::Stopped;
+}
+
+bool TQuickPDF::ConvertPageFiles(const PageFileJob& job, QString* error)
+{
+    if (!m_pageService)
+        m_pageService = std::make_unique<PdfPageService>(ToolPath(PageConverter), m_fileName, m_password,
+                                                         ToolPath(EncodingSettings), m_stop);
+    return m_pageService->convert(job, error);
+}
+
+void TQuickPDF::ClosePageService()
+{
+    m_pageService.reset();
 }
 
 } // namespace leafline

@@ -6,10 +6,13 @@
 // processes one after the other; a stop of the owner's StopToken kills the running converter
 // and makes the operation fail.
 #include "foundation/Worker.h"
+#include "import/pdf/PdfPageService.h"
 #include "import/pdf/RunAndCapture.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace leafline {
 
@@ -54,6 +57,12 @@ public:
     // False when pdftohtml is missing or the run was stopped.
     bool ExtractOutline(const QString& xmlFile);
 
+    // Every file of an imported page in one request to the page converter (pdfpages), which
+    // keeps the document open for further pages until ClosePageService; call both from the
+    // same thread. False (with a reason) when it could not make them all.
+    bool ConvertPageFiles(const PageFileJob& job, QString* error);
+    void ClosePageService();
+
     // Interprets pdfinfo's output as an information run with password does (pageSizes: as
     // ReadPageSizes); ranCleanly: pdfinfo ended normally with exit code 0. Raises
     // LeaflineError for a page count or size that is present but not a number.
@@ -82,6 +91,7 @@ private:
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     QStringList m_pageSizes;
+    std::unique_ptr<PdfPageService> m_pageService;
 };
 
 } // namespace leafline

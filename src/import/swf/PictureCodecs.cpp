@@ -148,6 +148,10 @@ QByteArray EncodePng(const QImage& image, int level)
     }
     png_set_write_fn(png, out.get(), appendPng, flushPng);
     png_set_compression_level(png, std::clamp(level, 0, 9));
+    // The fastest levels also skip the search for the best row filter per row, which costs
+    // more than the deflate itself; "up" alone keeps the files nearly as small.
+    if (level <= 1)
+        png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_IHDR(png, info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

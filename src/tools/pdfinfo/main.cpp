@@ -18,9 +18,7 @@ namespace {
 
 int usage(const QString& problem)
 {
-    PrintLine(stderr, problem);
-    PrintLine(stderr, QStringLiteral("Usage: pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"));
-    return ToolUsageError;
+    return ReportUsage(problem, QStringLiteral("Usage: pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"));
 }
 
 QString sizeText(const QSizeF& s)

@@ -15,10 +15,8 @@ namespace {
 
 int usage(const QString& problem)
 {
-    PrintLine(stderr, problem);
-    PrintLine(stderr, QStringLiteral("Usage: pdftohtml file.pdf [-langcfg file] "
-                                     "[-upw password | --password-stdin] -outlinexml file.xml"));
-    return ToolUsageError;
+    return ReportUsage(problem, QStringLiteral("Usage: pdftohtml file.pdf [-langcfg file] "
+                                               "[-upw password | --password-stdin] -outlinexml file.xml"));
 }
 
 } // namespace

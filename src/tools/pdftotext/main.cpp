@@ -7,9 +7,7 @@
 #include "import/pdf/ConverterSupport.h"
 #include "import/pdf/PdfPageConverter.h"
 #include "import/pdf/PdfSource.h"
-
-#include <QFile>
-#include <QRegularExpression>
+#include "import/pdf/PageTextSettings.h"
 
 #include <algorithm>
 
@@ -19,46 +17,8 @@ namespace {
 
 int usage(const QString& problem)
 {
-    PrintLine(stderr, problem);
-    PrintLine(stderr, QStringLiteral("Usage: pdftotext [-f first] [-l last] [-cfg file] "
-                                     "[-upw password | --password-stdin] file.pdf file.txt"));
-    return ToolUsageError;
-}
-
-struct TextSettings {
-    QString lineEnd = QStringLiteral("\n");
-    bool pageBreaks = false;
-};
-
-TextSettings readSettings(const QString& path)
-{
-    TextSettings s;
-    if (path.isEmpty())
-        return s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        PrintLine(stderr, QStringLiteral("Settings file %1 not read; defaults used").arg(path));
-        return s;
-    }
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (parts.size() < 2)
-            continue;
-        if (parts[0] == QLatin1String("textEOL")) {
-            if (parts[1] == QLatin1String("dos"))
-                s.lineEnd = QStringLiteral("\r\n");
-            else if (parts[1] == QLatin1String("mac"))
-                s.lineEnd = QStringLiteral("\r");
-            else
-                s.lineEnd = QStringLiteral("\n");
-        } else if (parts[0] == QLatin1String("textPageBreaks")) {
-            s.pageBreaks = parts[1] == QLatin1String("yes");
-        }
-    }
-    return s;
+    return ReportUsage(problem, QStringLiteral("Usage: pdftotext [-f first] [-l last] [-cfg file] "
+                                               "[-upw password | --password-stdin] file.pdf file.txt"));
 }
 
 } // namespace
@@ -95,7 +55,10 @@ int main(int argc, char** argv)
         return usage(QStringLiteral("A PDF file and a text file must be named"));
     if (passwordFromInput)
         password = QString::fromUtf8(ReadStandardInput());
-    const TextSettings settings = readSettings(settingsFile);
+    QString warning;
+    const PageTextSettings settings = ReadPageTextSettings(settingsFile, &warning);
+    if (!warning.isEmpty())
+        PrintLine(stderr, warning);
 
     PdfOpenResult opened = OpenPdf(files[0], password);
     if (opened.status != PdfOpenStatus::Ok) {
@@ -111,18 +74,8 @@ int main(int argc, char** argv)
     }
 
     QString text;
-    for (int p = from; p <= to; ++p) {
-        QString page = PdfPageText(*opened.document, p - 1);
-        page.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        page.replace(u'\r', u'\n');
-        if (!page.isEmpty() && !page.endsWith(u'\n'))
-            page += u'\n';
-        if (settings.lineEnd != QLatin1String("\n"))
-            page.replace(QStringLiteral("\n"), settings.lineEnd);
-        text += page;
-        if (settings.pageBreaks)
-            text += u'\f';
-    }
+    for (int p = from; p <= to; ++p)
+        text += FormatPageText(PdfPageText(*opened.document, p - 1), settings);
     QString error;
     if (!WriteOutputFile(files[1], text.toUtf8(), &error)) {
         PrintLine(stderr, error);

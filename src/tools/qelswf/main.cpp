@@ -20,11 +20,9 @@ namespace {
 
 int usage(const QString& problem)
 {
-    PrintLine(stderr, problem);
-    PrintLine(stderr, QStringLiteral("Usage: qelswf [-q] [-t] [-f] [-G] [-T version] [-j quality] "
-                                     "[-P password | --password-stdin] [-s name[=value]]... "
-                                     "-p page file.pdf file.swf"));
-    return ToolUsageError;
+    return ReportUsage(problem, QStringLiteral("Usage: qelswf [-q] [-t] [-f] [-G] [-T version] [-j quality] "
+                                               "[-P password | --password-stdin] [-s name[=value]]... "
+                                               "-p page file.pdf file.swf"));
 }
 
 } // namespace

@@ -21,9 +21,7 @@ constexpr qint64 MaxPixels = qint64(100) * 1000 * 1000;
 
 int usage(const QString& problem)
 {
-    PrintLine(stderr, problem);
-    PrintLine(stderr, QStringLiteral("Usage: swfrender file.swf [-X width] [-Y height] -o file.png"));
-    return ToolUsageError;
+    return ReportUsage(problem, QStringLiteral("Usage: swfrender file.swf [-X width] [-Y height] -o file.png"));
 }
 
 } // namespace
