@@ -1,16 +1,13 @@
 #include "import/pdf/PdfPageService.h"
 
 #include "import/pdf/ConverterSupport.h"
+#include "import/pdf/RunAndCapture.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace leafline {
 
@@ -54,13 +51,7 @@ bool PdfPageService::start(QString* error)
     m_process->setArguments(args);
     m_process->setWorkingDirectory(QFileInfo(m_program).absolutePath());
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    // The converter dies with this program, whatever way it ends.
-    const pid_t parent = getpid();
-    m_process->setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-    });
+    DieWithThisProgram(*m_process);
     m_process->start(QIODevice::ReadWrite);
     if (!m_process->waitForStarted(-1)) {
         *error = QStringLiteral("pdfpages does not start: ") + m_process->errorString();

@@ -22,6 +22,16 @@ QString NormaliseLineBreaks(const QString& text)
     return s;
 }
 
+void DieWithThisProgram(QProcess& process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) // this program ended before the child got here
+            ::_exit(127);
+    });
+}
+
 CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& stop)
 {
     QProcess process;
@@ -35,14 +45,7 @@ CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& s
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setStandardErrorFile(QProcess::nullDevice());
     }
-    // The converter dies with the thread that waits for it, so a killed or crashed program
-    // never leaves converters running behind it.
-    const pid_t parent = getpid();
-    process.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-    });
+    DieWithThisProgram(process);
 
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(-1)) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace leafline {
 
 struct ConverterCommand {
@@ -30,6 +32,10 @@ struct CapturedOutput {
 // the thread that started it. Raises LeaflineError (with the system's reason) when the
 // program cannot be started.
 CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& stop = StopToken());
+
+// Makes the process's program die when the thread that starts it ends, and so with this
+// program however it ends: no converter keeps running behind it. Call before starting it.
+void DieWithThisProgram(QProcess& process);
 
 // Line breaks of text as CR LF.
 QString NormaliseLineBreaks(const QString& text);
