@@ -1,5 +1,6 @@
-// Converts every page of a 50-page PDF the way the import does (high and low SWF page, PNG of
-// the low one, the page text; one converter process per step) and compares the time with one
+// Converts every page of a 50-page PDF with the single converter programs (high and low SWF
+// page, PNG of the low one, the page text; one converter process per step — the route of a page
+// the import's page converter cannot make) and compares the time with one
 // `pdftoppm -r 150 -jpeg` pass over the same pages, measured in the same run.
 //
 //   bench_converters [pages [folder]]   (a folder keeps the PDF and the converted files)
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,11 +26,6 @@ int main(int argc, char** argv)
     qputenv("LEAFLINE_APPDIR", LEAFLINE_BENCH_APPDIR);
     paths::initialize(QCoreApplication::applicationDirPath());
 
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        std::fprintf(stderr, "pdftoppm (poppler-utils) is needed for the baseline\n");
-        return 1;
-    }
     QTemporaryDir dir;
     const QString folder = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path()) + u'/';
     QDir().mkpath(folder);
@@ -39,14 +33,13 @@ int main(int argc, char** argv)
     makePdf(pdf, pages);
 
     // Baseline: one pdftoppm process over all pages.
-    QDir().mkpath(folder + QStringLiteral("ppm"));
-    double cpu = childCpuSeconds();
+    const auto baselinePass = timePdftoppm({QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-jpeg")}, pdf, folder);
+    if (!baselinePass)
+        return 1;
+    const double baseline = baselinePass->wall;
+    const double baselineCpu = baselinePass->cpu;
     QElapsedTimer t;
     t.start();
-    QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-jpeg"), pdf,
-                                 folder + QStringLiteral("ppm/p")});
-    const double baseline = seconds(t);
-    const double baselineCpu = childCpuSeconds() - cpu;
 
     // The import's conversions, page by page, each step timed.
     TQuickPDF driver;
@@ -57,7 +50,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder + QStringLiteral("high"));
     QDir().mkpath(folder + QStringLiteral("low"));
     double high = 0, low = 0, png = 0, text = 0;
-    cpu = childCpuSeconds();
+    const double cpu = childCpuSeconds();
     QElapsedTimer all;
     all.start();
     for (int p = 1; p <= pages; ++p) {

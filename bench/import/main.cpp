@@ -21,8 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -67,25 +65,20 @@ int main(int argc, char** argv)
     qputenv("LEAFLINE_APPDIR", LEAFLINE_BENCH_APPDIR);
     paths::initialize(QCoreApplication::applicationDirPath());
 
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        std::fprintf(stderr, "pdftoppm (poppler-utils) is needed for the baseline\n");
-        return 1;
-    }
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     const QString pdf = folder + QStringLiteral("book.pdf");
     makePdf(pdf, pages);
 
     // Floor: one pdftoppm process over all pages at the high-quality size.
-    QDir().mkpath(folder + QStringLiteral("ppm"));
-    double cpu = childCpuSeconds();
+    const auto floorPass = timePdftoppm({QStringLiteral("-jpeg"), QStringLiteral("-scale-to"), QStringLiteral("1600")},
+                                        pdf, folder);
+    if (!floorPass)
+        return 1;
+    const double floor = floorPass->wall;
+    const double floorCpu = floorPass->cpu;
     QElapsedTimer t;
     t.start();
-    QProcess::execute(pdftoppm, {QStringLiteral("-jpeg"), QStringLiteral("-scale-to"), QStringLiteral("1600"), pdf,
-                                 folder + QStringLiteral("ppm/p")});
-    const double floor = seconds(t);
-    const double floorCpu = childCpuSeconds() - cpu;
 
     const QString filesDir = folder + QStringLiteral("files/");
     const int threads = OrderedConversions::DefaultThreads();

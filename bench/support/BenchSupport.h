@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the benchmarks: the test document they convert and their clocks.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -7,7 +8,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -51,6 +58,29 @@ inline double childCpuSeconds()
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and CPU seconds of one baseline pass.
+struct PassTiming {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// One pdftoppm process over every page of pdf with the given options, writing its pictures
+// into folder/ppm. Nothing (with a message) when pdftoppm (poppler-utils) is missing.
+inline std::optional<PassTiming> timePdftoppm(const QStringList& options, const QString& pdf, const QString& folder)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        std::fprintf(stderr, "pdftoppm (poppler-utils) is needed for the baseline\n");
+        return std::nullopt;
+    }
+    QDir().mkpath(folder + QStringLiteral("/ppm"));
+    const double cpu = childCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    QProcess::execute(pdftoppm, options + QStringList{pdf, folder + QStringLiteral("/ppm/p")});
+    return PassTiming{seconds(t), childCpuSeconds() - cpu};
 }
 
 } // namespace leafline::bench

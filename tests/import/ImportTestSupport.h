@@ -4,8 +4,13 @@
 #include "ConverterTestPdfs.h"
 
 #include "foundation/MessageBus.h"
+#include "foundation/PathGetter.h"
+#include "import/ImportJob.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
 
 #include <QImage>
 #include <QList>
@@ -209,6 +214,35 @@ public:
 private:
     mutable QMutex m_mutex;
     std::vector<TaskMessage> m_messages;
+};
+
+// Base of the import worker tests: a folder for the source files, the book's files folder, a
+// project, and recorders standing in for the progress and the main window.
+class ImportWorkerTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        sources = root() + "sources/";
+        QDir().mkpath(sources);
+        files = paths::FilesDir(true);
+    }
+
+    // A job for the project that reports to the two recorders.
+    ImportJob newJob()
+    {
+        ImportJob job;
+        job.project = &project;
+        job.progressWindow = progress.targetId();
+        job.mainWindow = main.targetId();
+        return job;
+    }
+
+    QString sources;
+    QString files;
+    TProject project;
+    MessageRecorder progress;
+    MessageRecorder main;
 };
 
 // Pages per chapter.

@@ -42,26 +42,15 @@ QStringList runningConverters()
 
 } // namespace
 
-class PdfImportTest : public TempFolderTest {
+class PdfImportTest : public ImportWorkerTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        sources = root() + "sources/";
-        QDir().mkpath(sources);
-        files = paths::FilesDir(true);
-    }
-
     ImportJob jobFor(const QStringList& pdfs, const QStringList& langs = {"en"}, const QString& range = "all")
     {
-        ImportJob job;
-        job.project = &project;
+        ImportJob job = newJob();
         job.Files = pdfs;
         job.Languages = langs;
         job.PageRange = range;
         job.ImportId = NewId();
-        job.progressWindow = progress.targetId();
-        job.mainWindow = main.targetId();
         return job;
     }
     static QString NewId()
@@ -85,12 +74,6 @@ protected:
     {
         return QString::fromUtf8(ReadFile(files + "search_index/" + lang + ".txt"));
     }
-
-    QString sources;
-    QString files;
-    TProject project;
-    MessageRecorder progress;
-    MessageRecorder main;
 };
 
 TEST_F(PdfImportTest, FirstImportsFormFrontCoverInnerPagesAndBackCover)

@@ -41,26 +41,15 @@ void makeMovie(const QString& path)
 
 } // namespace
 
-class PictureImportTest : public TempFolderTest {
+class PictureImportTest : public ImportWorkerTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        sources = root() + "sources/";
-        QDir().mkpath(sources);
-        files = paths::FilesDir(true);
-    }
-
     ImportJob jobFor(const QStringList& names)
     {
-        ImportJob job;
-        job.project = &project;
+        ImportJob job = newJob();
         for (const QString& n : names) {
             job.Files << sources + n;
             job.Languages << "en";
         }
-        job.progressWindow = progress.targetId();
-        job.mainWindow = main.targetId();
         return job;
     }
 
@@ -69,12 +58,6 @@ protected:
         worker.start();
         worker.wait();
     }
-
-    QString sources;
-    QString files;
-    TProject project;
-    MessageRecorder progress;
-    MessageRecorder main;
 };
 
 TEST_F(PictureImportTest, EachKindOfFileIsStoredAsItsPageNeeds)
