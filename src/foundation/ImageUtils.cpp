@@ -90,10 +90,10 @@ void ResizeImageToFile(const QString& source, const QString& target, int maxWidt
         throw LeaflineError(QStringLiteral("Cannot write the picture %1: %2").arg(target, writer.errorString()));
 }
 
-QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, int maxHeight)
+QSize FitSize(QSize size, int maxWidth, int maxHeight)
 {
-    int width = image.width();
-    int height = image.height();
+    int width = size.width();
+    int height = size.height();
     if (maxWidth > 0 || maxHeight > 0) {
         const double boxW = maxWidth > 0 ? maxWidth : 1e9;
         const double boxH = maxHeight > 0 ? maxHeight : 1e9;
@@ -104,10 +104,15 @@ QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, 
             width = static_cast<int>(std::lround(double(width) * boxH / height));
             height = static_cast<int>(boxH);
         }
-        width = std::max(width, 1);
-        height = std::max(height, 1);
     }
+    return {std::max(width, 1), std::max(height, 1)};
+}
 
+QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, int maxHeight)
+{
+    const QSize fitted = FitSize(image.size(), maxWidth, maxHeight);
+    const int width = fitted.width();
+    const int height = fitted.height();
     QImage out;
     if (width == image.width() && height == image.height()) {
         out = image.convertToFormat(QImage::Format_ARGB32);

@@ -19,6 +19,9 @@ enum class Interpolation { Default = 0, Low = 1, High = 2 };
 // above 0), and saves it in the format named by target's extension. Throws LeaflineError.
 void ResizeImageToFile(const QString& source, const QString& target, int maxWidth,
                        Interpolation interpolation, int maxHeight);
+// The size that fits into maxWidth x maxHeight keeping size's aspect (a maximum of 0 or less
+// does not limit); at least 1 x 1.
+QSize FitSize(QSize size, int maxWidth, int maxHeight);
 // The picture fitted as ResizeImageToFile fits it (in 32-bit ARGB).
 QImage FitImage(const QImage& image, int maxWidth, Interpolation interpolation, int maxHeight);
 

@@ -2,6 +2,7 @@
 #include "import/WorkerJoin.h"
 
 #include "foundation/Errors.h"
+#include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
@@ -20,25 +21,15 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 namespace leafline {
 namespace {
 
-QSize fitInto(QSize size, int box)
-{
-    if (size.isEmpty())
-        return size;
-    if (size.width() >= size.height())
-        return {box, std::max(1, int(std::lround(double(size.height()) * box / size.width())))};
-    return {std::max(1, int(std::lround(double(size.width()) * box / size.height()))), box};
-}
-
 void saveThumbnail(const QImage& picture, const QString& target)
 {
-    const QSize size = fitInto(picture.size(), 200);
+    const QSize size = FitSize(picture.size(), 200, 200);
     QImage thumbnail(size, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
     {

@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <cmath>
 
 namespace leafline {
 namespace {
@@ -45,9 +44,7 @@ QSize FitLongerSide(QSize size, int side)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return {};
-    if (size.width() >= size.height())
-        return QSize(side, int(std::lround(double(size.height()) * side / size.width())));
-    return QSize(int(std::lround(double(size.width()) * side / size.height())), side);
+    return FitSize(size, side, side);
 }
 
 QImage LoadSourcePicture(const QString& path)

@@ -19,15 +19,6 @@ constexpr int LowQuality = 30;
 constexpr int ThumbnailSide = 200;
 constexpr int ThumbnailQuality = 90;
 
-// The picture with longerSide pixels on its longer side.
-QImage scaledToLongerSide(const QImage& picture, int longerSide)
-{
-    const double factor = double(longerSide) / std::max(picture.width(), picture.height());
-    const int width = std::max(1, int(std::lround(picture.width() * factor)));
-    const int height = std::max(1, int(std::lround(picture.height() * factor)));
-    return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 // The page picture has the SWF page's frame size in whole pixels, as a renderer of the
 // low-quality page would draw it.
 QSize framePixels(QSizeF sizePt)
@@ -59,7 +50,9 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
     if (!WriteOutputFile(job.files.high, highSwf, error))
         return false;
 
-    const QImage low = scaledToLongerSide(high, PageRasterSize(PageRaster::Poly2Bitmap));
+    const int lowSide = PageRasterSize(PageRaster::Poly2Bitmap);
+    const QImage low = high.scaled(FitSize(high.size(), lowSide, lowSide), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
     const QByteArray lowSwf = PageSwfFromPicture(low, sizePt, LowQuality, links);
     if (lowSwf.isEmpty())
         return fail(QStringLiteral("Cannot encode the picture of page %1").arg(job.page));
