@@ -1,3 +1,4 @@
+// @ts-check
 // Benchmark: time to the first visible page and the bytes fetched before it,
 // for a 500-page book against a 10-page book (the baseline) measured in the
 // same run, both published the same way and opened from a local server in

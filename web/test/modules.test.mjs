@@ -1,3 +1,4 @@
+// @ts-check
 // The runtime's pure modules, in node: expressions, check values, SWF reading,
 // password hashes.
 import test from 'node:test';

@@ -1,3 +1,4 @@
+// @ts-check
 // Browser tests of the book player (HTML edition) in Debian's Chromium: a
 // sample book put together as the publisher does, opened from a local server
 // and straight from disk.

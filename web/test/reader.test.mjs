@@ -1,3 +1,4 @@
+// @ts-check
 // Browser tests of the HTML5 reader (mobile/ of a published book) on phone and
 // tablet screens, from a local server and straight from disk.
 import test, { before, after } from 'node:test';

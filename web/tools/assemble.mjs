@@ -1,3 +1,4 @@
+// @ts-check
 // Puts a book folder together the way the publisher does, from a book's own
 // files (see make-fixture.mjs) and the installation folder (AppDir): the page,
 // the movies, the runtime archives, languages, flags, sounds, the template,

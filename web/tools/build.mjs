@@ -1,3 +1,4 @@
+// @ts-check
 // Builds the runtime into one folder laid out like the installation folder:
 //   js/leafline.js, js/movie.html      the player (classic script: works from file://)
 //   other/index.html                   page of a published book (###width### ...)
@@ -19,6 +20,7 @@ const out = path.resolve(outArg > 0 ? process.argv[outArg + 1] : path.join(web, 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 
+/** @type {import('esbuild').BuildOptions} */
 const common = {
   bundle: true,
   format: 'iife',

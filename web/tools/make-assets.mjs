@@ -1,3 +1,4 @@
+// @ts-check
 // Pictures and sounds the build makes: flags of the reader-interface languages,
 // the HTML5 reader's icons, the page-turn and click sounds.
 import fs from 'node:fs';

@@ -1,3 +1,4 @@
+// @ts-check
 // Pictures of the background gallery (templates/data/backgrounds/<category>/):
 // N.jpg, N_thumb.jpg and N.ini with the fill style, drawn in Chromium.
 import fs from 'node:fs';

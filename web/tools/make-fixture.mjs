@@ -1,3 +1,4 @@
+// @ts-check
 // Makes a sample book folder laid out as the publisher writes it (book.xml,
 // files/data, files/pages as SWF page files, files/search_index, and the HTML5
 // edition's mobile/data and mobile/content), with page pictures drawn in

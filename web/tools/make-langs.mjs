@@ -1,3 +1,4 @@
+// @ts-check
 // Writes the reader-interface language files of the installation folder
 // (appdata/data/langs/<code>/*.xml). Run after changing the table below.
 import fs from 'node:fs';

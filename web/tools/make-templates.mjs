@@ -1,3 +1,4 @@
+// @ts-check
 // Writes the template catalogue of the installation folder:
 // templates/templates.xml, templates/style/order.xml, the layouts in
 // templates/data/layouts/ and each template's skin folder. Run after changes.

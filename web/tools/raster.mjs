@@ -1,3 +1,4 @@
+// @ts-check
 // Tiny raster drawing and PNG/WAV writers for the pictures and sounds the build
 // makes itself (flags, reader icons, page-turn and click sounds).
 import zlib from 'node:zlib';

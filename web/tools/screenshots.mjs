@@ -1,3 +1,4 @@
+// @ts-check
 // Screenshots of the four templates on the sample book: docs/<category>_<name>.png
 // for readers of the repository and the template gallery's thumbnails
 // appdata/data/templates/style/<category>/<name>.jpg.

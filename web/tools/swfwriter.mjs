@@ -1,3 +1,4 @@
+// @ts-check
 // A small SWF writer for the test fixtures and the benchmark books: page files
 // (one bitmap filling the frame) and movie files (a Metadata tag naming the role).
 import zlib from 'node:zlib';

@@ -1,3 +1,4 @@
+// @ts-check
 // The value forms of the book's description files: anchor expressions over
 // pw, ph, w, h and the background forms image(...), color(...), gradient(...).
 // Expressions are evaluated by a small parser, never by the script engine.
@@ -105,7 +106,7 @@ export function evalAnchors(text, pw, ph, w = 0, h = 0) {
 // byte when present) as a CSS colour.
 export function parseColor(text, fallback = null) {
   if (text === null || text === undefined) return fallback;
-  let t = String(text).trim();
+  const t = String(text).trim();
   let n;
   if (/^0x[0-9a-f]+$/i.test(t)) n = parseInt(t.slice(2), 16);
   else if (/^#[0-9a-f]{6}$/i.test(t)) n = parseInt(t.slice(1), 16);

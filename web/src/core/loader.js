@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the book's files relative to its root folder. Over HTTP and inside the
 // desktop program a plain request works; a book opened straight from disk
 // (file://) cannot read files, so the loader falls back to the script copies the

@@ -1,3 +1,4 @@
+// @ts-check
 // Book passwords: "sha256:<salt>:<hex of SHA-256(salt + password)>" is what a
 // published book should carry; a plain text (the design preview sends one) is
 // compared as it is. The hash is computed here because pages opened over a

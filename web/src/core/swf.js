@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the SWF files of this product: the movie files (frame size and the role
 // in their Metadata tag) and page or element files (bitmaps and shapes placed
 // with matrices). The first frame is drawn into a 2D canvas; a frame that is one
@@ -247,6 +248,11 @@ async function jpegWithAlpha(jpeg, alphaZ) {
   return { image: await createImageBitmap(img), blob: null };
 }
 
+/**
+ * @param {number} w
+ * @param {number} h
+ * @returns {{ width: number, height: number, getContext(kind: '2d'): CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D }}
+ */
 function makeCanvas(w, h) {
   if (typeof OffscreenCanvas !== 'undefined' && typeof document === 'undefined') return new OffscreenCanvas(w, h);
   const c = document.createElement('canvas');
@@ -355,6 +361,7 @@ export function parseShape(data, code) {
       let dx = 0;
       let dy = 0;
       if (r.ub(1)) { dx = r.sb(n); dy = r.sb(n); }
+      // eslint-disable-next-line no-dupe-else-if -- each test reads the next bit of the edge record
       else if (r.ub(1)) dy = r.sb(n);
       else dx = r.sb(n);
       group.edges.push({ x0: x, y0: y, x1: x + dx, y1: y + dy, f0, f1, ln });

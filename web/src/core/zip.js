@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the ZIP archive at the tail of a standalone SWF: the SWF, then the ZIP,
 // then the ZIP's length as 4 bytes big-endian. Entries are stored; deflated
 // entries are inflated where the browser can.

@@ -1,3 +1,4 @@
+// @ts-check
 // The book as the player sees it: book.xml's settings, its pages in reading
 // order (chapters flattened) with their picture sources, the bookmarks, and the
 // other description files it names.

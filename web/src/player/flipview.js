@@ -1,3 +1,4 @@
+// @ts-check
 // The turning book: page-flip draws the pages and the turning; this view adds
 // what it lacks — right-to-left reading, landscape pages across a spread,
 // centred closed covers, page edges, spine, reflection — and keeps only the

@@ -1,3 +1,4 @@
+// @ts-check
 export const ICONS = {
   first: 'M6 5h2v14H6zM19 5v14l-10-7z',
   previous: 'M15 5v14L5 12z',

@@ -1,3 +1,4 @@
+// @ts-check
 // The book's reader-interface languages: files/langs/<code>/<file>.xml, whose
 // children carry the text's key in their "name" attribute.
 import { parseXml, root, attr, elements } from '../core/xml.js';

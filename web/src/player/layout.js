@@ -1,3 +1,4 @@
+// @ts-check
 // layout.xml: the frame around the book (magazine area and its background, the
 // navigation bars, title, panels, anchor sets, brand logo).
 import { parseXml, root, attr, boolAttr, numAttr, path } from '../core/xml.js';
@@ -13,6 +14,11 @@ function bg(el) {
   } : null;
 }
 
+/**
+ * Anchor sets of a float element by the state of the side panel.
+ * @param {Element | null} el
+ * @returns {{ normal?: string, left?: string, leftmini?: string, bottom?: string }}
+ */
 function anchors(el) {
   return el ? { normal: attr(el, 'normal'), left: attr(el, 'left'), leftmini: attr(el, 'leftmini'), bottom: attr(el, 'bottom') } : {};
 }
@@ -53,16 +59,21 @@ export function parseBrand(el) {
   } : null;
 }
 
+/** @typedef {{ normal?: string, left?: string, leftmini?: string, bottom?: string }} AnchorSet */
+/** @typedef {{ anchors: string, background: string, repeat?: boolean, alpha: number, width?: number, height?: number }} Backdrop */
+
 export const DEFAULT_LAYOUT = {
   name: 'normal',
   category: 'float',
   magazineTitle: null,
+  /** @type {Backdrop} */
   magazineBg: { anchors: '0,0,pw,ph', background: 'gradient(linear-v,0xE8E8E8,0xA9A9A9)', repeat: false, alpha: 1 },
   navTitle: { color: 0x333333, font: 'Verdana', size: 14, bold: true, underline: false, italic: false, url: '' },
   navTop: { anchors: '0,0,pw,36', background: 'color(0xFFFFFF)', alpha: 0.8 },
   navBottom: { anchors: '0,ph-48,pw,ph', background: 'color(0xFFFFFF)', alpha: 0.8 },
   navButton: { width: 28, height: 28 },
   panels: {},
+  /** @type {Record<'magazine' | 'innerbg' | 'topbar' | 'bottombar', AnchorSet>} */
   float: {
     magazine: { normal: '20,46,pw-20,ph-58' },
     innerbg: {},

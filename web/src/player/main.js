@@ -1,3 +1,4 @@
+// @ts-check
 // Entry of the runtime. A published book's index.html calls Leafline.start()
 // on its element (data-movie, data-width, data-height); the desktop program
 // opens js/movie.html?movie=<file URL of the SWF>&host=qt. The movie file names

@@ -1,3 +1,4 @@
+// @ts-check
 // Page pictures: a SWF page file is read and drawn by the runtime, any other
 // source is a picture the browser shows. Only pages near the open spread are
 // kept; the rest are released so memory stays bounded in long books.

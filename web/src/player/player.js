@@ -1,3 +1,4 @@
+// @ts-check
 // The book player of the HTML edition: reads the published (or working) book
 // folder and shows the book in its frame with the toolbar of buttoncfg.xml.
 import { Loader, loadScript } from '../core/loader.js';
@@ -51,7 +52,22 @@ function installCss() {
   document.head.appendChild(h('style', { text: PLAYER_CSS }));
 }
 
+/**
+ * @typedef {object} PlayerOptions
+ * @property {string} [baseUrl] the book's folder
+ * @property {number} [width] the page size the page that started the player gives, before book.xml is read
+ * @property {number} [height]
+ * @property {(name: string, args: unknown[]) => void} [events] receives the events for the desktop program
+ * @property {boolean | null} [mini] mini mode forced on (true) or left to the book (null)
+ * @property {Loader | null} [loader] reads the book's files (one for baseUrl when not given)
+ * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
+ */
+
 export class Player {
+  /**
+   * @param {HTMLElement} container
+   * @param {PlayerOptions} [options]
+   */
   constructor(container, { baseUrl, width = 0, height = 0, events = () => {}, mini = null, loader = null, bookText = null } = {}) {
     this.container = container;
     this.baseUrl = baseUrl;
@@ -76,6 +92,11 @@ export class Player {
     this.listeners = new Set();
     this.firstShown = null;
     this.firstShownAt = 0;
+    /** @type {string | null} the side panel that is open (the plug-ins set it) */
+    this.sideOpen = null;
+    // Hard covers and hard pages as the design settings last set them.
+    this.hardCover = false;
+    this.hardPage = false;
   }
 
   t(key, ...v) { return this.langs.t(key, ...v); }
@@ -291,7 +312,7 @@ export class Player {
 
   applyBackground() {
     const L = this.layout;
-    const bg = L.magazineBg || {};
+    const bg = L.magazineBg || /** @type {Partial<import('./layout.js').Backdrop>} */ ({});
     const parsed = parseBackground(bg.background);
     const center = /\(pw-w\)\/2/.test(bg.anchors || '');
     Object.assign(this.bgLayer.style, {

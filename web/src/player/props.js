@@ -1,3 +1,4 @@
+// @ts-check
 // Live design settings sent by the desktop program ("as_bookprop", name and
 // value), applied to the running player without reloading the book.
 import { parseButtonConfig } from './book.js';

@@ -1,3 +1,4 @@
+// @ts-check
 // Player plug-ins (files/plugins/panels.js): the panels and windows opened from
 // the toolbar — contents, thumbnails, bookmarks, search, print, share, text
 // selection, drawing, about, bookcase and the language switch. Loaded after the

@@ -1,3 +1,4 @@
+// @ts-check
 // The HTML5 reader (mobile/ of a published book): reads mobile/data/*.xml and
 // shows the page renditions — one page in portrait, two in landscape — with
 // swipe, pinch zoom and the menus of bookinfo.xml.
@@ -119,6 +120,10 @@ function parseSounds(xmlText) {
 let cssDone = false;
 
 export class Reader {
+  /**
+   * @param {HTMLElement} container
+   * @param {{ baseUrl?: string }} [options] baseUrl: the folder of the edition (mobile/)
+   */
   constructor(container, { baseUrl } = {}) {
     this.container = container;
     this.loader = new Loader(baseUrl, { dataScript: 'data/bookdata.js' });
@@ -400,7 +405,7 @@ export class Reader {
     this.stage.addEventListener('pointercancel', up);
     this.stage.addEventListener('dblclick', (e) => { if (e.target.closest('.lr-book')) this.setZoom(this.zoom > 1 ? 1 : 2); });
     document.addEventListener('keydown', (e) => {
-      if (/^(INPUT|TEXTAREA)$/.test(e.target.tagName)) return;
+      if (e.target instanceof Element && /^(INPUT|TEXTAREA)$/.test(e.target.tagName)) return;
       if (e.key === 'ArrowRight') this.turn(this.rtl ? -1 : 1);
       if (e.key === 'ArrowLeft') this.turn(this.rtl ? 1 : -1);
       if (e.key === 'Escape') { this.setZoom(1); this.panel.hidden = true; }

@@ -1,3 +1,4 @@
+// @ts-check
 // Where the tests find the installation folder and put their temporary books.
 import fs from 'node:fs';
 import os from 'node:os';

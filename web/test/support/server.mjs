@@ -1,3 +1,4 @@
+// @ts-check
 // A small static file server on 127.0.0.1 for the browser tests and the
 // benchmark; it counts the bytes it sends.
 import http from 'node:http';
@@ -23,7 +24,7 @@ export async function serve(root) {
       res.end(body);
     });
   });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  const { port } = server.address();
+  await new Promise((r) => server.listen(0, '127.0.0.1', () => r(undefined)));
+  const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
   return { url: `http://127.0.0.1:${port}/`, stats, close: () => new Promise((r) => server.close(r)) };
 }
