@@ -17,7 +17,15 @@ const browser = await launchChromium();
 
 async function publish(name, pages) {
   const src = path.join(work, name + '-src');
-  await makeBook(src, { pages, mobile: false, withHigh: false, low: 700, langs: ['en'], browser, title: `Bench ${pages}` });
+  await makeBook(src, {
+    pages,
+    mobile: false,
+    withHigh: false,
+    low: 700,
+    langs: ['en'],
+    browser,
+    title: `Bench ${pages}`,
+  });
   return assemble(src, appDir(), path.join(work, name), { offline: false });
 }
 
@@ -34,15 +42,26 @@ async function measure(name) {
     const shownAt = window.leaflinePlayer.firstShownAt;
     const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= shownAt);
     const nav = performance.getEntriesByType('navigation')[0];
-    const bytes = before.reduce((n, e) => n + (e.transferSize || e.encodedBodySize || 0), nav ? nav.transferSize || 0 : 0);
+    const bytes = before.reduce(
+      (n, e) => n + (e.transferSize || e.encodedBodySize || 0),
+      nav ? nav.transferSize || 0 : 0,
+    );
     const pictures = before.filter((e) => /\/files\/pages\//.test(e.name));
-    return { ms: shownAt, bytes, pictures: pictures.length, pictureBytes: pictures.reduce((n, e) => n + (e.encodedBodySize || 0), 0) };
+    return {
+      ms: shownAt,
+      bytes,
+      pictures: pictures.length,
+      pictureBytes: pictures.reduce((n, e) => n + (e.encodedBodySize || 0), 0),
+    };
   });
   await context.close();
   return r;
 }
 
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+};
 const results = { small: [], large: [] };
 await measure('small');
 await measure('large');
@@ -50,14 +69,21 @@ for (let i = 0; i < runs; i++) {
   results.small.push(await measure('small'));
   results.large.push(await measure('large'));
 }
-const sum = (k) => Object.fromEntries(['ms', 'bytes', 'pictures', 'pictureBytes'].map((f) => [f, median(results[k].map((r) => r[f]))]));
+const sum = (k) =>
+  Object.fromEntries(['ms', 'bytes', 'pictures', 'pictureBytes'].map((f) => [f, median(results[k].map((r) => r[f]))]));
 const s = sum('small');
 const l = sum('large');
 const firstSpread = fs.statSync(path.join(work, 'large/files/pages/en/low/page0001.swf')).size;
-console.log(`baseline  10 pages: first page after ${s.ms.toFixed(0)} ms, ${s.bytes} bytes fetched, ${s.pictures} page files (${s.pictureBytes} bytes)`);
-console.log(`         500 pages: first page after ${l.ms.toFixed(0)} ms, ${l.bytes} bytes fetched, ${l.pictures} page files (${l.pictureBytes} bytes)`);
+console.log(
+  `baseline  10 pages: first page after ${s.ms.toFixed(0)} ms, ${s.bytes} bytes fetched, ${s.pictures} page files (${s.pictureBytes} bytes)`,
+);
+console.log(
+  `         500 pages: first page after ${l.ms.toFixed(0)} ms, ${l.bytes} bytes fetched, ${l.pictures} page files (${l.pictureBytes} bytes)`,
+);
 console.log(`ratio time 500/10: ${(l.ms / s.ms).toFixed(2)}   (goal <= 1.2)`);
-console.log(`ratio bytes 500/10: ${(l.bytes / s.bytes).toFixed(2)}   page files before the first page: ${l.pictures} (the first spread is 1 page, ${firstSpread} bytes)`);
+console.log(
+  `ratio bytes 500/10: ${(l.bytes / s.bytes).toFixed(2)}   page files before the first page: ${l.pictures} (the first spread is 1 page, ${firstSpread} bytes)`,
+);
 await browser.close();
 await server.close();
 fs.rmSync(work, { recursive: true, force: true });

@@ -18,7 +18,8 @@ test('anchor expressions', () => {
     ['24,50,pw-24,ph-62', 1000, 700, 0, 0, { x: 24, y: 50, width: 952, height: 588 }],
   ];
   for (const [text, pw, ph, w, h, want] of cases) assert.deepEqual(evalAnchors(text, pw, ph, w, h), want, text);
-  for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1']) assert.equal(evalAnchors(bad, 100, 100), null, bad);
+  for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1'])
+    assert.equal(evalAnchors(bad, 100, 100), null, bad);
 });
 
 test('background forms', () => {
@@ -60,7 +61,13 @@ test('SWF movie files: frame size and role, plain and compressed', async () => {
 });
 
 test('SWF shapes become closed contours', async () => {
-  const swf = await readSwf(swfFile({ width: 100, height: 50, tags: [defineSolidRect(1, 200, 100, 1000, 400, 0x336699), showFrame(), endTag()] }));
+  const swf = await readSwf(
+    swfFile({
+      width: 100,
+      height: 50,
+      tags: [defineSolidRect(1, 200, 100, 1000, 400, 0x336699), showFrame(), endTag()],
+    }),
+  );
   const shape = parseShape(swf.tags[0].data, swf.tags[0].code);
   assert.deepEqual(shape.bounds, { xmin: 200, xmax: 1200, ymin: 100, ymax: 500 });
   const g = shape.groups[0];
@@ -75,6 +82,12 @@ test('SWF shapes become closed contours', async () => {
 test('book passwords', async () => {
   assert.equal(sha256Hex('abc'), 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
   const stored = 'sha256:s1:' + sha256Hex('s1' + 'open sesame');
-  const cases = [['', 'x', true], ['plain', 'plain', true], ['plain', 'Plain', false], [stored, 'open sesame', true], [stored, 'open', false]];
+  const cases = [
+    ['', 'x', true],
+    ['plain', 'plain', true],
+    ['plain', 'Plain', false],
+    [stored, 'open sesame', true],
+    [stored, 'open', false],
+  ];
   for (const [s, e, want] of cases) assert.equal(await verifyPassword(s, e), want, `${s} / ${e}`);
 });

@@ -30,8 +30,23 @@ before(async () => {
   root = tempDir('player');
   book('sample');
   book('rtl', { patchBook: (t) => t.replace('ltr="true"', 'ltr="false"') });
-  book('markup', { patchBook: (t) => t.replace('title="Leafline Sample Book"', 'title="&lt;script&gt;window.__pwned=1&lt;/script&gt; &amp; &lt;b&gt;bold&lt;/b&gt;"') });
-  const broken = book('broken', { removeFiles: ['files/pages/en/low/page5.swf', 'files/pages/en/high/page5.swf', 'files/pages/fr/low/page5.swf', 'files/pages/fr/high/page5.swf', 'files/data/layout.xml', 'files/langs/fr/navigationbar.xml'] });
+  book('markup', {
+    patchBook: (t) =>
+      t.replace(
+        'title="Leafline Sample Book"',
+        'title="&lt;script&gt;window.__pwned=1&lt;/script&gt; &amp; &lt;b&gt;bold&lt;/b&gt;"',
+      ),
+  });
+  const broken = book('broken', {
+    removeFiles: [
+      'files/pages/en/low/page5.swf',
+      'files/pages/en/high/page5.swf',
+      'files/pages/fr/low/page5.swf',
+      'files/pages/fr/high/page5.swf',
+      'files/data/layout.xml',
+      'files/langs/fr/navigationbar.xml',
+    ],
+  });
   fs.writeFileSync(path.join(broken, 'files/data/toc.xml'), '<contents><content page="1" title="unclosed"></contents>');
   server = await serve(root);
   browser = await launchChromium();
@@ -89,7 +104,7 @@ test('right-to-left books turn the other way', async () => {
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
   const x = (n) => page.$eval(`.ll-leaf[data-page="${n}"]`, (el) => el.getBoundingClientRect().left);
-  assert.ok(await x(2) > await x(3), 'page 2 is on the right of page 3');
+  assert.ok((await x(2)) > (await x(3)), 'page 2 is on the right of page 3');
   await page.keyboard.press('ArrowLeft');
   await waitPages(page, '4,5');
   await page.keyboard.press('ArrowRight');
@@ -99,33 +114,33 @@ test('right-to-left books turn the other way', async () => {
 
 test('contents, search, go-to-page and zoom, from a server and from disk', async () => {
   for (const url of [httpUrl('sample'), fileUrl('sample')]) {
-  const page = await open(url);
-  await press(page, 'btn_toc');
-  await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
-  await waitPages(page, '6,7');
-  await press(page, 'btn_first');
-  await waitPages(page, '1');
-  await press(page, 'btn_search');
-  await page.fill('.ll-search-input', 'LIGHTHOUSE');
-  await page.press('.ll-search-input', 'Enter');
-  await waitPages(page, '6,7');
-  const hits = await page.$$eval('.ll-search-results .ll-entry-page', (els) => els.map((e) => e.textContent));
-  assert.deepEqual(hits, ['7']);
-  await page.fill('.ll-search-input', 'nowhere-to-be-found');
-  await page.press('.ll-search-input', 'Enter');
-  await page.waitForSelector('.ll-noresult');
-  await page.fill('.ll-goto', '10');
-  await page.press('.ll-goto', 'Enter');
-  await waitPages(page, '10,11');
-  await press(page, 'btn_zoomin');
-  await page.waitForSelector('.ll-zoom .ll-zoom-page img');
-  assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.zoom), '2');
-  const w = await page.$eval('.ll-zoom-page', (el) => el.getBoundingClientRect().width);
-  const pw = await page.evaluate(() => window.leaflinePlayer.view.flip.getBoundsRect().pageWidth);
-  assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
-  await press(page, 'btn_zoomout');
-  await page.waitForSelector('.ll-zoom', { state: 'detached' });
-  await page.close();
+    const page = await open(url);
+    await press(page, 'btn_toc');
+    await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
+    await waitPages(page, '6,7');
+    await press(page, 'btn_first');
+    await waitPages(page, '1');
+    await press(page, 'btn_search');
+    await page.fill('.ll-search-input', 'LIGHTHOUSE');
+    await page.press('.ll-search-input', 'Enter');
+    await waitPages(page, '6,7');
+    const hits = await page.$$eval('.ll-search-results .ll-entry-page', (els) => els.map((e) => e.textContent));
+    assert.deepEqual(hits, ['7']);
+    await page.fill('.ll-search-input', 'nowhere-to-be-found');
+    await page.press('.ll-search-input', 'Enter');
+    await page.waitForSelector('.ll-noresult');
+    await page.fill('.ll-goto', '10');
+    await page.press('.ll-goto', 'Enter');
+    await waitPages(page, '10,11');
+    await press(page, 'btn_zoomin');
+    await page.waitForSelector('.ll-zoom .ll-zoom-page img');
+    assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.zoom), '2');
+    const w = await page.$eval('.ll-zoom-page', (el) => el.getBoundingClientRect().width);
+    const pw = await page.evaluate(() => window.leaflinePlayer.view.flip.getBoundsRect().pageWidth);
+    assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
+    await press(page, 'btn_zoomout');
+    await page.waitForSelector('.ll-zoom', { state: 'detached' });
+    await page.close();
   }
 });
 
@@ -159,7 +174,9 @@ test('every toolbar button opens what it names', async () => {
 
 test('a password keeps the pages from its start page closed', async () => {
   const stored = 'sha256:pepper:' + sha256Hex('pepper' + 'open sesame');
-  book('locked', { patchBook: (t) => t.replace('password=""', `password="${stored}"`).replace('pwstart="0"', 'pwstart="4"') });
+  book('locked', {
+    patchBook: (t) => t.replace('password=""', `password="${stored}"`).replace('pwstart="0"', 'pwstart="4"'),
+  });
   const page = await open(httpUrl('locked'));
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
@@ -192,7 +209,10 @@ test('switches the interface language with flags', async () => {
 
 test('text from the book is shown as text', async () => {
   const page = await open(httpUrl('markup'));
-  assert.equal(await page.$eval('.ll-title', (el) => el.textContent), '<script>window.__pwned=1</script> & <b>bold</b>');
+  assert.equal(
+    await page.$eval('.ll-title', (el) => el.textContent),
+    '<script>window.__pwned=1</script> & <b>bold</b>',
+  );
   assert.equal(await page.$$eval('.ll-title *', (els) => els.length), 0);
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
@@ -223,18 +243,41 @@ test('missing and damaged files: the book still opens with placeholders', async 
 test('desktop bridge: de_complete and live design settings', async () => {
   const page = await open(`${server.url}sample/js/movie.html?movie=../book.swf`);
   await page.waitForFunction(() => window.leaflineMovie.events.some((e) => e.includes('name="de_complete"')));
-  assert.equal(await page.evaluate(() => window.leaflineMovie.events[0]), '<invoke name="de_complete" returntype="xml"><arguments/></invoke>');
-  const call = (name, value) => page.evaluate(([n, v]) => {
-    const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-    const arg = v === true ? '<true/>' : v === false ? '<false/>' : typeof v === 'number' ? `<number>${v}</number>` : `<string>${esc(v)}</string>`;
-    return window.leaflineMovie.callFunction(`<invoke name="as_bookprop" returntype="xml"><arguments><string>${n}</string>${arg}</arguments></invoke>`);
-  }, [name, value]);
+  assert.equal(
+    await page.evaluate(() => window.leaflineMovie.events[0]),
+    '<invoke name="de_complete" returntype="xml"><arguments/></invoke>',
+  );
+  const call = (name, value) =>
+    page.evaluate(
+      ([n, v]) => {
+        const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+        const arg =
+          v === true
+            ? '<true/>'
+            : v === false
+              ? '<false/>'
+              : typeof v === 'number'
+                ? `<number>${v}</number>`
+                : `<string>${esc(v)}</string>`;
+        return window.leaflineMovie.callFunction(
+          `<invoke name="as_bookprop" returntype="xml"><arguments><string>${n}</string>${arg}</arguments></invoke>`,
+        );
+      },
+      [name, value],
+    );
   const read = (name) => page.evaluate((n) => window.leaflineMovie.getBookProp(n), name);
-  const cfg = fs.readFileSync(path.join(books.sample, 'files/data/buttoncfg.xml'), 'utf8').replace('name="btn_print" visible="true"', 'name="btn_print" visible="false"');
+  const cfg = fs
+    .readFileSync(path.join(books.sample, 'files/data/buttoncfg.xml'), 'utf8')
+    .replace('name="btn_print" visible="true"', 'name="btn_print" visible="false"');
   const cases = [
     ['hardcover', true, 'hardcover', 'true'],
     ['booktitle', 'Live <title>', 'booktitle', 'Live <title>'],
-    ['background', 'gradient(radial,16711680,255)', 'background', 'radial-gradient(circle, rgb(255, 0, 0), rgb(0, 0, 255))'],
+    [
+      'background',
+      'gradient(radial,16711680,255)',
+      'background',
+      'radial-gradient(circle, rgb(255, 0, 0), rgb(0, 0, 255))',
+    ],
     ['minimode', 'true###400###300', 'minimode', 'true'],
     ['minimode', 'false###400###300', 'minimode', 'false'],
     ['gotopage', 4, 'pages', '3,4'],
@@ -252,11 +295,19 @@ test('desktop bridge: de_complete and live design settings', async () => {
   await call('refreshbuttonxml', cfg);
   assert.equal(await page.$$eval('[data-id="btn_print"]', (e) => e.length), 0);
   assert.ok(await page.$('[data-id="btn_toc"]'));
-  await call('title', '<title font="Georgia" size="22" bold="true" italic="false" underline="false" color="16711680" url=""/>');
+  await call(
+    'title',
+    '<title font="Georgia" size="22" bold="true" italic="false" underline="false" color="16711680" url=""/>',
+  );
   assert.equal(await page.$eval('.ll-title', (el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
   // Requests that are not invoke requests, or name nothing known, answer empty.
   assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<nonsense')), '');
-  assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<invoke name="unknown" returntype="xml"><arguments/></invoke>')), '');
+  assert.equal(
+    await page.evaluate(() =>
+      window.leaflineMovie.callFunction('<invoke name="unknown" returntype="xml"><arguments/></invoke>'),
+    ),
+    '',
+  );
   await page.close();
 });
 
@@ -270,7 +321,10 @@ test('a preloader on its own only animates and reports complete', async () => {
   assert.ok(await page.$('.ll-preloader .ll-ring'));
   await page.close();
   // A new project's book without pages still loads and reports complete.
-  fs.writeFileSync(path.join(dir, 'book.xml'), '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>');
+  fs.writeFileSync(
+    path.join(dir, 'book.xml'),
+    '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>',
+  );
   const empty = await browser.newPage();
   await empty.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
   await empty.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
@@ -284,9 +338,14 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
   const pages = [];
   for (let i = 1; i <= 500; i++) {
     fs.writeFileSync(path.join(dir, `files/pages/en/low/p${i}.swf`), swf);
-    pages.push(`<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/p${i}.swf</src></img></page>`);
+    pages.push(
+      `<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/p${i}.swf</src></img></page>`,
+    );
   }
-  const xml = fs.readFileSync(path.join(dir, 'book.xml'), 'utf8').replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`).replace('lang="en,fr"', 'lang="en"');
+  const xml = fs
+    .readFileSync(path.join(dir, 'book.xml'), 'utf8')
+    .replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`)
+    .replace('lang="en,fr"', 'lang="en"');
   fs.writeFileSync(path.join(dir, 'book.xml'), xml);
   const page = await open(httpUrl('long'));
   const stats = await page.evaluate(async () => {
@@ -300,7 +359,13 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
       maxCache = Math.max(maxCache, p.pictures.size);
     }
     await new Promise((r) => setTimeout(r, 500));
-    return { maxPics, maxCache, settled: p.pictures.size, leaves: document.querySelectorAll('.ll-page').length, now: document.querySelector('.ll-stage').dataset.pages };
+    return {
+      maxPics,
+      maxCache,
+      settled: p.pictures.size,
+      leaves: document.querySelectorAll('.ll-page').length,
+      now: document.querySelector('.ll-stage').dataset.pages,
+    };
   });
   assert.equal(stats.leaves, 500);
   assert.equal(stats.now, '500');
@@ -336,7 +401,11 @@ test('a standalone SWF plays the book carried in its tail', async () => {
 test('an opened book keeps its covers from turning', async () => {
   const lockPages = (t) => {
     let n = -1;
-    return t.replace(/<page /g, (m) => { n++; return [1, 10, 11].includes(n) ? '<page turningenabled="false" ' : m; })
+    return t
+      .replace(/<page /g, (m) => {
+        n++;
+        return [1, 10, 11].includes(n) ? '<page turningenabled="false" ' : m;
+      })
       .replace('pwstart="0"', 'pwstart="0" startpage="2"');
   };
   book('opened', { patchBook: lockPages });
@@ -352,15 +421,28 @@ test('an opened book keeps its covers from turning', async () => {
 
 test('SWF files are drawn: shapes on a canvas, a page bitmap as it is', async () => {
   const page = await open(httpUrl('sample'));
-  const art = swfFile({ width: 100, height: 50, compress: true, tags: [defineSolidRect(1, 0, 0, 1000, 1000, 0x336699), placeObject2(1, 1), showFrame(), endTag()] });
+  const art = swfFile({
+    width: 100,
+    height: 50,
+    compress: true,
+    tags: [defineSolidRect(1, 0, 0, 1000, 1000, 0x336699), placeObject2(1, 1), showFrame(), endTag()],
+  });
   const pageFile = fs.readFileSync(path.join(books.sample, 'files/pages/en/low/page2.swf'));
-  const result = await page.evaluate(async ([a, b]) => {
-    const bytes = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
-    const shape = await window.Leafline.renderSwf(bytes(a));
-    const px = (x, y) => [...shape.canvas.getContext('2d').getImageData(x, y, 1, 1).data];
-    const pic = await window.Leafline.renderSwf(bytes(b));
-    return { size: [shape.width, shape.height], inside: px(20, 20), outside: px(80, 40), pic: [pic.blob && pic.blob.type, pic.width] };
-  }, [art.toString('base64'), pageFile.toString('base64')]);
+  const result = await page.evaluate(
+    async ([a, b]) => {
+      const bytes = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+      const shape = await window.Leafline.renderSwf(bytes(a));
+      const px = (x, y) => [...shape.canvas.getContext('2d').getImageData(x, y, 1, 1).data];
+      const pic = await window.Leafline.renderSwf(bytes(b));
+      return {
+        size: [shape.width, shape.height],
+        inside: px(20, 20),
+        outside: px(80, 40),
+        pic: [pic.blob && pic.blob.type, pic.width],
+      };
+    },
+    [art.toString('base64'), pageFile.toString('base64')],
+  );
   assert.deepEqual(result.size, [100, 50]);
   assert.deepEqual(result.inside, [0x33, 0x66, 0x99, 255]);
   assert.deepEqual(result.outside, [0, 0, 0, 0]);

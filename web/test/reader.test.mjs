@@ -22,7 +22,8 @@ function edition(name, change) {
   // The one-script copy of mobile/data, as the publisher writes it.
   const data = path.join(dir, 'mobile/data');
   const map = {};
-  for (const f of fs.readdirSync(data).filter((x) => x.endsWith('.xml'))) map['data/' + f] = fs.readFileSync(path.join(data, f), 'utf8');
+  for (const f of fs.readdirSync(data).filter((x) => x.endsWith('.xml')))
+    map['data/' + f] = fs.readFileSync(path.join(data, f), 'utf8');
   fs.writeFileSync(path.join(data, 'bookdata.js'), `var LeaflineBookFiles = ${JSON.stringify(map)};\n`);
   books[name] = dir;
 }
@@ -36,7 +37,11 @@ before(async () => {
   edition('sample');
   edition('tampered', (m) => {
     patch(path.join(m, 'data/bookinfo.xml'), /ab="[^"]*"/, 'ab="WRONG"');
-    patch(path.join(m, 'data/bookinfo.xml'), 'title="Leafline Sample Book"', 'title="&lt;img src=x onerror=window.__pwned=1&gt;"');
+    patch(
+      path.join(m, 'data/bookinfo.xml'),
+      'title="Leafline Sample Book"',
+      'title="&lt;img src=x onerror=window.__pwned=1&gt;"',
+    );
     fs.rmSync(path.join(m, 'content/medium/page2.jpg'));
   });
   server = await serve(root);
@@ -61,11 +66,16 @@ async function open(url, viewport) {
 }
 
 const url = (name) => `${server.url}${name}/mobile/index.html`;
-const waitPages = (page, want) => page.waitForFunction((w) => document.querySelector('.lr-stage').dataset.pages === w, want, { timeout: 20000 });
+const waitPages = (page, want) =>
+  page.waitForFunction((w) => document.querySelector('.lr-stage').dataset.pages === w, want, { timeout: 20000 });
 
 test('one page on a phone, two on a tablet; from a server and from disk', async () => {
   const fileUrl = pathToFileURL(path.join(books.sample, 'mobile/index.html')).href;
-  const cases = [[url('sample'), PHONE, ['1', '2', '3']], [fileUrl, PHONE, ['1', '2', '3']], [url('sample'), TABLET, ['1', '2,3', '4,5']]];
+  const cases = [
+    [url('sample'), PHONE, ['1', '2', '3']],
+    [fileUrl, PHONE, ['1', '2', '3']],
+    [url('sample'), TABLET, ['1', '2,3', '4,5']],
+  ];
   for (const [u, viewport, steps] of cases) {
     const page = await open(u, viewport);
     assert.equal(await page.$eval('.lr-stage', (s) => s.dataset.pages), steps[0], `${u} ${viewport.width}`);
@@ -97,10 +107,15 @@ test('contents, search and zoom', async () => {
   // Pinch: two pointers moving apart.
   await page.evaluate(() => {
     const el = document.querySelector('.lr-stage');
-    const ev = (type, id, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: id, clientX: x, clientY: 300, bubbles: true, pointerType: 'touch' }));
-    ev('pointerdown', 1, 500); ev('pointerdown', 2, 600);
+    const ev = (type, id, x) =>
+      el.dispatchEvent(
+        new PointerEvent(type, { pointerId: id, clientX: x, clientY: 300, bubbles: true, pointerType: 'touch' }),
+      );
+    ev('pointerdown', 1, 500);
+    ev('pointerdown', 2, 600);
     ev('pointermove', 2, 700);
-    ev('pointerup', 1, 500); ev('pointerup', 2, 700);
+    ev('pointerup', 1, 500);
+    ev('pointerup', 2, 700);
   });
   assert.equal(await page.$eval('.lr-stage', (s) => s.dataset.zoom), '2');
   const src = await page.$eval('.lr-zoom img', (i) => i.src);
@@ -123,8 +138,17 @@ test('a tampered edition still opens, marked, with its title as text and a place
 
 test('every menu button opens its panel', async () => {
   const page = await open(url('sample'), TABLET);
-  const cases = [['toc', 'The Lighthouse'], ['thumbs', '12'], ['bookmark', 'Chapter One'], ['sns', 'mobile/index.html'],
-    ['about', 'Leafline'], ['help', 'Swipe'], ['hightlight', 'harbour'], ['notes', ''], ['setting', 'Auto flip']];
+  const cases = [
+    ['toc', 'The Lighthouse'],
+    ['thumbs', '12'],
+    ['bookmark', 'Chapter One'],
+    ['sns', 'mobile/index.html'],
+    ['about', 'Leafline'],
+    ['help', 'Swipe'],
+    ['hightlight', 'harbour'],
+    ['notes', ''],
+    ['setting', 'Auto flip'],
+  ];
   for (const [id, text] of cases) {
     await page.click(`[data-id="${id}"]`);
     await page.waitForSelector('.lr-panel:not([hidden])');

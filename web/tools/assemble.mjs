@@ -42,11 +42,20 @@ export function assemble(bookDir, appDir, outDir, opts = {}) {
   copyDir(bookDir, outDir);
   const bookPath = path.join(outDir, 'book.xml');
   let book = fs.readFileSync(bookPath, 'utf8');
-  if (o.patchBook) { book = o.patchBook(book); fs.writeFileSync(bookPath, book); }
+  if (o.patchBook) {
+    book = o.patchBook(book);
+    fs.writeFileSync(bookPath, book);
+  }
   const attr = (n) => (new RegExp(`\\s${n}="([^"]*)"`).exec(book) || [])[1] || '';
-  const langs = attr('lang').split(',').map((s) => s.trim()).filter(Boolean);
-  const index = fs.readFileSync(path.join(appDir, 'other/index.html'), 'utf8')
-    .replaceAll('###width###', attr('pagewidth')).replaceAll('###height###', attr('pageheight')).replaceAll('###name###', 'book.swf');
+  const langs = attr('lang')
+    .split(',')
+    .map((s) => s.trim())
+    .filter(Boolean);
+  const index = fs
+    .readFileSync(path.join(appDir, 'other/index.html'), 'utf8')
+    .replaceAll('###width###', attr('pagewidth'))
+    .replaceAll('###height###', attr('pageheight'))
+    .replaceAll('###name###', 'book.swf');
   fs.writeFileSync(path.join(outDir, 'index.html'), index);
   fs.writeFileSync(path.join(outDir, 'book.swf'), movieSwf('preloader.bookcase', 1100, 700));
   fs.writeFileSync(path.join(outDir, 'framework.swf'), movieSwf('framework', 1100, 700));
@@ -62,7 +71,8 @@ export function assemble(bookDir, appDir, outDir, opts = {}) {
   }
   const data = path.join(files, 'data');
   fs.mkdirSync(data, { recursive: true });
-  if (!fs.existsSync(path.join(data, 'buttoncfg.xml'))) fs.copyFileSync(path.join(appDir, 'other/buttoncfg.xml'), path.join(data, 'buttoncfg.xml'));
+  if (!fs.existsSync(path.join(data, 'buttoncfg.xml')))
+    fs.copyFileSync(path.join(appDir, 'other/buttoncfg.xml'), path.join(data, 'buttoncfg.xml'));
   if (o.buttoncfg) fs.writeFileSync(path.join(data, 'buttoncfg.xml'), o.buttoncfg);
   const tdata = path.join(appDir, 'templates/data');
   fs.copyFileSync(path.join(tdata, 'layouts', o.template + '.xml'), path.join(data, 'layout.xml'));
@@ -71,7 +81,9 @@ export function assemble(bookDir, appDir, outDir, opts = {}) {
   if (fs.existsSync(path.join(outDir, 'mobile'))) unzip(path.join(appDir, 'mo.dll'), path.join(outDir, 'mobile'));
   if (o.removeFiles) for (const f of o.removeFiles) fs.rmSync(path.join(outDir, f), { force: true });
   if (o.offline) {
-    const described = walk(outDir).filter((f) => f === 'book.xml' || /^files\/(data|langs)\/.*\.xml$/.test(f) || /^files\/search_index\/.*\.txt$/.test(f));
+    const described = walk(outDir).filter(
+      (f) => f === 'book.xml' || /^files\/(data|langs)\/.*\.xml$/.test(f) || /^files\/search_index\/.*\.txt$/.test(f),
+    );
     fs.writeFileSync(path.join(data, 'bookdata.js'), offlineScript(outDir, described));
     for (const f of walk(path.join(files, 'pages')).filter((x) => x.endsWith('.swf'))) {
       const rel = 'files/pages/' + f;
@@ -80,7 +92,9 @@ export function assemble(bookDir, appDir, outDir, opts = {}) {
     }
     const mdata = path.join(outDir, 'mobile/data');
     if (fs.existsSync(mdata)) {
-      const mfiles = walk(mdata).filter((f) => f.endsWith('.xml')).map((f) => 'data/' + f);
+      const mfiles = walk(mdata)
+        .filter((f) => f.endsWith('.xml'))
+        .map((f) => 'data/' + f);
       fs.writeFileSync(path.join(mdata, 'bookdata.js'), offlineScript(path.join(outDir, 'mobile'), mfiles));
     }
   }

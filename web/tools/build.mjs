@@ -32,9 +32,21 @@ const common = {
 };
 
 await Promise.all([
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/entry-player.js')], outfile: path.join(out, 'js/leafline.js') }),
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/plugins/panels.js')], outfile: path.join(out, 'plugins/panels.js') }),
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/entry-reader.js')], outfile: path.join(out, 'mobile/js/reader.js') }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/entry-player.js')],
+    outfile: path.join(out, 'js/leafline.js'),
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/plugins/panels.js')],
+    outfile: path.join(out, 'plugins/panels.js'),
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/entry-reader.js')],
+    outfile: path.join(out, 'mobile/js/reader.js'),
+  }),
 ]);
 
 const copy = (from, to) => {

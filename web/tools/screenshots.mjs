@@ -15,7 +15,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const docs = path.join(here, '../docs');
 const style = path.join(here, '../../appdata/data/templates/style');
 const root = tempDir('screenshots');
-for (const t of TEMPLATES) assemble(SAMPLE, appDir(), path.join(root, `${t.category}_${t.name}`), { template: `${t.category}_${t.name}`, offline: false });
+for (const t of TEMPLATES)
+  assemble(SAMPLE, appDir(), path.join(root, `${t.category}_${t.name}`), {
+    template: `${t.category}_${t.name}`,
+    offline: false,
+  });
 const server = await serve(root);
 const browser = await launchChromium();
 fs.mkdirSync(docs, { recursive: true });
@@ -31,7 +35,8 @@ for (const t of TEMPLATES) {
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
     const c = document.createElement('canvas');
-    c.width = 180; c.height = 114;
+    c.width = 180;
+    c.height = 114;
     const g = c.getContext('2d');
     g.imageSmoothingQuality = 'high';
     g.drawImage(img, 0, 0, c.width, c.height);

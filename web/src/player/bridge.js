@@ -32,7 +32,11 @@ export function createBridge(hostKind) {
     movie.events.push(xml);
     if (host) host.flashCall(xml);
     else queue.push(xml);
-    try { window.dispatchEvent(new CustomEvent('leafline-event', { detail: xml })); } catch { /* no DOM */ }
+    try {
+      window.dispatchEvent(new CustomEvent('leafline-event', { detail: xml }));
+    } catch {
+      /* no DOM */
+    }
   }
 
   if (hostKind === 'qt') {
@@ -49,7 +53,9 @@ export function createBridge(hostKind) {
   }
 
   return {
-    on(name, fn) { handlers.set(name, fn); },
+    on(name, fn) {
+      handlers.set(name, fn);
+    },
     send,
     movie,
   };

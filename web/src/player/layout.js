@@ -4,14 +4,16 @@
 import { parseXml, root, attr, boolAttr, numAttr, path } from '../core/xml.js';
 
 function bg(el) {
-  return el ? {
-    anchors: attr(el, 'anchors', '0,0,pw,ph'),
-    background: attr(el, 'background'),
-    repeat: boolAttr(el, 'backgroundrepeat', false),
-    alpha: numAttr(el, 'alpha', 1),
-    width: numAttr(el, 'width', 0),
-    height: numAttr(el, 'height', 0),
-  } : null;
+  return el
+    ? {
+        anchors: attr(el, 'anchors', '0,0,pw,ph'),
+        background: attr(el, 'background'),
+        repeat: boolAttr(el, 'backgroundrepeat', false),
+        alpha: numAttr(el, 'alpha', 1),
+        width: numAttr(el, 'width', 0),
+        height: numAttr(el, 'height', 0),
+      }
+    : null;
 }
 
 /**
@@ -20,19 +22,23 @@ function bg(el) {
  * @returns {{ normal?: string, left?: string, leftmini?: string, bottom?: string }}
  */
 function anchors(el) {
-  return el ? { normal: attr(el, 'normal'), left: attr(el, 'left'), leftmini: attr(el, 'leftmini'), bottom: attr(el, 'bottom') } : {};
+  return el
+    ? { normal: attr(el, 'normal'), left: attr(el, 'left'), leftmini: attr(el, 'leftmini'), bottom: attr(el, 'bottom') }
+    : {};
 }
 
 function title(el) {
-  return el ? {
-    color: numAttr(el, 'color', 0xffffff),
-    font: attr(el, 'font', 'Verdana'),
-    size: numAttr(el, 'size', 12),
-    bold: boolAttr(el, 'bold', true),
-    underline: boolAttr(el, 'underline', false),
-    italic: boolAttr(el, 'italic', false),
-    url: attr(el, 'url'),
-  } : null;
+  return el
+    ? {
+        color: numAttr(el, 'color', 0xffffff),
+        font: attr(el, 'font', 'Verdana'),
+        size: numAttr(el, 'size', 12),
+        bold: boolAttr(el, 'bold', true),
+        underline: boolAttr(el, 'underline', false),
+        italic: boolAttr(el, 'italic', false),
+        url: attr(el, 'url'),
+      }
+    : null;
 }
 
 function panel(el) {
@@ -48,15 +54,17 @@ function panel(el) {
 }
 
 export function parseBrand(el) {
-  return el ? {
-    alpha: numAttr(el, 'alpha', 0),
-    background: attr(el, 'background'),
-    anchors: attr(el, 'anchors', 'pw-20-w, ph-20-h, pw-20, ph-20'),
-    url: attr(el, 'url'),
-    target: attr(el, 'target'),
-    width: numAttr(el, 'width', 100),
-    height: numAttr(el, 'height', 100),
-  } : null;
+  return el
+    ? {
+        alpha: numAttr(el, 'alpha', 0),
+        background: attr(el, 'background'),
+        anchors: attr(el, 'anchors', 'pw-20-w, ph-20-h, pw-20, ph-20'),
+        url: attr(el, 'url'),
+        target: attr(el, 'target'),
+        width: numAttr(el, 'width', 100),
+        height: numAttr(el, 'height', 100),
+      }
+    : null;
 }
 
 /** @typedef {{ normal?: string, left?: string, leftmini?: string, bottom?: string }} AnchorSet */

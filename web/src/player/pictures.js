@@ -4,7 +4,9 @@
 // kept; the rest are released so memory stays bounded in long books.
 import { renderSwf } from '../core/swf.js';
 
-export function isSwf(p) { return /\.swf$/i.test(String(p).split(/[?#]/)[0]); }
+export function isSwf(p) {
+  return /\.swf$/i.test(String(p).split(/[?#]/)[0]);
+}
 
 export class PictureCache {
   constructor(loader, { limit = 16 } = {}) {
@@ -76,5 +78,7 @@ export class PictureCache {
     }
   }
 
-  get size() { return this.entries.size; }
+  get size() {
+    return this.entries.size;
+  }
 }
