@@ -1,32 +1,27 @@
 // @ts-check
 // Benchmark: time to the first visible page and the bytes fetched before it,
 // for a 500-page book against a 10-page book (the baseline) measured in the
-// same run, both published the same way and opened from a local server in
-// Debian's Chromium. Prints the figures and their ratios; asserts nothing.
+// same run, both published by leafline-cli from page pictures and opened from a
+// local server in Debian's Chromium. Prints the figures and their ratios;
+// asserts nothing. Needs a build (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { makeBook, launchChromium } from '../tools/make-fixture.mjs';
-import { assemble } from '../tools/assemble.mjs';
+import { launchChromium, writePictures } from '../tools/make-fixture.mjs';
 import { serve } from '../test/support/server.mjs';
-import { appDir } from '../test/support/env.mjs';
+import { publish as publishBook } from '../test/support/publish.mjs';
 
 const runs = Number(process.env.BENCH_RUNS || 7);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'leafline-bench-'));
 const browser = await launchChromium();
 
+/**
+ * @param {string} name
+ * @param {number} pages
+ */
 async function publish(name, pages) {
-  const src = path.join(work, name + '-src');
-  await makeBook(src, {
-    pages,
-    mobile: false,
-    withHigh: false,
-    low: 700,
-    langs: ['en'],
-    browser,
-    title: `Bench ${pages}`,
-  });
-  return assemble(src, appDir(), path.join(work, name), { offline: false });
+  const pictures = await writePictures(path.join(work, name + '-src'), pages, { browser, title: `Bench ${pages}` });
+  return publishBook(pictures, path.join(work, name));
 }
 
 await publish('small', 10);
@@ -40,8 +35,9 @@ async function measure(name) {
   await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 60000 });
   const r = await page.evaluate(() => {
     const shownAt = window.leaflinePlayer.firstShownAt;
-    const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= shownAt);
-    const nav = performance.getEntriesByType('navigation')[0];
+    const resources = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
+    const before = resources.filter((e) => e.responseEnd <= shownAt);
+    const nav = /** @type {PerformanceNavigationTiming | undefined} */ (performance.getEntriesByType('navigation')[0]);
     const bytes = before.reduce(
       (n, e) => n + (e.transferSize || e.encodedBodySize || 0),
       nav ? nav.transferSize || 0 : 0,
