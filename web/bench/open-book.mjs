@@ -69,7 +69,9 @@ const sum = (k) =>
   Object.fromEntries(['ms', 'bytes', 'pictures', 'pictureBytes'].map((f) => [f, median(results[k].map((r) => r[f]))]));
 const s = sum('small');
 const l = sum('large');
-const firstSpread = fs.statSync(path.join(work, 'large/files/pages/en/low/page0001.swf')).size;
+const lowPages = path.join(work, 'large/files/pages/en/low');
+const firstPage = fs.readdirSync(lowPages).find((f) => f.startsWith('page0001.')) || '';
+const firstSpread = fs.statSync(path.join(lowPages, firstPage)).size;
 console.log(
   `baseline  10 pages: first page after ${s.ms.toFixed(0)} ms, ${s.bytes} bytes fetched, ${s.pictures} page files (${s.pictureBytes} bytes)`,
 );

@@ -69,9 +69,10 @@ test('SWF files of the program: frame size and role, plain and compressed, a pag
     assert.equal(swf.signature, signature);
     assert.deepEqual([swf.width, swf.height, swf.role], want);
   }
-  // A page of the A4 sample: its frame is the page in points, its picture a JPEG bitmap.
+  // A page of the A4 sample (595.304 × 841.89 pt): its frame is the page in points (to the
+  // twip), its picture a JPEG bitmap.
   const page = await readSwf(fs.readFileSync(pageFile));
-  assert.deepEqual([page.width, page.height, page.role], [595, 842, '']);
+  assert.deepEqual([page.width, page.height, page.role], [595.3, 841.9, '']);
   assert.ok(page.tags.some((t) => t.code === 21 || t.code === 35));
   // A file cut short still gives its header and the tags before the cut.
   const cut = await readSwf(plain.subarray(0, plain.length - 12));
