@@ -5,8 +5,8 @@
 // The movie has the given frame size in pixels, a FileAttributes tag announcing metadata, a
 // Metadata tag <movie xmlns="urn:leafline:movie" role="ROLE"/>, one frame and nothing else.
 // -z writes it compressed.
-#include "import/pdf/ConverterSupport.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/converter/ConverterSupport.h"
+#include "formats/swf/SwfWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
