@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
     const double save = best([&] {
         QElapsedTimer timer;
         timer.start();
-        TSaveProjectThread worker(TSaveProjectThread::CopyProjectForSave(project), file, NoTarget);
+        TSaveProjectThread worker(CloneProject(project), file, NoTarget);
         worker.start();
         worker.wait();
         if (!worker.succeeded())

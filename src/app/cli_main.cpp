@@ -8,7 +8,7 @@
 #include "model/MainProject.h"
 #include "publish/PublishCommand.h"
 #include "publish/PublishThread.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"

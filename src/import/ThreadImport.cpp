@@ -5,7 +5,7 @@
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/ImportOptions.h"
 #include "import/OrderedConversions.h"
 #include "import/QuickImportFiles.h"

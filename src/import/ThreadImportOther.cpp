@@ -7,12 +7,12 @@
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UILang.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/OrderedConversions.h"
 #include "import/SourcePageSize.h"
 #include "import/TocXml.h"
 #include "import/pdf/QuickPDF.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/MainProject.h"
 
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishFiles.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,11 +37,9 @@ QString PublishFilesLogName(PublishFormat format)
 
 TPublishThread::TPublishThread(MessageTargetId progressWindow, const PublishRequest& request, const TProject& project,
                                const QString& workDir)
-    : TaskWorker(progressWindow, NoTarget), m_request(request), m_project(std::make_unique<TProject>()),
+    : TaskWorker(progressWindow, NoTarget), m_request(request), m_project(CloneProject(project)),
       m_workDir(workDir.isEmpty() ? paths::WorkDir() : workDir)
 {
-    // A copy through the document's own text: nothing is shared with the caller's project.
-    m_project->ReadFromXml(project.ToXml());
     m_project->book->lang = m_project->BookLangs();
     if (!m_workDir.endsWith(u'/'))
         m_workDir += u'/';

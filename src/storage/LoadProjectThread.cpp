@@ -280,7 +280,7 @@ void TLoadProjectThread::run()
     } else {
         m_format = 0;
         try {
-            TProjectOpener opener(progressWindow(), mainWindow(), m_commit);
+            TProjectOpener opener(progressWindow(), mainWindow());
             opener.Split(m_file);
             reportProgress(5, 100);
             opener.Convert(project);

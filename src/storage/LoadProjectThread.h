@@ -4,7 +4,6 @@
 // are announced in page order. A file that is not a ZIP archive is an older project and goes
 // to the older-project converter.
 #include "foundation/Worker.h"
-#include "storage/SettingsCommitHook.h"
 
 #include <QString>
 #include <functional>
@@ -41,8 +40,6 @@ public:
 
     // Replaces the page renderer (the swfrender converter program by default).
     void setRenderer(SwfRenderer renderer) { m_render = std::move(renderer); }
-    // The settings commit an older project's conversion ends with.
-    void setSettingsCommit(SettingsCommitHook commit) { m_commit = std::move(commit); }
 
     // Sets the stop request and tells the progress window that the task was cancelled.
     void Stop();
@@ -67,7 +64,6 @@ private:
     TProject* m_project;
     std::unique_ptr<TProject> m_ownProject;
     SwfRenderer m_render;
-    SettingsCommitHook m_commit;
     int m_format = 1;
     bool m_succeeded = false;
     QString m_error;

@@ -1,5 +1,5 @@
 #include "storage/ProjectOpener.h"
-#include "storage/LegacyContainer.h"
+#include "formats/LegacyContainer.h"
 #include "storage/LegacyDocument.h"
 #include "storage/StoredPaths.h"
 
@@ -9,7 +9,8 @@
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
+#include "model/SettingsCommit.h"
 #include "model/MainProject.h"
 
 #include <QDir>
@@ -161,8 +162,8 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit)
-    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir()), m_commit(std::move(commit))
+TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow)
+    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir())
 {
 }
 
@@ -466,8 +467,7 @@ void TProjectOpener::convertSettings(TProject& project)
         bookmark->page = Integer(entry, QStringLiteral("page"));
     }
     // The book takes the settings (and the bookmarks) as the player reads them.
-    if (m_commit)
-        m_commit(project);
+    CommitSettings(project);
 }
 
 void TProjectOpener::convertPages(TProject& project)

@@ -3,7 +3,6 @@
 // LegacyContainer.h): its files go into the working folder and its two older documents
 // become the current project and book.
 #include "foundation/MessageBus.h"
-#include "storage/SettingsCommitHook.h"
 
 #include <QDomDocument>
 #include <QString>
@@ -17,7 +16,7 @@ class TProject;
 class TProjectOpener {
 public:
     // commit: copies the converted project's settings into its book.
-    TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit = {});
+    TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow);
     ~TProjectOpener();
 
     // Reads the two documents of file, writes them to files\other\ of the working folder and
@@ -40,7 +39,6 @@ private:
     MessageTargetId m_main;
     QString m_workDir;
     QString m_file;
-    SettingsCommitHook m_commit;
     std::unique_ptr<LegacyContainer> m_container;
     QDomDocument m_project; // root "project"
     QDomDocument m_book;    // root "book"

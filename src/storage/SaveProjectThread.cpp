@@ -12,7 +12,7 @@
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
-#include "model/ProjectLayout.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,14 +64,6 @@ TSaveProjectThread::~TSaveProjectThread()
 {
     requestStop();
     wait();
-}
-
-std::unique_ptr<TProject> TSaveProjectThread::CopyProjectForSave(const TProject& project)
-{
-    auto copy = std::make_unique<TProject>();
-    copy->AssignContent(project);
-    copy->OnChange = nullptr; // the copy lives on the worker: it tells no window about changes
-    return copy;
 }
 
 void TSaveProjectThread::run()
@@ -374,17 +366,14 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
 
 void TSaveProjectThread::rewriteLayout(ProjectPacker& packer)
 {
-    if (m_commit)
-        m_commit(*m_project);
+    CommitSettings(*m_project);
     const QString layoutFile = packer.stagingDir() + QStringLiteral("files/data/layout.xml");
     try {
         if (!QFileInfo(layoutFile).isFile())
             throw LeaflineError(QStringLiteral("no layout document"));
         TQlayout layout;
         layout.LoadFromFile(layoutFile);
-        ApplyTitleFont(*layout.navigation->title, *m_project->MyFont);
-        ApplyBrand(*layout.brand, *m_project->Logo);
-        ApplyBookBackground(*layout.megazine->megazinebg, *m_project->Backgd);
+        ApplyProjectToLayout(layout, *m_project);
         layout.SaveToFile(layoutFile);
     } catch (const LeaflineError&) {
         LogMessage(QStringLiteral("layout file is not exist!"));

@@ -5,16 +5,16 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/SearchIndex.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "storage/BookXml.h"
+#include "model/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "workspace/WorkerWait.h"
@@ -121,7 +121,6 @@ std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& p
         StartNewProject();
     auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get(), mainWindow,
                                                        progressWindow);
-    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
     worker->start();
     return worker;
 }
@@ -231,9 +230,8 @@ std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& p
         return nullptr;
     QDir().mkpath(QFileInfo(projectFile).absolutePath());
     m_project->ProjectName = projectFile;
-    auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile,
+    auto worker = std::make_unique<TSaveProjectThread>(CloneProject(*m_project), projectFile,
                                                        progressWindow);
-    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
     worker->start();
     return worker;
 }

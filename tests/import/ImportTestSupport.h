@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the import tests: PDFs with a line of text on every page and an outline,
 // pictures, a recorder of worker messages, and a look at the book's chapters.
-#include "ConverterTestPdfs.h"
+#include "import/ConverterTestPdfs.h"
 
 #include "foundation/MessageBus.h"
 #include "foundation/PathGetter.h"

@@ -1,5 +1,6 @@
 // Runs the real LibreOffice, and a stand-in for the route through OpenDocument.
 #include "import/OfficeConverter.h"
+#include "import/pdf/QuickPDF.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <poppler-qt6.h>
 
 using namespace leafline;
 
@@ -38,9 +38,9 @@ TEST_F(OfficeConverterTest, ADocxBecomesAPdfWithItsPages)
     const QString target = root() + "work/pages/temp.pdf";
     QDir().mkpath(root() + "work/pages");
     ASSERT_TRUE(ConvertOfficeToPdf(docx, target));
-    std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(target));
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(pdf->numPages(), 6);
+    TQuickPDF pdf;
+    ASSERT_TRUE(pdf.Open(target));
+    EXPECT_EQ(pdf.PageCount(), 6);
     EXPECT_TRUE(QFileInfo::exists(docx)); // the source stays untouched
 }
 

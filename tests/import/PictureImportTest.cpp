@@ -1,7 +1,7 @@
 // Pictures, animated GIFs and SWF movies imported as book pages.
 #include "import/ThreadImportOther.h"
-#include "import/swf/SWFStreamReader.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/swf/SWFStreamReader.h"
+#include "formats/swf/SwfWriter.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"

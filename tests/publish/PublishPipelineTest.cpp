@@ -4,13 +4,13 @@
 #include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
 #include "model/MobileProj.h"
 #include "publish/BookPassword.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishThread.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 
 #include <QDirIterator>

@@ -10,7 +10,7 @@
 #include "publish/MobileRendition.h"
 #include "publish/PagePicture.h"
 #include "publish/PublishThread.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 #include "workspace/ImportCommand.h"
 

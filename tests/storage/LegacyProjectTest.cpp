@@ -8,7 +8,7 @@
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -50,7 +50,6 @@ protected:
     {
         Opened result;
         TLoadProjectThread loader(file, false, result.project.get(), result.main->targetId(), result.progress->targetId());
-        loader.setSettingsCommit([](TProject& project) { CommitSettings(project); });
         test::runToEnd(loader);
         result.succeeded = loader.succeeded();
         return result;

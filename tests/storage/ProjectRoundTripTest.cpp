@@ -178,7 +178,7 @@ protected:
     // Saves a copy of project to file; returns the worker's messages.
     bool save(const TProject& source, const QString& file, MessageLog& log)
     {
-        TSaveProjectThread worker(TSaveProjectThread::CopyProjectForSave(source), file, log.targetId());
+        TSaveProjectThread worker(CloneProject(source), file, log.targetId());
         test::runToEnd(worker);
         return worker.succeeded();
     }

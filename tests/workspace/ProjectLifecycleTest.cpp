@@ -7,8 +7,8 @@
 
 #include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/swf/SWFStreamReader.h"
+#include "formats/swf/SwfWriter.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"

@@ -3,7 +3,7 @@
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
-#include "import/swf/SwfRenderer.h"
+#include "import/SwfPicture.h"
 #include "import/ui/PasswordForm.h"
 #include "import/ui/SizeAdvanceForm.h"
 #include "model/MainProject.h"
@@ -507,11 +507,9 @@ void TImportForm::showPage(int page)
     QImage picture;
     QSize natural;
     if (QFileInfo(file).suffix().compare(QLatin1String("swf"), Qt::CaseInsensitive) == 0) {
-        SwfRenderer movie;
-        if (movie.loadFile(file)) {
-            natural = movie.frameSize();
-            picture = movie.render(PreviewViewSize(natural.width(), natural.height()));
-        }
+        natural = SwfFrameSize(file);
+        if (!natural.isEmpty())
+            picture = RenderSwfPicture(file, PreviewViewSize(natural.width(), natural.height()));
     } else if (!file.isEmpty()) {
         picture = QImageReader(file).read();
         natural = picture.size();

@@ -6,8 +6,8 @@
 // FileAttributes tag announcing metadata and a Metadata tag
 // <movie xmlns="urn:leafline:movie" role="ROLE"/>. Each --rect places a rectangle filled with
 // one colour (pixels, colour in hex) on the frame, in the order given. -z writes it compressed.
-#include "import/pdf/ConverterSupport.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/converter/ConverterSupport.h"
+#include "formats/swf/SwfWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
