@@ -17,11 +17,11 @@ class ProjectPacker;
 class TProject;
 class Taction;
 
-class TSaveProjectThread : public TaskWorker {
+class TSaveProjectThread : public Worker {
+    Q_OBJECT
 public:
     // project: the worker's own copy (see CopyProjectForSave); projectFile: the target file.
-    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
-                       MessageTargetId progressWindow);
+    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile);
     ~TSaveProjectThread() override;
 
     // A deep copy of the project for a save.
@@ -31,10 +31,6 @@ public:
     void setSettingsCommit(SettingsCommitHook commit) { m_commit = std::move(commit); }
 
     const QString& projectFile() const { return m_projectFile; }
-    // After the worker ended: true when the project file was written.
-    bool succeeded() const { return m_succeeded; }
-    // Why the save failed (empty after a success).
-    const QString& errorMessage() const { return m_error; }
 
 protected:
     void run() override;
@@ -57,8 +53,6 @@ private:
     QString m_projectFile;
     QString m_workDir;
     QString m_coverSource; // the first page's thumbnail, copied beside the file after the save
-    bool m_succeeded = false;
-    QString m_error;
 };
 
 } // namespace leafline

@@ -17,7 +17,6 @@
 #include "storage/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
-#include "workspace/WorkerWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,15 +112,16 @@ QString ProjectLifecycle::ProjectFileFor(const QString& path)
 }
 
 std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& projectFile, bool withoutPages,
-                                                                MessageTargetId mainWindow, MessageTargetId progressWindow)
+                                                                const std::function<void(TLoadProjectThread&)>& follow)
 {
     if (!QFileInfo(projectFile).isFile())
         return nullptr;
     if (!m_project)
         StartNewProject();
-    auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get(), mainWindow,
-                                                       progressWindow);
+    auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get());
     worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
+    if (follow)
+        follow(*worker);
     worker->start();
     return worker;
 }
@@ -129,8 +129,8 @@ std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& p
 bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
 {
     if (cancelled)
-        worker.Stop();
-    WaitForWorker(worker);
+        worker.stop();
+    runToEnd(worker);
     if (cancelled || !worker.succeeded()) {
         CloseProject();
         return false;
@@ -139,6 +139,16 @@ bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
     PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));
     if (worker.withoutPages())
         m_project->ProjectName = QString();
+    return true;
+}
+
+bool ProjectLifecycle::FinishBook(const BookWorker& worker)
+{
+    if (worker.needsDesignFiles())
+        CompleteWorkingFolder();
+    if (!worker.rebuiltBook())
+        return false;
+    ProjectReady(worker.keepsLayout());
     return true;
 }
 
@@ -225,15 +235,17 @@ bool ProjectLifecycle::ShouldSave(bool saveAs) const
     return m_project && (m_project->Modified() || saveAs) && m_project->TotalPageCount() >= 1;
 }
 
-std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& projectFile, MessageTargetId progressWindow)
+std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& projectFile,
+                                                                const std::function<void(TSaveProjectThread&)>& follow)
 {
     if (!m_project)
         return nullptr;
     QDir().mkpath(QFileInfo(projectFile).absolutePath());
     m_project->ProjectName = projectFile;
-    auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile,
-                                                       progressWindow);
+    auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile);
     worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
+    if (follow)
+        follow(*worker);
     worker->start();
     return worker;
 }
