@@ -3,7 +3,6 @@
 #include "import/SourcePageSize.h"
 #include "import/pdf/QuickPDF.h"
 
-
 namespace leafline {
 
 TReadFileThread::TReadFileThread(SourceKind kind, QStringList files, QStringList passwords, QStringList sizes)
