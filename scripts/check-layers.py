@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Checks that every source file includes only headers of its own layer or the layers below it.
+"""Checks that every source file includes only headers of its own layer or the layers below it,
+and that every source file of a layer is in its library's source list.
 
 The libraries link in the same order (src/CMakeLists.txt), so a call upwards already fails to
 link; this check also catches a header-only use and names the file and line. Exit code 1 and
-one line per wrong include when a rule is broken.
+one line per broken rule.
 """
 import pathlib
 import re
@@ -39,6 +40,21 @@ def allowed_for(parts):
     return ALLOWED.get(layer)
 
 
+def unlisted_sources(src):
+    """Sources of a layer missing from the list in its CMakeLists.txt (windows: src/CMakeLists.txt)."""
+    listed = {}
+    for cmake in [src / "CMakeLists.txt", *src.glob("*/CMakeLists.txt")]:
+        words = re.findall(r"[\w./-]+\.cpp", cmake.read_text(encoding="utf-8"))
+        listed.update({(cmake.parent / word).resolve(): cmake for word in words})
+    problems = []
+    for path in sorted(src.rglob("*.cpp")):
+        if path.relative_to(src).parts[0] in {"tools", "app"}:
+            continue  # programs: each lists its own files
+        if path.resolve() not in listed:
+            problems.append(f"{path}: not in the source list of its library")
+    return problems
+
+
 def main(root):
     src = pathlib.Path(root) / "src"
     problems = []
@@ -59,9 +75,10 @@ def main(root):
                 continue
             if layer not in allowed or rest.startswith("ui/"):
                 problems.append(f"{path}:{number}: {parts[0]} may not include {layer}/{rest}")
+    problems += unlisted_sources(src)
     for problem in problems:
         print(problem)
-    print(f"layers: {len(problems)} wrong includes")
+    print(f"layers: {len(problems)} problems")
     return 1 if problems else 0
 
 

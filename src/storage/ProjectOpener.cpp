@@ -162,9 +162,15 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow)
-    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir())
+TProjectOpener::TProjectOpener(OpenerReports reports)
+    : m_reports(std::move(reports)), m_workDir(paths::WorkDir())
 {
+}
+
+void TProjectOpener::progress(int percent) const
+{
+    if (m_reports.progress)
+        m_reports.progress(percent);
 }
 
 TProjectOpener::~TProjectOpener() = default;
@@ -296,9 +302,9 @@ void TProjectOpener::extractBlobs()
             SetText(chapter, QStringLiteral("bgsound"), music);
     }
     LogMessage(QStringLiteral("Finish SplitProjNavBarBg"));
-    MessageBus::post(m_progress, WM_TASK_PROGRESS, 15, 100);
+    progress(15);
     LogMessage(QStringLiteral("Finish SplitDownloadFiles"));
-    MessageBus::post(m_progress, WM_TASK_PROGRESS, 20, 100);
+    progress(20);
     LogMessage(QStringLiteral("Finish SplitLanguageXMLs"));
 
     const QString flags = pages + QStringLiteral("flag.zip");
@@ -387,7 +393,7 @@ void TProjectOpener::extractPages()
             SetText(page, QStringLiteral("mobilefile2"), QString());
             QFile::remove(picture);
         }
-        MessageBus::send(m_progress, WM_TASK_PROGRESS, (k * 90 + 90) / n + 10, 100);
+        progress((k * 90 + 90) / n + 10);
     }
 }
 
@@ -495,7 +501,8 @@ void TProjectOpener::convertPages(TProject& project)
                 if (TBaseElem* element = convertElement(oldElement, *page, language))
                     page->AddElement(element);
             }
-            MessageBus::send(m_main, WM_ADD_THUMBNAIL, 0, 0, Text(old, QStringLiteral("photoviewthumb")));
+            if (m_reports.thumbnail)
+                m_reports.thumbnail(Text(old, QStringLiteral("photoviewthumb")));
         }
     }
 

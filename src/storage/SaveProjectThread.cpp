@@ -53,36 +53,33 @@ bool isPlainName(const QString& code)
 
 } // namespace
 
-TSaveProjectThread::TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
-                                       MessageTargetId progressWindow)
-    : TaskWorker(progressWindow, NoTarget), m_project(std::move(project)), m_projectFile(projectFile),
+TSaveProjectThread::TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile)
+    : m_project(std::move(project)), m_projectFile(projectFile),
       m_workDir(paths::WorkDir())
 {
 }
 
 TSaveProjectThread::~TSaveProjectThread()
 {
-    requestStop();
+    stop();
     wait();
 }
 
 void TSaveProjectThread::run()
 {
     reportBegin();
+    QString error;
     try {
         save();
-        m_succeeded = true;
+        succeed();
+        return;
     } catch (const LeaflineError& e) {
-        m_error = e.message();
+        error = e.message();
     } catch (const std::exception& e) {
-        m_error = QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     }
-    if (m_succeeded) {
-        reportDone();
-    } else {
-        LogMessage(QStringLiteral("[SaveProject]: Error: ") + m_error);
-        MessageBus::post(progressWindow(), WM_TASK_CANCELLED, 0, 0, m_error);
-    }
+    LogMessage(QStringLiteral("[SaveProject]: Error: ") + error);
+    fail(error);
 }
 
 void TSaveProjectThread::save()
@@ -116,11 +113,11 @@ void TSaveProjectThread::save()
     packLanguages(packer);
 
     LogMessage(QStringLiteral("begin to zip this dir"));
-    MessageBus::send(progressWindow(), WM_TASK_PROGRESS, 3, 4);
+    reportProgress(3, 4);
     WriteZip(m_projectFile, packer.Entries(), ZipCompression::Deflate9);
     if (!m_coverSource.isEmpty() && !copyReplacing(m_coverSource, CoverPictureOf(m_projectFile)))
         LogMessage(QStringLiteral("Cannot write the cover picture ") + CoverPictureOf(m_projectFile));
-    MessageBus::send(progressWindow(), WM_TASK_PROGRESS, 99, 100);
+    reportProgress(99, 100);
 }
 
 void TSaveProjectThread::packPages(ProjectPacker& packer)
@@ -161,7 +158,7 @@ void TSaveProjectThread::packPages(ProjectPacker& packer)
             for (int e = firstFurther; e < page->Count(); ++e) {
                 if (auto* element = page->TryItemAs<TBaseElem>(e))
                     packElement(packer, *element, position, e);
-                MessageBus::send(progressWindow(), WM_TASK_PROGRESS, j, 2 * chapter->Count());
+                reportProgress(j, 2 * chapter->Count());
             }
         }
     }

@@ -16,18 +16,14 @@ class ProjectPacker;
 class TProject;
 class Taction;
 
-class TSaveProjectThread : public TaskWorker {
+class TSaveProjectThread : public Worker {
+    Q_OBJECT
 public:
     // project: the worker's own copy (CloneProject); projectFile: the target file.
-    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
-                       MessageTargetId progressWindow);
+    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile);
     ~TSaveProjectThread() override;
 
     const QString& projectFile() const { return m_projectFile; }
-    // After the worker ended: true when the project file was written.
-    bool succeeded() const { return m_succeeded; }
-    // Why the save failed (empty after a success).
-    const QString& errorMessage() const { return m_error; }
 
 protected:
     void run() override;
@@ -49,8 +45,6 @@ private:
     QString m_projectFile;
     QString m_workDir;
     QString m_coverSource; // the first page's thumbnail, copied beside the file after the save
-    bool m_succeeded = false;
-    QString m_error;
 };
 
 } // namespace leafline

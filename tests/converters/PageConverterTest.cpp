@@ -161,7 +161,7 @@ TEST_F(PageConverterTest, AStopKillsTheConverterInTheMiddleOfAPage)
     std::thread stopper([&] {
         while (!QFile::exists(pid))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        stop.requestStop();
+        stop.stop();
     });
     QString error;
     EXPECT_FALSE(pages.convert(jobFor("stopped", 1), &error));
