@@ -144,9 +144,11 @@ QString userPath(UserPath which)
     return UserDataDir() + QLatin1String(relative[static_cast<int>(which)]);
 }
 
-QString workPath(WorkPath which, bool absolute)
+namespace {
+
+// The stored (relative) text of each place below a book root; the order follows WorkPath.
+QString storedRelative(WorkPath which)
 {
-    // The stored (relative) text of each path; the order follows the enumeration.
     static const char* const relative[] = {
         "", "files\\", "js\\", "mobile\\", "index.html", "book.xml", "book.swf", "framework.swf",
         "PageEditor.swf", "LSPageEditor.swf", "PageEditorCover.swf", "LSPageEditorCover.swf",
@@ -156,6 +158,7 @@ QString workPath(WorkPath which, bool absolute)
         "files\\other\\", "files\\elements\\", "files\\images\\", "files\\data\\",
         "files\\data\\toc.xml", "files\\data\\about.xml", "files\\data\\bookcase.xml",
         "files\\data\\sounds.xml", "files\\data\\buttoncfg.xml", "files\\data\\temptoc.xml",
+        "files\\data\\layout.xml", "files\\data\\bookdata.js",
         "files\\elements\\bg.jpg", "files\\elements\\logo.jpg", "files\\other\\project.xml",
         "files\\other\\name.dat", "files\\other\\range.dat", "files\\other\\psw.dat",
         "mobile\\data\\bookinfo.xml", "mobile\\data\\bookmarks.xml", "mobile\\data\\buttons.xml",
@@ -164,9 +167,20 @@ QString workPath(WorkPath which, bool absolute)
         "mobile\\content\\pages\\", "mobile\\content\\medium\\", "mobile\\content\\thumbs\\",
     };
     static_assert(std::size(relative) == static_cast<std::size_t>(WorkPath::MobileThumbs) + 1);
-    const QString rel = QLatin1String(relative[static_cast<int>(which)]);
+    return QLatin1String(relative[static_cast<int>(which)]);
+}
+
+} // namespace
+
+QString workPath(WorkPath which, bool absolute)
+{
+    const QString rel = storedRelative(which);
     return absolute ? WorkDir() + toNativeRelative(rel) : rel;
 }
+
+QString bookPath(const QString& bookRoot, WorkPath which) { return withSlash(bookRoot) + bookRelative(which); }
+
+QString bookRelative(WorkPath which) { return toNativeRelative(storedRelative(which)); }
 
 QString FilesDir(bool absolute) { return workPath(WorkPath::Files, absolute); }
 QString MobileDir(bool absolute) { return workPath(WorkPath::Mobile, absolute); }

@@ -49,13 +49,19 @@ enum class WorkPath {
     // below files\ .
     FilesPages, FilesAssets, FilesGui, FilesLangs, SearchIndex, FilesSnd, FilesFlags, Plugins,
     FilesOther, Elements, Images, Data,
-    TocXml, AboutXml, BookcaseXml, SoundsXml, ButtonCfgXml, TempTocXml,
+    TocXml, AboutXml, BookcaseXml, SoundsXml, ButtonCfgXml, TempTocXml, LayoutXml, OfflineScript,
     BgJpg, LogoJpg, ProjectXml, NameDat, RangeDat, PswDat,
     // below mobile\ .
     MobileBookInfo, MobileBookmarks, MobileButtons, MobileContents, MobilePages, MobileSearch,
     MobileSounds, MobileVideos, MobileTexts, MobilePagePictures, MobileMedium, MobileThumbs,
 };
+// Below the working folder: absolute, or the stored relative text ("files\\data\\toc.xml").
 QString workPath(WorkPath which, bool absolute);
+// The same place below any book root (a publication, a staging folder): absolute and native.
+QString bookPath(const QString& bookRoot, WorkPath which);
+// The same place relative to a book root, native ("files/data/toc.xml"): the form the player
+// reads in a published book's documents.
+QString bookRelative(WorkPath which);
 QString FilesDir(bool absolute);
 QString MobileDir(bool absolute);
 // R + "files/" for any book root R (published folders).

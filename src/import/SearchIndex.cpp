@@ -38,7 +38,7 @@ void BuildSearchIndex(const TProject& project, const QString& root)
 {
     const QStringList langs = project.Langs().split(u',', Qt::SkipEmptyParts);
     const TBook& book = *project.book;
-    const QString folder = QDir(root).filePath(QStringLiteral("files/search_index"));
+    const QString folder = paths::bookPath(root, paths::WorkPath::SearchIndex);
     if (!QDir().mkpath(folder))
         throw LeaflineError(QStringLiteral("Cannot create folder \"%1\"").arg(folder));
 

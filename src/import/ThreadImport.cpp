@@ -22,7 +22,7 @@
 namespace leafline {
 namespace {
 
-const QString SearchIndexFolder = QStringLiteral("files\\search_index\\");
+const QString SearchIndexFolder = paths::workPath(paths::WorkPath::SearchIndex, false);
 
 Tsrc* addSource(Timg& img, const QString& lang, const QString& file, double scale)
 {

@@ -171,7 +171,7 @@ void TImportOtherThread::run()
         project.Langs = QStringLiteral("en");
     const QStringList langs = project.Langs().split(u',', Qt::SkipEmptyParts);
     for (const QString& lang : langs)
-        book.searchindex = QStringLiteral("files\\search_index\\") + lang + QStringLiteral(".txt");
+        book.searchindex = paths::workPath(paths::WorkPath::SearchIndex, false) + lang + QStringLiteral(".txt");
     const QString sourceLang = langs.isEmpty() ? QStringLiteral("en") : langs.first();
 
     if (m_job.Notify)

@@ -5,7 +5,7 @@
 #include "model/BookProj.h"
 #include "model/Gallery.h"
 #include "model/Playlist.h"
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 namespace leafline {
 namespace {
 
-const QString kElements = QStringLiteral("files/elements/");
+const QString kElements = paths::bookRelative(paths::WorkPath::Elements);
 
 QString suffixOf(const QString& path)
 {

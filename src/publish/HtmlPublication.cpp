@@ -1,12 +1,13 @@
 #include "publish/HtmlPublication.h"
 
+#include "foundation/BookRuntime.h"
+
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
-#include "foundation/ZipArchive.h"
 #include "import/SearchIndex.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
@@ -18,7 +19,7 @@
 #include "publish/ElementFiles.h"
 #include "publish/MobileEdition.h"
 #include "publish/OfflineCopies.h"
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 #include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "model/BookXml.h"
@@ -32,6 +33,7 @@ namespace leafline {
 namespace {
 
 using paths::AppPath;
+using paths::WorkPath;
 
 int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -49,13 +51,6 @@ QStringList bookLanguages(const TProject& project)
         codes << c;
     }
     return codes;
-}
-
-void unpack(AppPath archive, const QString& target)
-{
-    const ExtractResult result = ExtractZip(paths::appPath(archive), target);
-    for (const QString& entry : result.refused)
-        LogMessage(QStringLiteral("Archive entry refused: ") + entry);
 }
 
 void require(bool ok, const QString& what)
@@ -110,7 +105,7 @@ bool HtmlPublication::Run(const QString& target, Step last)
     m_target = target.endsWith(u'/') ? target : target + u'/';
     require(QDir().mkpath(m_target), m_target);
     if (m_request.mobileSupport && last >= MobileFiles)
-        m_mobile = std::make_unique<MobileEdition>(m_target + QStringLiteral("mobile/"), m_project.book->pagewidth(),
+        m_mobile = std::make_unique<MobileEdition>(out(WorkPath::Mobile), m_project.book->pagewidth(),
                                                    m_project.book->pageheight(), m_stop);
     const struct {
         Step step;
@@ -151,7 +146,7 @@ bool HtmlPublication::RunMobileOnly(const QString& target)
 {
     m_target = target.endsWith(u'/') ? target : target + u'/';
     require(QDir().mkpath(m_target), m_target);
-    m_mobile = std::make_unique<MobileEdition>(m_target + QStringLiteral("mobile/"), m_project.book->pagewidth(),
+    m_mobile = std::make_unique<MobileEdition>(out(WorkPath::Mobile), m_project.book->pagewidth(),
                                                m_project.book->pageheight(), m_stop);
     LogMessage(QStringLiteral("CopyPublishElements"));
     if (!copyElements() || stopped())
@@ -165,43 +160,41 @@ bool HtmlPublication::RunMobileOnly(const QString& target)
 
 void HtmlPublication::createFolders()
 {
-    QStringList folders{QStringLiteral("files"), QStringLiteral("files/images")};
-    if (html())
-        folders << QStringLiteral("files/assets") << QStringLiteral("files/gui") << QStringLiteral("files/langs")
-                << QStringLiteral("js") << QStringLiteral("files/snd") << QStringLiteral("files/flags")
-                << QStringLiteral("files/plugins") << QStringLiteral("files/elements") << QStringLiteral("files/search_index");
-    for (const QString& folder : folders)
+    QList<WorkPath> folders{WorkPath::Files, WorkPath::Images};
+    if (html()) {
+        for (const RuntimePart& part : PlayerRuntimeParts())
+            folders << part.target;
+        folders << RuntimeScriptsPart().target << WorkPath::FilesLangs << WorkPath::Elements << WorkPath::SearchIndex;
+    }
+    for (WorkPath folder : folders)
         require(QDir().mkpath(out(folder)), out(folder));
     progress(15);
 }
 
 void HtmlPublication::copyStaticFolder()
 {
-    unpack(AppPath::PoArchive, out(QStringLiteral("files/plugins")));
-    CopyFolder(paths::appPath(AppPath::Assets), out(QStringLiteral("files/assets")));
-    unpack(AppPath::GoArchive, out(QStringLiteral("files/gui")));
-    CopyFolder(paths::appPath(AppPath::Snd), out(QStringLiteral("files/snd")));
-    CopyFolder(paths::appPath(AppPath::Flags), out(QStringLiteral("files/flags")));
+    for (const RuntimePart& part : PlayerRuntimeParts())
+        require(InstallRuntimePart(part, m_target, RuntimeCopy::Replace), out(part.target));
     const QString appFlags = paths::appPath(AppPath::Flags);
     for (const QString& code : bookLanguages(m_project)) {
-        const QString langFolder = out(QStringLiteral("files/langs/") + code);
+        const QString langFolder = out(WorkPath::FilesLangs) + code;
         if (!QFileInfo::exists(langFolder)) {
-            const QString own = work(QStringLiteral("files/langs/") + code);
+            const QString own = work(WorkPath::FilesLangs) + code;
             CopyFolder(QFileInfo::exists(own) ? own : paths::appPath(AppPath::Langs) + code, langFolder);
         }
         const QString flag = appFlags + code + QStringLiteral(".png");
         CopyFileReplacing(QFileInfo::exists(flag) ? flag : appFlags + QStringLiteral("none.png"),
-                          out(QStringLiteral("files/flags/") + code + QStringLiteral(".png")));
+                          out(WorkPath::FilesFlags) + code + QStringLiteral(".png"));
     }
     progress(20);
 }
 
 void HtmlPublication::copyDataFolder()
 {
-    const QString data = out(QStringLiteral("files/data/"));
+    const QString data = out(WorkPath::Data);
     require(QDir().mkpath(data), data);
-    if (QFileInfo::exists(work(QStringLiteral("files/data"))))
-        require(CopyTreeReplacing(work(QStringLiteral("files/data")), data), data);
+    if (QFileInfo::exists(work(WorkPath::Data)))
+        require(CopyTreeReplacing(work(WorkPath::Data), data), data);
     QFile::remove(data + QStringLiteral("temptoc.xml"));
     if (!QFileInfo::exists(data + QStringLiteral("buttoncfg.xml")))
         CopyFileReplacing(paths::appPath(AppPath::DefaultButtonCfg), data + QStringLiteral("buttoncfg.xml"));
@@ -220,7 +213,7 @@ void HtmlPublication::copyTemplate()
         if (!CopyTemplateFiles(*entry, paths::appPath(AppPath::TemplateData), m_target, false))
             LogMessage(QStringLiteral("Template files not all copied: ") + m_project.TemplateGroup() + u'/' + m_project.TemplateName());
     }
-    const QString layoutFile = out(QStringLiteral("files/data/layout.xml"));
+    const QString layoutFile = out(WorkPath::LayoutXml);
     if (!QFileInfo::exists(layoutFile))
         require(CopyFileReplacing(paths::appPath(AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"), layoutFile),
                 layoutFile);
@@ -239,7 +232,7 @@ void HtmlPublication::copyBackground()
     if (background.UseBackImg()) {
         const QString path = background.ImagePath();
         if (HasDrive(path)) {
-            const QString name = QStringLiteral("files/elements/bg") + (QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
+            const QString name = paths::bookRelative(WorkPath::Elements) + QStringLiteral("bg") + (QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
             background.ImagePath = CopyFileReplacing(path, out(name)) ? name : QString();
         } else {
             background.ImagePath = ToUrlPath(path);
@@ -254,13 +247,13 @@ void HtmlPublication::copyBackground()
         for (int n = 0; n < playlist.Count(); ++n) {
             Tmusic* track = playlist.Music(n);
             const QString file = ResolveLogoPath(track->src(), m_workDir);
-            const QString name = QStringLiteral("files/snd/bs%1.mp3").arg(n);
+            const QString name = paths::bookRelative(WorkPath::FilesSnd) + QStringLiteral("bs%1.mp3").arg(n);
             if (QFileInfo(file).isFile() && CopyFileReplacing(file, out(name)))
                 track->src = name;
         }
         if (first)
-            first->bgsound = QStringLiteral("files/data/sounds.xml");
-        playlist.SaveToFile(out(QStringLiteral("files/data/sounds.xml")));
+            first->bgsound = paths::bookRelative(WorkPath::SoundsXml);
+        playlist.SaveToFile(out(WorkPath::SoundsXml));
     } else {
         m_project.BackSoundPath = QString();
         if (first)
@@ -269,8 +262,8 @@ void HtmlPublication::copyBackground()
 
     TLogo& logo = *m_project.Logo;
     if (logo.UseLogo()) {
-        CopyFileReplacing(work(QStringLiteral("files/elements/logo.jpg")), out(QStringLiteral("files/elements/logo.jpg")));
-        logo.ImagePath = QStringLiteral("files/elements/logo.jpg");
+        CopyFileReplacing(work(WorkPath::LogoJpg), out(WorkPath::LogoJpg));
+        logo.ImagePath = paths::bookRelative(WorkPath::LogoJpg);
     } else {
         logo.ImagePath = QString();
     }
@@ -283,20 +276,20 @@ void HtmlPublication::copyBookcase()
     for (int n = 0; n < bookcase.Count(); ++n) {
         Titem* entry = bookcase.Entry(n);
         const QString thumbnail = ResolveLogoPath(entry->thumbnail(), m_workDir);
-        const QString name = QStringLiteral("files/elements/bc%1.jpg").arg(n);
+        const QString name = paths::bookRelative(WorkPath::Elements) + QStringLiteral("bc%1.jpg").arg(n);
         if (QFileInfo(thumbnail).isFile() && CopyFileReplacing(thumbnail, out(name)))
             entry->thumbnail = name;
     }
-    bookcase.SaveToFile(out(QStringLiteral("files/data/bookcase.xml")));
+    bookcase.SaveToFile(out(WorkPath::BookcaseXml));
     progress(30);
 }
 
 void HtmlPublication::copyOtherFiles()
 {
-    const QString other = out(QStringLiteral("files/other/"));
+    const QString other = out(WorkPath::FilesOther);
     require(QDir().mkpath(other), other);
-    if (QFileInfo::exists(work(QStringLiteral("files/other"))))
-        CopyTreeReplacing(work(QStringLiteral("files/other")), other);
+    if (QFileInfo::exists(work(WorkPath::FilesOther)))
+        CopyTreeReplacing(work(WorkPath::FilesOther), other);
     // The quick-import lists name the user's source files and carry their passwords: they stay
     // with the project and never go into a publication.
     for (const char* name : {"name.dat", "range.dat", "psw.dat"})
@@ -361,13 +354,13 @@ bool HtmlPublication::copyPages()
             const QString source = paths::resolveStored(m_workDir, src->nodevalue());
             const QString extension = QFileInfo(source).suffix().isEmpty() ? QString() : u'.' + QFileInfo(source).suffix();
             const QString name = (QStringLiteral("page") + number + extension).toLower();
-            const QString folder = QDir::cleanPath(QStringLiteral("files/pages/") + lang
+            const QString folder = QDir::cleanPath(paths::bookRelative(WorkPath::FilesPages) + lang
                                                    + (src->scale() == 0 ? QStringLiteral("/low") : QStringLiteral("/high")));
             LogMessage(QStringLiteral("CopyFile: ") + source);
             if (html()) {
                 CopyFileReplacing(source, out(folder + u'/' + name));
                 if (i == 0 && src->scale() == 0) {
-                    const QString thumbnail = work(QStringLiteral("files/images/") + lang + QStringLiteral("/low/"))
+                    const QString thumbnail = work(WorkPath::Images) + lang + QStringLiteral("/low/")
                         + QFileInfo(source).completeBaseName() + QStringLiteral(".jpg");
                     if (QFileInfo::exists(thumbnail))
                         CopyFileReplacing(thumbnail, out(m_request.outputName + QStringLiteral(".jpg")));
@@ -393,19 +386,19 @@ void HtmlPublication::writeBookXml()
 {
     bool hardPages = m_request.hardPagesChanged;
     CommitSettings(m_project, hardPages);
-    RewriteLayout(out(QStringLiteral("files/data/layout.xml")), m_project, LayoutTitle::WhenFontNamed);
+    RewriteLayout(out(WorkPath::LayoutXml), m_project, LayoutTitle::WhenFontNamed);
     TBook& book = *m_project.book;
     book.abc = BookCheckValue(book.pagewidth(), book.pageheight());
     book.password = ProtectBookPassword(book.password());
-    WriteBookXml(m_project, out(QStringLiteral("book.xml")));
-    require(WritePlayerOfflineCopies(m_target), out(QStringLiteral("files/data/bookdata.js")));
+    WriteBookXml(m_project, out(WorkPath::BookXml));
+    require(WritePlayerOfflineCopies(m_target), out(WorkPath::OfflineScript));
     progress(80);
 }
 
 void HtmlPublication::copyFramework()
 {
-    require(CopyFileReplacing(paths::appPath(AppPath::FrameworkSwf), out(QStringLiteral("framework.swf"))),
-            out(QStringLiteral("framework.swf")));
+    require(CopyFileReplacing(paths::appPath(AppPath::FrameworkSwf), out(WorkPath::FrameworkSwf)),
+            out(WorkPath::FrameworkSwf));
     progress(85);
 }
 
@@ -432,14 +425,14 @@ void HtmlPublication::writeHtmlFiles()
     html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
     html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));
     html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
-    require(WriteFileAtomically(out(QStringLiteral("index.html")), html.toUtf8()), out(QStringLiteral("index.html")));
-    require(CopyTreeReplacing(paths::appPath(AppPath::Js), out(QStringLiteral("js"))), out(QStringLiteral("js")));
+    require(WriteFileAtomically(out(WorkPath::IndexHtml), html.toUtf8()), out(WorkPath::IndexHtml));
+    require(InstallRuntimePart(RuntimeScriptsPart(), m_target, RuntimeCopy::Replace), out(WorkPath::Js));
     progress(90);
 }
 
 void HtmlPublication::finishMobile()
 {
-    FinishMobileEdition(m_project, m_target + QStringLiteral("mobile/"), work(QStringLiteral("files/data/toc.xml")));
+    FinishMobileEdition(m_project, out(WorkPath::Mobile), work(WorkPath::TocXml));
     progress(95);
 }
 

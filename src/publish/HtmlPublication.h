@@ -5,6 +5,7 @@
 // element files, page files, book.xml, framework.swf, the preloader as book.swf, index.html
 // with js/, and the HTML5 edition.
 #include "foundation/Worker.h"
+#include "foundation/PathGetter.h"
 #include "publish/PublishRequest.h"
 
 #include <QString>
@@ -71,6 +72,8 @@ private:
     void progress(int position) const;
     QString work(const QString& relative) const { return m_workDir + relative; }
     QString out(const QString& relative) const { return m_target + relative; }
+    QString work(paths::WorkPath place) const { return paths::bookPath(m_workDir, place); }
+    QString out(paths::WorkPath place) const { return paths::bookPath(m_target, place); }
 
     TProject& m_project;
     PublishRequest m_request;

@@ -1,9 +1,10 @@
 #include "publish/MobileEdition.h"
 
+#include "foundation/BookRuntime.h"
+
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
-#include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/MobileProj.h"
@@ -315,10 +316,9 @@ void FinishMobileEdition(const TProject& project, const QString& mobileRoot, con
     if (!root.endsWith(u'/'))
         root += u'/';
     QDir().mkpath(root);
-    const ExtractResult unpacked = ExtractZip(paths::appPath(paths::AppPath::MoArchive), root);
-    if (!unpacked.refused.isEmpty())
-        throw LeaflineError(QStringLiteral("The HTML5 reader archive holds entries that cannot be unpacked: %1")
-                                .arg(unpacked.refused.join(QStringLiteral(", "))));
+    if (!InstallRuntimePartInto(ReaderRuntimePart(), root, RuntimeCopy::Replace))
+        throw LeaflineError(QStringLiteral("The HTML5 reader could not be unpacked into \"%1\"")
+                                .arg(QDir::toNativeSeparators(root)));
 
     const TBook& book = *project.book;
     const int width = book.pagewidth();

@@ -1,4 +1,5 @@
 #include "publish/OfflineCopies.h"
+#include "foundation/PathGetter.h"
 
 #include "foundation/FileUtils.h"
 
@@ -53,18 +54,18 @@ QStringList PlayerDescriptionFiles(const QString& bookRoot)
     QStringList files;
     if (QFile::exists(bookRoot + QStringLiteral("book.xml")))
         files << QStringLiteral("book.xml");
-    files << filesBelow(bookRoot, QStringLiteral("files/data"), {QStringLiteral("*.xml")}, false);
-    files << filesBelow(bookRoot, QStringLiteral("files/search_index"), {QStringLiteral("*.txt")}, false);
-    files << filesBelow(bookRoot, QStringLiteral("files/langs"), {QStringLiteral("*.xml")}, true);
+    files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::Data), {QStringLiteral("*.xml")}, false);
+    files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::SearchIndex), {QStringLiteral("*.txt")}, false);
+    files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesLangs), {QStringLiteral("*.xml")}, true);
     return files;
 }
 
 bool WritePlayerOfflineCopies(const QString& bookRoot)
 {
-    if (!WriteFileAtomically(bookRoot + QStringLiteral("files/data/bookdata.js"),
+    if (!WriteFileAtomically(paths::bookPath(bookRoot, paths::WorkPath::OfflineScript),
                              OfflineFilesScript(bookRoot, PlayerDescriptionFiles(bookRoot))))
         return false;
-    for (const QString& page : filesBelow(bookRoot, QStringLiteral("files/pages"), {QStringLiteral("*.swf")}, true)) {
+    for (const QString& page : filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages), {QStringLiteral("*.swf")}, true)) {
         const QByteArray script = "LeaflineOffline(" + jsonString(page) + ", \""
             + readAll(bookRoot + page).toBase64() + "\");\n";
         QFile out(bookRoot + page + QStringLiteral(".js"));

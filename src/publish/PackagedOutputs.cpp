@@ -8,7 +8,7 @@
 #include "foundation/ZipArchive.h"
 #include "model/MainProject.h"
 #include "publish/HtmlPublication.h"
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 #include "formats/TailContainer.h"
 
 #include <QDir>

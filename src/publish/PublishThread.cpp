@@ -13,7 +13,7 @@
 #include "import/ThreadImportOther.h"
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 #include "model/SettingsCommit.h"
 
 #include <QDir>
@@ -120,8 +120,8 @@ bool TPublishThread::batchImport()
     const BatchModeScope batch;
     m_workDir = paths::WorkDir();
     m_batchFolder = m_workDir;
-    const QString filesDir = m_workDir + QStringLiteral("files/");
-    QDir().mkpath(filesDir + QStringLiteral("data"));
+    const QString filesDir = paths::bookPath(m_workDir, paths::WorkPath::Files);
+    QDir().mkpath(paths::bookPath(m_workDir, paths::WorkPath::Data));
     CopyNewProjectDefaults(*m_project);
     for (qsizetype i = 0; i < m_request.batchFiles.size(); ++i) {
         const QString file = m_request.batchFiles[i];
@@ -147,7 +147,7 @@ bool TPublishThread::batchImport()
 
 bool TPublishThread::quickImport()
 {
-    const auto lists = ReadQuickImportFiles(m_workDir + QStringLiteral("files/other/"));
+    const auto lists = ReadQuickImportFiles(paths::bookPath(m_workDir, paths::WorkPath::FilesOther));
     if (!lists)
         return false;
     const BatchModeScope batch;
@@ -157,7 +157,7 @@ bool TPublishThread::quickImport()
     job.Languages = lists->languages;
     job.Passwords = lists->passwords;
     job.PageRange = QStringLiteral("all");
-    return runImport(std::make_unique<TImportThread>(job, m_batchFolder + QStringLiteral("files/")));
+    return runImport(std::make_unique<TImportThread>(job, paths::bookPath(m_batchFolder, paths::WorkPath::Files)));
 }
 
 void TPublishThread::produce(const QString& staging)

@@ -8,7 +8,7 @@
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
 #include "model/TemplateXml.h"
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,9 +111,10 @@ bool ApplyTemplate(TProject& project, const QString& group, const QString& name,
     BuildTemplatesCatalogue(paths::appPath(paths::AppPath::Templates), catalogue);
     if (const TTemplate* entry = catalogue.FindTemplate(group, name)) {
         if (!keepLayout) {
-            for (const char* folder : {"files/assets/buttons", "files/assets/skin"}) {
-                DeleteFolder(root + QLatin1String(folder));
-                QDir().mkpath(root + QLatin1String(folder));
+            for (const char* folder : {"buttons", "skin"}) {
+                const QString path = paths::bookPath(root, paths::WorkPath::FilesAssets) + QLatin1String(folder);
+                DeleteFolder(path);
+                QDir().mkpath(path);
             }
         }
         const QString basepath = catalogue.basepath();
@@ -124,7 +125,7 @@ bool ApplyTemplate(TProject& project, const QString& group, const QString& name,
     }
     if (keepLayout)
         return true;
-    const QString layoutFile = root + QStringLiteral("files/data/layout.xml");
+    const QString layoutFile = paths::bookPath(root, paths::WorkPath::LayoutXml);
     if (!QFileInfo::exists(layoutFile)) {
         LogMessage(QStringLiteral("layout.xml is not exist!"));
         return false;

@@ -96,12 +96,12 @@ void PathRebuilder::firstPicture(Tpage& page, const QString& language)
                 firstSource = source;
         }
     }
-    const QString thumbnails = m_root + QStringLiteral("files/images/") + language + QStringLiteral("/low/");
+    const QString thumbnails = paths::bookPath(m_root, paths::WorkPath::Images) + language + QStringLiteral("/low/");
     QDir().mkpath(thumbnails);
     const QString sourceFile = firstSource ? firstSource->nodevalue() : QString();
     QString thumbnail = thumbnails + QFileInfo(sourceFile).completeBaseName() + QStringLiteral(".jpg");
     if (auto* image = dynamic_cast<Timg*>(picture)) {
-        const QString pictures = m_root + QStringLiteral("files/pages/") + language + QStringLiteral("/low/");
+        const QString pictures = paths::bookPath(m_root, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
         QDir().mkpath(pictures);
         const QString s = pictures + QFileInfo(sourceFile).fileName();
         thumbnail = thumbnails + QFileInfo(s).completeBaseName() + QStringLiteral(".jpg");
@@ -290,7 +290,7 @@ void TLoadProjectThread::run()
 
     if (m_format == 1) {
         try {
-            project.LoadFromFile(workDir + QStringLiteral("files/other/project.xml"));
+            project.LoadFromFile(paths::bookPath(workDir, paths::WorkPath::ProjectXml));
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("project file is not exist"));
             project.ProjectName = QString();
@@ -300,7 +300,7 @@ void TLoadProjectThread::run()
         project.ProjectName = m_file;
         try {
             if (m_withoutPages) {
-                DeleteFolder(workDir + QStringLiteral("files/pages/"));
+                DeleteFolder(paths::bookPath(workDir, paths::WorkPath::FilesPages));
                 project.book->ClearItems();
             }
             RebuildHooks hooks;

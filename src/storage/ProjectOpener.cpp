@@ -178,7 +178,7 @@ TProjectOpener::~TProjectOpener() = default;
 void TProjectOpener::Split(const QString& file)
 {
     m_file = file;
-    const QString other = m_workDir + QStringLiteral("files/other/");
+    const QString other = paths::bookPath(m_workDir, paths::WorkPath::FilesOther);
     try {
         m_container = std::make_unique<LegacyContainer>(file);
         m_project = ParseDocument(m_container->ReadProjectDocument(), file);
@@ -250,7 +250,7 @@ void TProjectOpener::Convert(TProject& project)
 
 void TProjectOpener::extractBlobs()
 {
-    const QString files = m_workDir + QStringLiteral("files/");
+    const QString files = paths::bookPath(m_workDir, paths::WorkPath::Files);
     const QString pages = m_workDir + QStringLiteral("pages/");
     QDomElement project = m_project.documentElement();
     QDomElement book = m_book.documentElement();
@@ -335,8 +335,8 @@ void TProjectOpener::extractPages()
     const QList<QDomElement> chapters = Chapters(book);
     const QList<QDomElement> pages = chapters.isEmpty() ? QList<QDomElement>() : Pages(chapters.first());
     const QString language = firstLanguage(Text(book, QStringLiteral("lang")));
-    const QString pictures = m_workDir + QStringLiteral("files/pages/") + language + QStringLiteral("/low/");
-    const QString thumbnails = m_workDir + QStringLiteral("files/images/") + language + QStringLiteral("/low/");
+    const QString pictures = paths::bookPath(m_workDir, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
+    const QString thumbnails = paths::bookPath(m_workDir, paths::WorkPath::Images) + language + QStringLiteral("/low/");
     QDir().mkpath(pictures);
     QDir().mkpath(thumbnails);
     const QDomElement buttons = Child(m_project.documentElement(), QStringLiteral("navbtn"));
@@ -513,7 +513,7 @@ void TProjectOpener::convertPages(TProject& project)
             Tmusic* track = project.Playlist->AddMusic();
             track->src = music;
             track->name = storage::BaseNameOf(storage::ReferenceFileName(music));
-            project.Playlist->SaveToFile(m_workDir + QStringLiteral("files/data/sounds.xml"));
+            project.Playlist->SaveToFile(paths::bookPath(m_workDir, paths::WorkPath::SoundsXml));
             book.Chapter(0)->bgsound = paths::workPath(paths::WorkPath::SoundsXml, false);
         }
     }

@@ -1,4 +1,5 @@
 #include "storage/ProjectPacker.h"
+#include "foundation/PathGetter.h"
 #include "storage/StoredPaths.h"
 
 #include "model/BaseProj.h"
@@ -44,7 +45,7 @@ QString ProjectPacker::PackFile(const QString& reference)
         relative = m_outsideNames.value(full);
         if (relative.isEmpty()) {
             const QString name = QFileInfo(full).fileName();
-            relative = QStringLiteral("files\\elements\\") + BaseNameOf(name) + u'_'
+            relative = paths::workPath(paths::WorkPath::Elements, false) + BaseNameOf(name) + u'_'
                 + QString::number(m_counter++) + ExtensionOf(name);
             m_outsideNames.insert(full, relative);
         }

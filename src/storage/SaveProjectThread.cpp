@@ -24,7 +24,11 @@ using namespace storage;
 
 namespace {
 
-QString elementsFolder(QChar separator) { return QStringLiteral("files") + separator + QStringLiteral("elements") + separator; }
+QString elementsFolder(QChar separator)
+{
+    return separator == u'\\' ? paths::workPath(paths::WorkPath::Elements, false)
+                                 : paths::bookRelative(paths::WorkPath::Elements);
+}
 
 // The path with its extension replaced ("a/b.swf" -> "a/b.txt").
 QString withExtension(const QString& path, const QString& extension)
@@ -94,19 +98,18 @@ void TSaveProjectThread::save()
     } guard{staging};
 
     ProjectPacker packer(m_workDir, staging);
-    const QString filesDir = m_workDir + QStringLiteral("files/");
-    CopyFolder(filesDir + QStringLiteral("data"), staging + QStringLiteral("files/data"));
-    QDir().mkpath(staging + QStringLiteral("files/elements"));
+    CopyFolder(paths::bookPath(m_workDir, paths::WorkPath::Data), paths::bookPath(staging, paths::WorkPath::Data));
+    QDir().mkpath(paths::bookPath(staging, paths::WorkPath::Elements));
 
     packPages(packer);
     packSettings(packer);
     rewriteLayout(packer);
-    CopyFolder(filesDir + QStringLiteral("other"), staging + QStringLiteral("files/other"));
+    CopyFolder(paths::bookPath(m_workDir, paths::WorkPath::FilesOther), paths::bookPath(staging, paths::WorkPath::FilesOther));
 
     TProject& project = *m_project;
     project.QuickFile = project.IsQuick() ? packer.PackFile(project.QuickFile()) : QString();
 
-    const QString projectXml = filesDir + QStringLiteral("other/project.xml");
+    const QString projectXml = paths::bookPath(m_workDir, paths::WorkPath::ProjectXml);
     project.SaveToFile(projectXml);
     packer.PackFile(projectXml);
 
@@ -123,7 +126,7 @@ void TSaveProjectThread::save()
 void TSaveProjectThread::packPages(ProjectPacker& packer)
 {
     TBook& book = *m_project->book;
-    const QString imagesDir = m_workDir + QStringLiteral("files/images/");
+    const QString imagesDir = paths::bookPath(m_workDir, paths::WorkPath::Images);
     int position = 0;
     for (int c = 0; c < book.Count(); ++c) {
         Tchapter* chapter = book.Chapter(c);
@@ -331,7 +334,7 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
 
     // The background music: the book's list of it, and the project's own copy, which the
     // music dialog writes the list from again.
-    const QString soundsFile = m_workDir + QStringLiteral("files/data/sounds.xml");
+    const QString soundsFile = paths::bookPath(m_workDir, paths::WorkPath::SoundsXml);
     QString bgsound;
     if (project.UseBackSound()) {
         if (QFileInfo(soundsFile).isFile()) {
@@ -340,7 +343,7 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
                 sounds.LoadFromFile(soundsFile);
                 for (int n = 0; n < sounds.Count(); ++n)
                     sounds.Music(n)->src = packer.PackFile(sounds.Music(n)->src());
-                packer.WriteDocument(sounds, QStringLiteral("files/data/sounds.xml"));
+                packer.WriteDocument(sounds, paths::bookRelative(paths::WorkPath::SoundsXml));
             } catch (const LeaflineError& e) {
                 LogMessage(QStringLiteral("The playlist %1 cannot be read: %2").arg(soundsFile, e.message()));
             }
@@ -358,13 +361,13 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
     TBookcase& bookcase = *project.BookCase;
     for (int i = 0; i < bookcase.Count(); ++i)
         bookcase.Entry(i)->thumbnail = packer.PackFile(bookcase.Entry(i)->thumbnail());
-    packer.WriteDocument(bookcase, QStringLiteral("files/data/bookcase.xml"));
+    packer.WriteDocument(bookcase, paths::bookRelative(paths::WorkPath::BookcaseXml));
 }
 
 void TSaveProjectThread::rewriteLayout(ProjectPacker& packer)
 {
     CommitSettings(*m_project);
-    const QString layoutFile = packer.stagingDir() + QStringLiteral("files/data/layout.xml");
+    const QString layoutFile = paths::bookPath(packer.stagingDir(), paths::WorkPath::LayoutXml);
     try {
         if (!QFileInfo(layoutFile).isFile())
             throw LeaflineError(QStringLiteral("no layout document"));
@@ -379,9 +382,9 @@ void TSaveProjectThread::rewriteLayout(ProjectPacker& packer)
 
 void TSaveProjectThread::packLanguages(ProjectPacker& packer)
 {
-    const QString langs = m_workDir + QStringLiteral("files/langs/");
-    const QString stagedLangs = packer.stagingDir() + QStringLiteral("files/langs/");
-    const QString flags = m_workDir + QStringLiteral("files/flags/");
+    const QString langs = paths::bookPath(m_workDir, paths::WorkPath::FilesLangs);
+    const QString stagedLangs = paths::bookPath(packer.stagingDir(), paths::WorkPath::FilesLangs);
+    const QString flags = paths::bookPath(m_workDir, paths::WorkPath::FilesFlags);
     const QStringList entries = QDir(langs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (QString code : m_project->BookLangs().split(u',', Qt::SkipEmptyParts)) {
         code = code.trimmed();

@@ -1,10 +1,10 @@
 #include "workspace/ProjectLifecycle.h"
 
+#include "foundation/BookRuntime.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "foundation/ZipArchive.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
 #include "model/BookShaping.h"
@@ -29,19 +29,6 @@ using paths::WorkPath;
 
 namespace {
 
-void unpackArchive(const QString& archive, const QString& target)
-{
-    if (!QFileInfo(archive).isFile()) {
-        LogMessage(QStringLiteral("The archive %1 is missing").arg(archive));
-        return;
-    }
-    try {
-        ExtractZip(archive, target);
-    } catch (const LeaflineError& e) {
-        LogMessage(e.message());
-    }
-}
-
 void copyFileWhenMissing(const QString& source, const QString& target)
 {
     if (QFileInfo::exists(target))
@@ -55,12 +42,6 @@ void copyFolderWhenMissing(const QString& source, const QString& target)
 {
     if (!QFileInfo::exists(target) && QFileInfo(source).isDir())
         CopyFolder(source, target);
-}
-
-void unpackWhenMissing(const QString& archive, const QString& target)
-{
-    if (!QFileInfo::exists(target))
-        unpackArchive(archive, target);
 }
 
 } // namespace
@@ -97,8 +78,10 @@ void ProjectLifecycle::prepareWorkingFolder()
 {
     paths::ClearWorkDir();
     QDir().mkpath(paths::workPath(WorkPath::Pages, true));
-    unpackArchive(paths::appPath(AppPath::GoArchive), paths::workPath(WorkPath::FilesGui, true));
-    unpackArchive(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));
+    // The player's interface and plug-ins from the start; the rest when the book is ready.
+    for (const RuntimePart& part : PlayerRuntimeParts())
+        if (part.archive)
+            InstallRuntimePart(part, paths::WorkDir(), RuntimeCopy::Replace);
     for (WorkPath folder : {WorkPath::Images, WorkPath::FilesOther, WorkPath::Data, WorkPath::SearchIndex, WorkPath::Elements})
         QDir().mkpath(paths::workPath(folder, true));
     Tcontent contents;
@@ -188,15 +171,14 @@ void ProjectLifecycle::CompleteWorkingFolder()
         }
     }
     copyFileWhenMissing(paths::appPath(AppPath::DefaultButtonCfg), paths::workPath(WorkPath::ButtonCfgXml, true));
-    unpackWhenMissing(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));
-    copyFolderWhenMissing(paths::appPath(AppPath::Assets), paths::workPath(WorkPath::FilesAssets, true));
-    unpackWhenMissing(paths::appPath(AppPath::GoArchive), paths::workPath(WorkPath::FilesGui, true));
+    for (const RuntimePart& part : PlayerRuntimeParts()) {
+        // The sound folder may hold the project's own sounds already: the player's are added.
+        const bool sounds = part.target == WorkPath::FilesSnd;
+        InstallRuntimePart(part, paths::WorkDir(), sounds ? RuntimeCopy::AddMissingFiles : RuntimeCopy::SkipExisting);
+    }
     copyFolderWhenMissing(paths::appPath(AppPath::Langs), paths::workPath(WorkPath::FilesLangs, true));
-    if (QFileInfo(paths::appPath(AppPath::Snd)).isDir())
-        CopyFolder(paths::appPath(AppPath::Snd), paths::workPath(WorkPath::FilesSnd, true)); // existing files kept
-    copyFolderWhenMissing(paths::appPath(AppPath::Flags), paths::workPath(WorkPath::FilesFlags, true));
-    copyFolderWhenMissing(paths::appPath(AppPath::Js), paths::workPath(WorkPath::Js, true));
-    unpackWhenMissing(paths::appPath(AppPath::MoArchive), paths::workPath(WorkPath::Mobile, true));
+    InstallRuntimePart(RuntimeScriptsPart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
+    InstallRuntimePart(ReaderRuntimePart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     QDir().mkpath(paths::workPath(WorkPath::Data, true));
     const QString sounds = paths::workPath(WorkPath::SoundsXml, true);
     if (!QFileInfo::exists(sounds))

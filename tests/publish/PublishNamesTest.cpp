@@ -1,5 +1,5 @@
 // Names from the user or from documents that become parts of paths.
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 #include "publish/PublishRequest.h"
 
 #include <gtest/gtest.h>

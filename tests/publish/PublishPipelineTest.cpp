@@ -1,6 +1,7 @@
 // The publish worker end to end on a book of picture pages made with the document model:
 // the publication tree of every format, the HTML5 edition, the ZIP, and bad input.
 #include "PublishTestSupport.h"
+#include "foundation/BookRuntime.h"
 #include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
@@ -13,6 +14,7 @@
 #include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QImageReader>
 #include <QProcess>
@@ -183,6 +185,9 @@ TEST_F(PublishPipelineTest, HtmlPublicationTree)
                              "files/data/layout.xml", "files/data/bookcase.xml", "files/data/toc.xml",
                              "files/other/project.xml", "files/data/bookdata.js", "files/pages/en/low/page0001.jpg"})
         EXPECT_TRUE(QFileInfo::exists(out + file)) << file;
+    // Every part of the player's runtime is in the book.
+    for (const RuntimePart& part : PlayerRuntimeParts() + QList<RuntimePart>{RuntimeScriptsPart()})
+        EXPECT_FALSE(QDir(paths::bookPath(out, part.target)).isEmpty()) << qPrintable(paths::bookRelative(part.target));
     for (const char* file : {"files/other/name.dat", "files/other/psw.dat", "mobile", "files/data/temptoc.xml"})
         EXPECT_FALSE(QFileInfo::exists(out + file)) << file;
     EXPECT_EQ(test::readText(out + "files/search_index/en.txt").split(QChar(12)).size(), 6);

@@ -3,7 +3,6 @@
 #include "flash/FlashAdapter.h"
 #include "flash/FlashParamHandler.h"
 #include "flash/ui/WebMovieHost.h"
-#include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "model/MainProject.h"
 #include "support/TestEnv.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -119,13 +119,17 @@ TEST_F(FlashDesignPreviewTest, TheRuntimeAppliesPropertiesToALoadedBook)
     const QString app = paths::AppDir();
     const QString work = paths::WorkDir();
     ASSERT_TRUE(QFileInfo::exists(WebMovieHost::DefaultRuntimePage())) << "the runtime is not in the installation folder";
-    ASSERT_TRUE(CopyFolder(sourceDir() + QStringLiteral("web/test/fixtures/sample-book"), work));
+    // A real book in the working folder: the bundled sample, published by the program.
+    QProcess publish;
+    publish.start(binDir() + QStringLiteral("leafline-cli"),
+                  {QStringLiteral("publish"), sourceDir() + QStringLiteral("appdata/data/samples/sample.pdf"),
+                   QStringLiteral("-o"), work});
+    ASSERT_TRUE(publish.waitForFinished(180000));
+    ASSERT_EQ(publish.exitCode(), 0) << publish.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(paths::workPath(paths::WorkPath::BookXml, true)));
+    // The design preview plays the book with a preloader of the installation folder.
+    QFile::remove(paths::workPath(paths::WorkPath::BookSwf, true));
     ASSERT_TRUE(QFile::copy(app + QStringLiteral("preloader/bar.swf"), paths::workPath(paths::WorkPath::BookSwf, true)));
-    QDir().mkpath(work + QStringLiteral("files/data"));
-    ASSERT_TRUE(QFile::copy(paths::appPath(paths::AppPath::DefaultButtonCfg),
-                            paths::workPath(paths::WorkPath::ButtonCfgXml, true)));
-    ASSERT_TRUE(QFile::copy(paths::appPath(paths::AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"),
-                            work + QStringLiteral("files/data/layout.xml")));
 
     WebMovieHost host;
     host.resize(1000, 700);

@@ -1,4 +1,4 @@
-#include "publish/PublishFiles.h"
+#include "foundation/FileCopy.h"
 
 #include <QDir>
 #include <QFile>

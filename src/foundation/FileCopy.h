@@ -1,5 +1,5 @@
 #pragma once
-// File operations of the publisher: copies that replace what is there and report failures,
+// Copies and moves that replace what is there and report failures,
 // and the check that a name from a document may be used as one path segment.
 #include <QString>
 
