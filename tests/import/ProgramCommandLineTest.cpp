@@ -8,6 +8,7 @@
 #include "import/pdf/QuickPDF.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 
 using namespace leafline;
@@ -21,9 +22,10 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun run(const QString& program, const QStringList& args)
+ProgramRun run(const QString& program, const QStringList& args, const QString& folder = QString())
 {
     QProcess p;
+    p.setWorkingDirectory(folder);
     p.start(program, args);
     p.closeWriteChannel(); // a program that waited for its input would end now
     if (!p.waitForFinished(60000))
@@ -94,18 +96,21 @@ TEST_F(ProgramCommandLineTest, EveryProgramShowsItsUsageAndRefusesUnknownOptions
         const ProgramRun refused = run(c.program, c.unknown);
         EXPECT_EQ(refused.exitCode, c.usageExit) << qPrintable(refused.err);
         EXPECT_TRUE(refused.err.contains(QLatin1String(c.refusal))) << qPrintable(refused.err);
-        if (c.usageExit == ToolUsageError)
+        if (c.usageExit == ToolUsageError) {
             EXPECT_TRUE(refused.err.contains("Usage: " + QFileInfo(c.program).fileName())) << qPrintable(refused.err);
+        }
         EXPECT_TRUE(refused.out.isEmpty()) << qPrintable(refused.out);
-        if (!c.output.isEmpty())
+        if (!c.output.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(c.output)) << "nothing is made when the usage is asked for or refused";
+        }
     }
 }
 
 TEST_F(ProgramCommandLineTest, ConvertersTakeTheDriversOptionsWithValuesThatLookLikeOptions)
 {
-    // A password that starts with a dash and holds "=" is still the value of -upw or -P.
-    const QString password = "-upw=x y";
+    // A value is taken as it is, even with "=" and blanks in it or a dash in front: the
+    // password, a negative last page, file names (relative to the working folder).
+    const QString password = "pass=word -x";
     const QString locked = root() + "locked.pdf";
     ASSERT_TRUE(EncryptPdf(boxes, locked, password, "owner"));
     const QString app = paths::AppDir();
@@ -117,23 +122,24 @@ TEST_F(ProgramCommandLineTest, ConvertersTakeTheDriversOptionsWithValuesThatLook
         const char* content; // in its output, or in the file it writes
     };
     const QList<Case> cases = {
-        {"pdfinfo", {"-f", "1", "-l", "2", "-upw", password, locked}, QString(), "Page    2 size: 595 x 842 pts"},
+        {"pdfinfo", {"-f", "0", "-l", "-1", "-upw", password, locked}, QString(), "Page    2 size: 595 x 842 pts"},
         {"pdftotext", {"-f", "2", "-l", "2", "-cfg", settings, "-upw", password, locked, root() + "2.txt"}, root() + "2.txt",
          "Page 2 of the test"},
-        {"pdftohtml", {locked, "-langcfg", settings, "-upw", password, "-outlinexml", root() + "toc.xml"}, root() + "toc.xml",
-         "<contents"},
+        {"pdftohtml", {locked, "-langcfg", settings, "-upw", password, "-outlinexml", "-toc.xml"}, root() + "-toc.xml", "<contents"},
         {"qelswf",
          {"-q", "-t", "-f", "-T", "9", "-j", "40", "-P", password, "-s", "internallinkfunction=true", "-G", "-s", "bitmap", "-p", "2",
           "-f", locked, root() + "2.swf"},
          root() + "2.swf", "FWS"},
+        {"swfrender", {root() + "2.swf", "-Y", "421", "-o", "-2.png"}, root() + "-2.png", "PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        const ProgramRun converted = run(app + c.program, c.args);
+        const ProgramRun converted = run(app + c.program, c.args, root());
         ASSERT_EQ(converted.exitCode, ToolOk) << qPrintable(converted.out + converted.err);
         const QString result = c.made.isEmpty() ? converted.out : QString::fromUtf8(ReadFile(c.made).left(4000));
         EXPECT_TRUE(result.contains(QLatin1String(c.content))) << qPrintable(result.left(300));
     }
+    EXPECT_EQ(QImageReader(root() + "-2.png").size(), QSize(298, 421)) << "the width follows the page's proportions";
 
     // The driver hands the outline's password over on standard input.
     TQuickPDF driver;
