@@ -42,10 +42,11 @@ enum ToolExit : int {
     ToolUsageError = 99,   // the command line is wrong
 };
 
-// The command line of a converter program. Options are written as the driver writes them, a
-// word after a single dash (-f 1, -upw password, -outlinexml file.xml), plus --password-stdin;
-// -h or --help prints the usage and ends the program with ToolOk, a command line that cannot
-// be used prints what is wrong and the usage line and ends it with ToolUsageError.
+// The command line of a converter program (and of the projector). Options are written as the
+// driver writes them, a word after a single dash (-f 1, -upw password, -outlinexml file.xml),
+// plus --password-stdin; -h or --help prints the usage and ends the program with ToolOk, a
+// command line that cannot be used prints what is wrong and the usage line and ends it with
+// ToolUsageError.
 class ToolCommandLine {
 public:
     // synopsis: the usage line after "Usage: "; about: what the program does.
@@ -75,10 +76,10 @@ public:
 
     // Prints problem and the usage line to stderr; gives ToolUsageError.
     int usageError(const QString& problem) const;
-    // What --help prints: the usage line, what the program does, the options.
-    QString helpText() const;
 
 private:
+    // What --help prints: the usage line, what the program does, the options.
+    QString helpText() const;
     void remember(const QCommandLineOption& option, const QString& dashes);
 
     CommandLine m_commandLine;
