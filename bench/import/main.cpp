@@ -12,9 +12,9 @@
 #include "foundation/PathGetter.h"
 #include "import/ThreadImport.h"
 #include "import/OrderedConversions.h"
-#include "import/pdf/PageFileSet.h"
-#include "import/pdf/PdfPageConverter.h"
-#include "import/pdf/PdfSource.h"
+#include "converters/PageFileSet.h"
+#include "converters/PdfPageConverter.h"
+#include "converters/PdfSource.h"
 #include "import/pdf/QuickPDF.h"
 #include "model/MainProject.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/Worker.h"
-#include "import/pdf/PdfPageConverter.h"
-#include "import/swf/SwfRenderer.h"
+#include "converters/PdfPageConverter.h"
+#include "converters/SwfRenderer.h"
 #include "model/MainProject.h"
 #include "publish/MobileRendition.h"
 #include "publish/PublishThread.h"
@@ -128,16 +128,8 @@ double resampleOnly(const QString& target)
     return timer.nsecsElapsed() / 1e9;
 }
 
-class Done : public MessageTarget {
-public:
-    Done() : MessageTarget(Delivery::Direct) {}
-    ~Done() override { detachFromBus(); }
-    void handleMessage(const TaskMessage&) override {}
-};
-
 double publish(const TProject& project, const QString& output, bool* ok)
 {
-    Done progress;
     PublishRequest request;
     request.outputFolder = output;
     request.outputName = QStringLiteral("Bench");
@@ -145,12 +137,12 @@ double publish(const TProject& project, const QString& output, bool* ok)
     request.mobileSupport = true;
     QElapsedTimer timer;
     timer.start();
-    TPublishThread worker(progress.targetId(), request, project);
+    TPublishThread worker(request, project);
     worker.start();
     worker.wait();
-    *ok = worker.Succeeded();
+    *ok = worker.succeeded();
     if (!*ok)
-        std::fprintf(stderr, "publishing failed: %s\n", qPrintable(worker.ErrorText()));
+        std::fprintf(stderr, "publishing failed: %s\n", qPrintable(worker.errorString()));
     return timer.nsecsElapsed() / 1e9;
 }
 

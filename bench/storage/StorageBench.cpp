@@ -95,11 +95,11 @@ int main(int argc, char* argv[])
     const double save = best([&] {
         QElapsedTimer timer;
         timer.start();
-        TSaveProjectThread worker(TSaveProjectThread::CopyProjectForSave(project), file, NoTarget);
+        TSaveProjectThread worker(CloneProject(project), file);
         worker.start();
         worker.wait();
         if (!worker.succeeded())
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(worker.errorMessage()));
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(worker.errorString()));
         return timer.elapsed() / 1000.0;
     });
     const qint64 projectSize = QFileInfo(file).size();
@@ -116,11 +116,11 @@ int main(int argc, char* argv[])
         paths::ClearWorkDir();
         QElapsedTimer timer;
         timer.start();
-        TLoadProjectThread worker(file, false, nullptr, NoTarget, NoTarget);
+        TLoadProjectThread worker(file, false, nullptr);
         worker.start();
         worker.wait();
         if (!worker.succeeded())
-            std::fprintf(stderr, "open failed: %s\n", qPrintable(worker.errorMessage()));
+            std::fprintf(stderr, "open failed: %s\n", qPrintable(worker.errorString()));
         return timer.elapsed() / 1000.0;
     });
 

@@ -9,12 +9,11 @@
 #include "model/MainProject.h"
 #include "publish/PublishCommand.h"
 #include "publish/PublishThread.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/SourceImport.h"
-#include "workspace/WorkerWait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -46,24 +45,6 @@ QTextStream& err()
 std::atomic<bool> g_interrupted{false};
 
 void onInterrupt(int) { g_interrupted = true; }
-
-// Runs the event loop until the worker reports its end to progress or has ended without
-// saying so; then its last messages are delivered. The result progress saw.
-ConsoleProgress::Result waitFor(ConsoleProgress& progress, TaskWorker& worker)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (g_interrupted && !worker.stopRequested())
-            worker.requestStop();
-        if (progress.result() != ConsoleProgress::Result::Running || worker.finished())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-    WaitForWorker(worker);
-    return progress.result();
-}
 
 // ---------------------------------------------------------------------------
 // publish
@@ -109,16 +90,16 @@ int publishCommand(const QStringList& arguments)
     const PublishRequest request = MakePublishRequest(*options);
     ConsoleProgress progress;
     progress.setText(QStringLiteral("Publishing ") + request.outputName);
-    TPublishThread worker(progress.targetId(), request, book);
-    worker.start();
-    waitFor(progress, worker);
+    TPublishThread worker(request, book);
+    progress.follow(worker);
+    runToEnd(worker, interrupted);
     life.CloseProject();
     if (g_interrupted) {
         err() << "leafline-cli publish: stopped; nothing was published\n";
         return 130;
     }
-    if (!worker.Succeeded()) {
-        err() << "leafline-cli publish: " << (worker.ErrorText().isEmpty() ? QStringLiteral("publishing failed") : worker.ErrorText())
+    if (!worker.succeeded()) {
+        err() << "leafline-cli publish: " << (worker.errorString().isEmpty() ? QStringLiteral("publishing failed") : worker.errorString())
               << "\n";
         return 1;
     }

@@ -8,7 +8,7 @@
 #include "model/ButtonConfig.h"
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
-#include "model/ProjectLayout.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "foundation/ConsoleProgress.h"
 #include "foundation/ProgressRules.h"
+#include "foundation/Worker.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QPointer>
 #include <unistd.h>
 
 namespace leafline {
@@ -12,8 +12,6 @@ ConsoleProgress::ConsoleProgress(FILE* out)
 {
 }
 
-ConsoleProgress::~ConsoleProgress() { detachFromBus(); }
-
 void ConsoleProgress::setText(const QString& text)
 {
     m_text = text;
@@ -21,42 +19,37 @@ void ConsoleProgress::setText(const QString& text)
     draw();
 }
 
-ConsoleProgress::Result ConsoleProgress::wait()
+void ConsoleProgress::follow(const Worker& worker)
 {
-    while (m_result == Result::Running)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return m_result;
+    connect(&worker, &Worker::begun, this, [this] { setPosition(0); });
+    connect(&worker, &Worker::progress, this, [this](qint64 done, qint64 total) {
+        if (const auto p = progress::percent(done, total))
+            setPosition(*p);
+    });
+    connect(&worker, &Worker::progressSecondHalf, this, [this](qint64 done, qint64 total) {
+        if (const auto p = progress::percentSecondHalf(done, total))
+            setPosition(*p);
+    });
+    connect(&worker, &Worker::textChanged, this, [this](const QString& text) {
+        m_text = text;
+        m_lastDrawn = -1;
+        draw();
+    });
+    const QPointer<const Worker> followed(&worker);
+    connect(&worker, &Worker::finished, this, [this, followed] {
+        if (followed && followed->succeeded()) {
+            m_position = 100;
+            draw();
+            finish(Result::Done);
+        } else {
+            finish(Result::Cancelled);
+        }
+    });
 }
 
-void ConsoleProgress::handleMessage(const TaskMessage& message)
+void ConsoleProgress::setPosition(int position)
 {
-    switch (message.id) {
-    case WM_TASK_BEGIN:
-        m_position = 0;
-        break;
-    case WM_TASK_PROGRESS:
-        if (const auto p = progress::percent(message.wParam, message.lParam))
-            m_position = *p;
-        break;
-    case WM_TASK_PROGRESS_HALF2:
-        if (const auto p = progress::percentSecondHalf(message.wParam, message.lParam))
-            m_position = *p;
-        break;
-    case WM_TASK_TEXT:
-        m_text = message.payload.toString();
-        m_lastDrawn = -1;
-        break;
-    case WM_TASK_DONE:
-        m_position = 100;
-        draw();
-        finish(Result::Done);
-        return;
-    case WM_TASK_CANCELLED:
-        finish(Result::Cancelled);
-        return;
-    default:
-        return;
-    }
+    m_position = position;
     draw();
 }
 
@@ -80,6 +73,8 @@ void ConsoleProgress::draw()
 
 void ConsoleProgress::finish(Result result)
 {
+    if (m_result != Result::Running)
+        return;
     m_result = result;
     if (m_terminal)
         std::fprintf(m_out, "\n");

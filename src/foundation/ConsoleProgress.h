@@ -1,29 +1,29 @@
 #pragma once
-// The command line's progress window: receives the same worker messages as the progress
-// window and draws a text progress bar on a terminal.
-#include "foundation/MessageBus.h"
-
+// The command line's progress window: follows a worker's signals as the progress window does
+// and draws a text progress bar on a terminal (one line per tenth in a log file).
+#include <QObject>
 #include <QString>
 #include <cstdio>
 
 namespace leafline {
 
-class ConsoleProgress : public MessageTarget {
+class Worker;
+
+class ConsoleProgress : public QObject {
 public:
     enum class Result { Running, Done, Cancelled };
 
     explicit ConsoleProgress(FILE* out = stderr);
-    ~ConsoleProgress() override;
 
     void setText(const QString& text);
-    // Runs the event loop until the task reports done or cancelled.
-    Result wait();
+    // Draws the progress of worker; its end is the result (Done when it succeeded). Call
+    // before the worker starts.
+    void follow(const Worker& worker);
     Result result() const { return m_result; }
     int position() const { return m_position; }
 
-    void handleMessage(const TaskMessage& message) override;
-
 private:
+    void setPosition(int position);
     void draw();
     void finish(Result result);
 

@@ -2,52 +2,103 @@
 #include "foundation/Errors.h"
 #include "foundation/QelLog.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace leafline {
 
-TaskWorker::TaskWorker(MessageTargetId progressWindow, MessageTargetId mainWindow)
-    : m_progress(progressWindow), m_main(mainWindow)
-{
-}
+Worker::Worker() = default;
 
-TaskWorker::~TaskWorker()
+Worker::~Worker()
 {
     // Derived classes must have stopped and joined already (their members are gone by now);
     // this is the safety net for the base.
-    requestStop();
+    stop();
     wait();
 }
 
-void TaskWorker::start()
+void Worker::start()
 {
-    m_running = true;
+    if (m_started.exchange(true))
+        return;
     m_thread = std::thread([this] {
         try {
             run();
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("[Worker]: Error: ") + e.message());
-            reportCancelled();
+            m_succeeded = false;
+            fail(e.message());
         } catch (const std::exception& e) {
             LogMessage(QStringLiteral("[Worker]: Error: ") + QString::fromUtf8(e.what()));
-            reportCancelled();
+            m_succeeded = false;
+            fail(QString::fromUtf8(e.what()));
         }
         m_finished = true;
-        m_running = false;
+        emit finished();
     });
 }
 
-void TaskWorker::requestStop() { m_stop.requestStop(); }
+void Worker::stop() { m_stop.stop(); }
 
-void TaskWorker::wait()
+QString Worker::errorString() const
+{
+    std::lock_guard lock(m_errorMutex);
+    return m_error;
+}
+
+void Worker::fail(const QString& error)
+{
+    std::lock_guard lock(m_errorMutex);
+    if (m_error.isEmpty())
+        m_error = error;
+}
+
+void Worker::wait()
 {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
 }
 
-void TaskWorker::reportBegin() { MessageBus::post(m_progress, WM_TASK_BEGIN); }
-void TaskWorker::reportProgress(qint64 done, qint64 total) { MessageBus::post(m_progress, WM_TASK_PROGRESS, done, total); }
-void TaskWorker::reportProgressHalf2(qint64 done, qint64 total) { MessageBus::post(m_progress, WM_TASK_PROGRESS_HALF2, done, total); }
-void TaskWorker::reportText(const QString& text) { MessageBus::send(m_progress, WM_TASK_TEXT, 0, 0, text); }
-void TaskWorker::reportDone() { MessageBus::post(m_progress, WM_TASK_DONE); }
-void TaskWorker::reportCancelled() { MessageBus::post(m_progress, WM_TASK_CANCELLED); }
+void BookWorker::reportDesignFilesNeeded()
+{
+    m_designFiles = true;
+    emit designFilesNeeded();
+}
+
+void BookWorker::reportBookRebuilt(bool keepLayout)
+{
+    m_keepLayout = keepLayout;
+    m_rebuilt = true;
+    emit bookRebuilt(keepLayout);
+}
+
+bool runToEnd(Worker& worker, const StopCheck& stop)
+{
+    QEventLoop loop;
+    QObject::connect(&worker, &Worker::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    bool stopped = false;
+    const auto check = [&] {
+        if (!stopped && stop && !worker.isFinished() && stop()) {
+            stopped = true;
+            worker.stop();
+        }
+    };
+    QTimer poll;
+    if (stop) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, check);
+        poll.start(50);
+    }
+    worker.start();
+    check();
+    // A worker that ended before the connection was made is seen by this check, queued behind
+    // what it emitted; one that ends later quits the loop with `finished`.
+    QMetaObject::invokeMethod(&loop, [&] {
+        if (worker.isFinished())
+            loop.quit();
+    }, Qt::QueuedConnection);
+    loop.exec();
+    worker.wait();
+    return stopped;
+}
 
 } // namespace leafline

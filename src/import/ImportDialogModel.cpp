@@ -13,42 +13,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace leafline {
 
-void StartedImport::StopImport()
-{
-    if (pdf)
-        pdf->StopImport();
-    if (pictures)
-        pictures->StopImport();
-}
-
-void StartedImport::wait()
-{
-    if (pdf)
-        pdf->wait();
-    if (pictures)
-        pictures->wait();
-}
-
-ImportDialogModel::ImportDialogModel(TProject& project, MessageTargetId mainWindow)
-    : m_project(project), m_mainWindow(mainWindow), m_importId(NewGuidString()),
+ImportDialogModel::ImportDialogModel(TProject& project)
+    : m_project(project), m_importId(NewGuidString()),
       m_officeConverter([this](const QString& source, const QString& target) {
           OfficeConversionOptions options;
-          options.progressWindow = m_officeProgress;
+          options.progress = m_officeProgress;
           return ConvertOfficeToPdf(source, target, options);
-      })
+      }),
+      m_readerInbox(std::make_unique<QObject>())
 {
 }
 
 ImportDialogModel::~ImportDialogModel()
 {
     for (const auto& reader : m_readers)
-        reader->requestStop();
-    m_readers.clear(); // joins them
+        reader->stop();
+    // Dropping the inbox drops the answers not yet handled, which frees a reader waiting for
+    // a password; only then are the readers joined.
+    m_readerInbox.reset();
+    m_readers.clear();
 }
 
 bool ImportDialogModel::BlockedByQuickImport() const { return m_project.IsQuick(); }
@@ -179,51 +168,62 @@ bool ImportDialogModel::RangeIsValid() const { return !m_customRange || IsValidC
 
 void ImportDialogModel::SetQuality(int quality) { m_quality = std::clamp(quality, 1, 100); }
 
-TReadFileThread* ImportDialogModel::StartReader(MessageTargetId dialog)
+TReadFileThread* ImportDialogModel::StartReader(const PasswordPrompt& prompt, const ReaderListener& listener)
 {
-    // A reader may be waiting for the dialog right now: it is never joined here.
-    std::erase_if(m_readers, [](const auto& reader) { return reader->finished(); });
+    // A reader may be waiting for an answer right now: it is never joined here.
+    std::erase_if(m_readers, [](const auto& reader) { return reader->isFinished(); });
     for (const auto& reader : m_readers)
-        reader->requestStop();
+        reader->stop();
     // Pictures: only the newly chosen files, whose count adds to the rows already listed.
-    m_readers.push_back(std::make_unique<TReadFileThread>(dialog, m_kind, m_files, m_passwords, m_sizes));
-    m_readers.back()->start();
-    return m_readers.back().get();
-}
-
-void ImportDialogModel::HandleReaderMessage(const TaskMessage& message, const PasswordPrompt& prompt)
-{
-    switch (message.id) {
-    case WM_TASK_BEGIN:
+    m_readers.push_back(std::make_unique<TReadFileThread>(m_kind, m_files, m_passwords, m_sizes));
+    TReadFileThread* reader = m_readers.back().get();
+    QObject* inbox = m_readerInbox.get();
+    const auto tell = [listener](ReaderStep step) {
+        if (listener)
+            listener(step);
+    };
+    QObject::connect(reader, &Worker::begun, inbox, [this, tell] {
         m_loading = true;
         m_startEnabled = false;
-        break;
-    case WM_NEED_PDF_PASSWORD:
-        if (const auto request = message.payload.value<PdfPasswordRequestPtr>())
-            ResolvePassword(*request, prompt);
-        break;
-    case WM_PASSWORD_REFUSED:
+        tell(ReaderStep::Begun);
+    });
+    // The reader waits until the password question has been answered here.
+    QObject::connect(reader, &TReadFileThread::passwordNeeded, inbox,
+                     [this, prompt, tell](const PdfPasswordRequestPtr& request) {
+                         if (request)
+                             ResolvePassword(*request, prompt);
+                         tell(ReaderStep::PasswordAsked);
+                     },
+                     Qt::BlockingQueuedConnection);
+    QObject::connect(reader, &TReadFileThread::passwordRefused, inbox, [this, tell] {
         m_passwordRefused = true;
-        break;
-    case WM_PAGE_COUNT_READY:
-        m_pageTotal = m_kind == SourceKind::ImageOrSwf ? m_pageTotal + int(message.wParam) : int(message.wParam);
-        break;
-    case WM_TASK_PROGRESS:
+        tell(ReaderStep::PasswordRefused);
+    });
+    QObject::connect(reader, &TReadFileThread::pageCountReady, inbox, [this, tell](int pages) {
+        m_pageTotal = m_kind == SourceKind::ImageOrSwf ? m_pageTotal + pages : pages;
+        tell(ReaderStep::PageCountReady);
+    });
+    QObject::connect(reader, &TReadFileThread::firstPageReady, inbox, [this, tell] {
         m_loading = false;
-        break;
-    case WM_PAGE_SIZES_READY:
-        m_sizes = message.payload.toStringList();
+        tell(ReaderStep::FirstPageReady);
+    });
+    QObject::connect(reader, &TReadFileThread::pageSizesReady, inbox, [this, tell](const QStringList& sizes) {
+        m_sizes = sizes;
         m_captions.clear();
         for (int i = 0; i < m_sizes.size(); ++i)
             m_captions << (i == 0 ? m_sizes[i] : SizeEntryCaption(m_sizes[i], fromPdf()));
         SelectSize(m_sizes.size() > 1 ? 1 : 0);
-        break;
-    case WM_TASK_DONE:
+        tell(ReaderStep::SizesReady);
+    });
+    const QPointer<TReadFileThread> watched(reader);
+    QObject::connect(reader, &Worker::finished, inbox, [this, watched, tell] {
+        if (!watched || !watched->succeeded())
+            return;
         m_startEnabled = true;
-        break;
-    default:
-        break;
-    }
+        tell(ReaderStep::Done);
+    });
+    reader->start();
+    return reader;
 }
 
 void ImportDialogModel::ResolvePassword(PdfPasswordRequest& request, const PasswordPrompt& prompt)
@@ -334,7 +334,7 @@ bool MakePicturePreview(const QString& file, const QString& target)
     return image.scaled(300, 250, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(target, "jpg");
 }
 
-ImportJob ImportDialogModel::MakeJob(MessageTargetId progressWindow) const
+ImportJob ImportDialogModel::MakeJob() const
 {
     ImportJob job;
     job.project = &m_project;
@@ -343,8 +343,6 @@ ImportJob ImportDialogModel::MakeJob(MessageTargetId progressWindow) const
     job.ImportId = m_importId;
     job.QuickImport = m_quick;
     job.Notify = true;
-    job.progressWindow = progressWindow;
-    job.mainWindow = m_mainWindow;
     if (m_kind == SourceKind::ImageOrSwf) {
         job.Files = m_imageRows;
         for (int i = 0; i < m_imageRows.size(); ++i)
@@ -357,22 +355,24 @@ ImportJob ImportDialogModel::MakeJob(MessageTargetId progressWindow) const
     return job;
 }
 
-StartedImport ImportDialogModel::StartImport(MessageTargetId progressWindow)
+StartedImport ImportDialogModel::StartImport(const WorkerSetup& setup)
 {
     StartedImport started;
-    ImportJob job = MakeJob(progressWindow);
+    ImportJob job = MakeJob();
     if (job.Files.isEmpty())
         return started;
     m_project.IsQuick = m_quick;
     m_project.QuickFile = m_sourceText;
     const QString shown = m_kind == SourceKind::ImageOrSwf ? job.Files.first() : m_sourceText;
     started.progressText = GetConstText(QStringLiteral("LANG_PROCESS_FILE")) + QFileInfo(shown).completeBaseName();
-    if (m_kind == SourceKind::ImageOrSwf) {
+    if (m_kind == SourceKind::ImageOrSwf)
         started.pictures = std::make_unique<TImportOtherThread>(std::move(job));
-        started.pictures->start();
-    } else if (m_kind == SourceKind::Pdf || m_kind == SourceKind::Office) {
+    else if (m_kind == SourceKind::Pdf || m_kind == SourceKind::Office)
         started.pdf = std::make_unique<TImportThread>(std::move(job));
-        started.pdf->start();
+    if (started) {
+        if (setup)
+            setup(started.worker());
+        started.worker().start();
     }
     return started;
 }

@@ -3,7 +3,6 @@
 // languages and passwords, the page range, quality and book size, the answers of the page
 // reader, the preview files, and the start of the import worker. The dialog window and the
 // command line both drive an import through this class.
-#include "foundation/MessageBus.h"
 #include "import/AdvancedSize.h"
 #include "import/ImportOptions.h"
 #include "import/ReadFileThread.h"
@@ -28,9 +27,8 @@ struct StartedImport {
     QString progressText; // "LANG_PROCESS_FILE" text and the source's name
 
     explicit operator bool() const { return pdf || pictures; }
-    // Cancel: the worker's stop operation.
-    void StopImport();
-    void wait();
+    // The one that was started.
+    BookWorker& worker() const { return pdf ? static_cast<BookWorker&>(*pdf) : *pictures; }
 };
 
 class ImportDialogModel {
@@ -40,8 +38,13 @@ public:
     using OfficeConverter = std::function<bool(const QString& source, const QString& target)>;
     // Asks the user for a password; nothing on Cancel.
     using PasswordPrompt = std::function<std::optional<QString>()>;
+    // What a page reader told the model, in order (the model's state has taken it already).
+    enum class ReaderStep { Begun, PasswordAsked, PasswordRefused, PageCountReady, FirstPageReady, SizesReady, Done };
+    using ReaderListener = std::function<void(ReaderStep)>;
+    // Connects a worker's signals before it starts.
+    using WorkerSetup = std::function<void(BookWorker&)>;
 
-    ImportDialogModel(TProject& project, MessageTargetId mainWindow);
+    explicit ImportDialogModel(TProject& project);
     ~ImportDialogModel();
 
     // What the dialog shows.
@@ -52,8 +55,8 @@ public:
     // Source choice (every choice starts the lists anew).
     SelectOutcome Select(const QStringList& chosen);
     void setOfficeConverter(OfficeConverter converter) { m_officeConverter = std::move(converter); }
-    // Where the default converter reports its progress (WM_PRINT_PROGRESS, WM_PRINT_DONE).
-    void setOfficeProgressWindow(MessageTargetId window) { m_officeProgress = window; }
+    // Told the default converter's progress (see OfficeConversionOptions::progress).
+    void setOfficeProgress(std::function<void(int percent)> progress) { m_officeProgress = std::move(progress); }
     // The rows of a multi-language edit: OK with at least one row replaces the lists.
     struct LanguageRow {
         QString lang;
@@ -74,13 +77,12 @@ public:
 
     void SetQuality(int quality);
 
-    // Starts the page reader for the current selection; its messages go to dialog, which
-    // hands them to HandleReaderMessage. Older readers are asked to stop but may still answer
-    // (the last answer wins). The model owns its readers and joins them when it goes: the
-    // dialog must leave the message bus before that, so that no reader waits on it.
-    TReadFileThread* StartReader(MessageTargetId dialog);
-    // Updates the state from a reader message; prompt is asked for passwords.
-    void HandleReaderMessage(const TaskMessage& message, const PasswordPrompt& prompt);
+    // Starts the page reader for the current selection. Its answers reach the model on the
+    // thread that made the model (its event loop must run): the state follows them, prompt is
+    // asked for passwords, then listener is told. Older readers are asked to stop but may
+    // still answer (the last answer wins). The model owns its readers; when it goes, a reader
+    // waiting for a password is freed without one and then joined.
+    TReadFileThread* StartReader(const PasswordPrompt& prompt = {}, const ReaderListener& listener = {});
     // The password loop: tries the first password on the first file, asks until one opens it
     // or the user cancels (then the first password becomes empty).
     void ResolvePassword(PdfPasswordRequest& request, const PasswordPrompt& prompt);
@@ -99,9 +101,10 @@ public:
     QString PreviewFile(int page);
 
     // Start (after RangeIsValid and ApplySize): sets the project's quick-import state and
-    // starts the worker. Nothing started for an image selection without rows.
-    StartedImport StartImport(MessageTargetId progressWindow);
-    ImportJob MakeJob(MessageTargetId progressWindow) const;
+    // starts the worker, after setup has connected to it. Nothing started for an image
+    // selection without rows.
+    StartedImport StartImport(const WorkerSetup& setup = {});
+    ImportJob MakeJob() const;
 
     // State.
     const QString& ImportId() const { return m_importId; }
@@ -132,10 +135,9 @@ private:
     void clearLists();
 
     TProject& m_project;
-    MessageTargetId m_mainWindow;
     QString m_importId;
     OfficeConverter m_officeConverter;
-    MessageTargetId m_officeProgress = NoTarget;
+    std::function<void(int)> m_officeProgress;
 
     SourceKind m_kind = SourceKind::Other;
     QStringList m_files, m_languages, m_passwords;
@@ -154,6 +156,8 @@ private:
     int m_sizeIndex = -1;
     QSize m_size;
     std::vector<std::unique_ptr<TReadFileThread>> m_readers;
+    // Receives the readers' answers on the model's thread; it goes before the readers.
+    std::unique_ptr<QObject> m_readerInbox;
 };
 
 // A preview picture of file: fits 300 x 250, aspect kept, saved as JPEG at target.

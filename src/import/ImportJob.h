@@ -1,9 +1,7 @@
 #pragma once
 // What an import worker receives: the sources with their languages and passwords, the pages
-// to take, the quality and where to report. The lists are copies, so whoever made the job
-// may go away while the worker runs.
-#include "foundation/MessageBus.h"
-
+// to take and the quality. The lists are copies, so whoever made the job may go away while
+// the worker runs.
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +19,6 @@ struct ImportJob {
     QString ImportId;            // keeps the page files of different imports apart
     bool QuickImport = false;
     bool Notify = true;          // report to the windows (false when the publisher imports)
-    MessageTargetId progressWindow = NoTarget;
-    MessageTargetId mainWindow = NoTarget;
 
     // Language of source i ("en" when the list is short).
     QString language(int i) const { return i < Languages.size() ? Languages[i] : QStringLiteral("en"); }

@@ -1,4 +1,5 @@
 #include "import/ImportOptions.h"
+#include "model/BookShaping.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -118,8 +119,6 @@ bool IsValidCustomRange(const QString& range)
     }
     return false;
 }
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 QSize SizeOfEntry(const QString& entry, bool fromPdf)
 {

@@ -42,7 +42,5 @@ QSize SizeOfEntry(const QString& entry, bool fromPdf);
 // otherwise 300 wide.
 QSize PreviewViewSize(double width, double height);
 
-// Rounds half to even, as the dialog does with decimal page sizes.
-int RoundHalfEven(double value);
 
 } // namespace leafline

@@ -109,24 +109,25 @@ bool ConvertOfficeToPdf(const QString& source, const QString& target, const Offi
     // First route: straight to PDF.
     QString pdf = runConversion(program, input, QStringLiteral("pdf"), outDir, profile, options);
     if (!pdf.isEmpty()) {
-        const bool moved = moveInto(pdf, target);
-        if (moved)
-            MessageBus::post(options.progressWindow, WM_TASK_DONE);
-        return moved;
+        return moveInto(pdf, target);
     }
     if (options.stop.stopRequested())
         return false;
 
     // Second route: through the OpenDocument format, reporting like a printer would.
-    MessageBus::post(options.progressWindow, WM_PRINT_PROGRESS, 10);
+    const auto report = [&options](int percent) {
+        if (options.progress)
+            options.progress(percent);
+    };
+    report(10);
     const QString odf = runConversion(program, input, intermediateFormat(source), outDir, profile, options);
     if (odf.isEmpty())
         return false;
-    MessageBus::post(options.progressWindow, WM_PRINT_PROGRESS, 50);
+    report(50);
     pdf = runConversion(program, odf, QStringLiteral("pdf"), outDir, profile, options);
     if (pdf.isEmpty())
         return false;
-    MessageBus::post(options.progressWindow, WM_PRINT_DONE);
+    report(100);
     return moveInto(pdf, target);
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // Office documents (.doc .docx .ppt .pptx .xls .xlsx) become PDF files through LibreOffice
 // running headless, each conversion with a profile folder of its own.
-#include "foundation/MessageBus.h"
 #include "foundation/Worker.h"
 
 #include <QString>
+#include <functional>
 
 namespace leafline {
 
 struct OfficeConversionOptions {
-    // Receives WM_TASK_DONE when the first route succeeded, WM_PRINT_PROGRESS and
-    // WM_PRINT_DONE while the second route runs.
-    MessageTargetId progressWindow = NoTarget;
+    // Told the percentage while the second route runs (10, 50, then 100 when it is done);
+    // the first route is one step and tells nothing.
+    std::function<void(int percent)> progress;
     StopToken stop;
     int timeoutSeconds = 300;
     // The LibreOffice program; found on the PATH when empty.

@@ -5,17 +5,11 @@
 //   pages/<lang>/low/<stem>.swf    the low-quality page, with <stem>.png and <stem>.txt beside it
 //   images/<lang>/low/<stem>.jpg   the thumbnail
 // A PDF page's stem is <document>_<page>_<import id>_<lang>.
+#include "formats/converter/PageFileJob.h"
+
 #include <QString>
 
 namespace leafline {
-
-struct PdfPageFiles {
-    QString high;      // high-quality SWF
-    QString low;       // low-quality SWF
-    QString picture;   // PNG rendered from the low-quality SWF
-    QString text;      // the page's text
-    QString thumbnail; // JPEG that fits 200 x 200
-};
 
 class PageFolders {
 public:

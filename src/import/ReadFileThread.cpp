@@ -3,13 +3,10 @@
 #include "import/SourcePageSize.h"
 #include "import/pdf/QuickPDF.h"
 
-#include <QVariant>
-
 namespace leafline {
 
-TReadFileThread::TReadFileThread(MessageTargetId dialog, SourceKind kind, QStringList files,
-                                 QStringList passwords, QStringList sizes)
-    : TaskWorker(dialog, NoTarget), m_dialog(dialog), m_kind(kind), m_files(std::move(files)),
+TReadFileThread::TReadFileThread(SourceKind kind, QStringList files, QStringList passwords, QStringList sizes)
+    : m_kind(kind), m_files(std::move(files)),
       m_passwords(std::move(passwords)), m_sizes(std::move(sizes))
 {
     while (m_passwords.size() < m_files.size())
@@ -18,7 +15,7 @@ TReadFileThread::TReadFileThread(MessageTargetId dialog, SourceKind kind, QStrin
 
 TReadFileThread::~TReadFileThread()
 {
-    requestStop();
+    stop();
     wait();
 }
 
@@ -32,7 +29,7 @@ QString PictureSizeText(const QString& file)
 
 void TReadFileThread::run()
 {
-    MessageBus::send(m_dialog, WM_TASK_BEGIN);
+    reportBegin();
     if (m_files.isEmpty() || stopRequested())
         return;
     if (m_kind == SourceKind::Pdf || m_kind == SourceKind::Office)
@@ -42,7 +39,7 @@ void TReadFileThread::run()
     else
         return;
     if (!stopRequested())
-        MessageBus::send(m_dialog, WM_TASK_DONE);
+        succeed();
 }
 
 void TReadFileThread::readPdf()
@@ -53,26 +50,26 @@ void TReadFileThread::readPdf()
         if (stopRequested())
             return;
         auto request = std::make_shared<PdfPasswordRequest>(PdfPasswordRequest{m_files, m_passwords});
-        MessageBus::send(m_dialog, WM_NEED_PDF_PASSWORD, 0, 0, QVariant::fromValue(request));
+        emit passwordNeeded(request);
         if (!request->passwords.isEmpty())
             m_passwords[0] = request->passwords.first();
         if (m_passwords.first().isEmpty()) {
-            MessageBus::post(m_dialog, WM_PASSWORD_REFUSED);
-            requestStop();
+            emit passwordRefused();
+            stop();
             return;
         }
     }
     pdf.ReadPageSizes(m_passwords.first());
     if (stopRequested())
         return;
-    MessageBus::send(m_dialog, WM_PAGE_COUNT_READY, pdf.PageCount());
-    MessageBus::send(m_dialog, WM_TASK_PROGRESS);
-    MessageBus::send(m_dialog, WM_PAGE_SIZES_READY, 0, 0, pdf.PageSizes());
+    emit pageCountReady(pdf.PageCount());
+    emit firstPageReady();
+    emit pageSizesReady(pdf.PageSizes());
 }
 
 void TReadFileThread::readPictures()
 {
-    MessageBus::send(m_dialog, WM_PAGE_COUNT_READY, m_files.size());
+    emit pageCountReady(int(m_files.size()));
     for (const QString& file : m_files) {
         if (stopRequested())
             return;
@@ -83,8 +80,8 @@ void TReadFileThread::readPictures()
             m_sizes << QStringLiteral("Custom");
         m_sizes << size;
     }
-    MessageBus::send(m_dialog, WM_TASK_PROGRESS);
-    MessageBus::send(m_dialog, WM_PAGE_SIZES_READY, 0, 0, m_sizes);
+    emit firstPageReady();
+    emit pageSizesReady(m_sizes);
 }
 
 } // namespace leafline

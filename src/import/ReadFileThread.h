@@ -2,17 +2,18 @@
 // Reads the page count and the page sizes of the sources chosen in the import dialog, so
 // that the dialog can offer them, asking the dialog for a password when a PDF does not open.
 //
-// Messages to the dialog (all sent, except WM_PASSWORD_REFUSED, which is posted):
-//   WM_TASK_BEGIN          reading started
-//   WM_NEED_PDF_PASSWORD   payload PdfPasswordRequestPtr; the dialog stores the password that
-//                          opens the first file as the request's first password (empty: none)
-//   WM_PASSWORD_REFUSED    no password was given; the reader has stopped
-//   WM_PAGE_COUNT_READY    wParam: page count (pictures: file count)
-//   WM_TASK_PROGRESS       the first page can be previewed
-//   WM_PAGE_SIZES_READY    payload QStringList: the size list, "Custom" first
-//   WM_TASK_DONE           reading finished
-// While the reader waits in a send, the dialog's thread must not join it (destroying the reader
-// inside a handler, or before the dialog has left the message bus, would wait forever).
+// Signals, in this order:
+//   begun               reading started
+//   passwordNeeded      the first file does not open; the receiver stores the password that
+//                       opens it as the request's first password (empty: none). The reader
+//                       waits for the answer: connect it with Qt::BlockingQueuedConnection to
+//                       a receiver on another thread (a receiver that goes away meanwhile
+//                       frees the reader, which takes that as no password)
+//   passwordRefused     no password was given; the reader has stopped (it fails)
+//   pageCountReady      page count (pictures: file count)
+//   firstPageReady      the first page can be previewed
+//   pageSizesReady      the size list, "Custom" first
+//   finished            succeeded() when reading finished
 #include "foundation/Worker.h"
 #include "import/ImportOptions.h"
 
@@ -28,14 +29,21 @@ struct PdfPasswordRequest {
 };
 using PdfPasswordRequestPtr = std::shared_ptr<PdfPasswordRequest>;
 
-class TReadFileThread : public TaskWorker {
+class TReadFileThread : public Worker {
+    Q_OBJECT
 public:
-    TReadFileThread(MessageTargetId dialog, SourceKind kind, QStringList files, QStringList passwords,
-                    QStringList sizes);
+    TReadFileThread(SourceKind kind, QStringList files, QStringList passwords, QStringList sizes);
     ~TReadFileThread() override;
 
     // The passwords after the reader ran (the first one possibly given by the dialog).
     const QStringList& passwords() const { return m_passwords; }
+
+signals:
+    void passwordNeeded(const leafline::PdfPasswordRequestPtr& request);
+    void passwordRefused();
+    void pageCountReady(int pages);
+    void firstPageReady();
+    void pageSizesReady(const QStringList& sizes);
 
 protected:
     void run() override;
@@ -44,7 +52,6 @@ private:
     void readPdf();
     void readPictures();
 
-    MessageTargetId m_dialog;
     SourceKind m_kind;
     QStringList m_files;
     QStringList m_passwords;

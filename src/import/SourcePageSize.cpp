@@ -1,7 +1,7 @@
 #include "import/SourcePageSize.h"
 
 #include "import/pdf/QuickPDF.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,11 +1,10 @@
 #include "import/ThreadImport.h"
-#include "import/WorkerJoin.h"
 
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/ImportOptions.h"
 #include "import/OrderedConversions.h"
 #include "import/QuickImportFiles.h"
@@ -38,25 +37,24 @@ Tsrc* addSource(Timg& img, const QString& lang, const QString& file, double scal
 } // namespace
 
 TImportThread::TImportThread(ImportJob job, const QString& filesDir)
-    : TaskWorker(job.progressWindow, job.mainWindow), m_job(std::move(job)),
+    : m_job(std::move(job)),
       m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir)
 {
 }
 
 TImportThread::~TImportThread()
 {
-    requestStop();
+    stop();
     wait();
 }
 
-void TImportThread::StopImport()
+void TImportThread::finishStopped()
 {
-    requestStop();
-    JoinDeliveringMessages(*this); // the book is the interface thread's again
+    // Only for the windows: the publisher throws a stopped import's book away.
+    if (!m_job.Notify)
+        return;
     FinishImportedBook(*m_job.project);
-    if (m_job.Notify)
-        MessageBus::send(mainWindow(), WM_REFRESH_DESIGN_FILES);
-    reportCancelled();
+    reportDesignFilesNeeded();
 }
 
 void TImportThread::run()
@@ -86,7 +84,11 @@ void TImportThread::run()
 
     if (m_job.Notify)
         reportBegin();
-    if (stopRequested() || sources == 0)
+    if (stopRequested()) {
+        finishStopped();
+        return;
+    }
+    if (sources == 0)
         return;
 
     const int pagesBefore = book.PageCount();
@@ -101,8 +103,10 @@ void TImportThread::run()
         pdf.SetPassword(m_job.password(i));
         if (!pdf.Open(m_job.Files[i]))
             LogMessage(QStringLiteral("[Import]: cannot open %1").arg(m_job.Files[i]));
-        if (!importSource(pdf, i, pagesBefore))
-            return; // stopped: StopImport finishes the book
+        if (!importSource(pdf, i, pagesBefore)) {
+            finishStopped();
+            return;
+        }
         lastPages = PagesOfRange(m_job.PageRange, pdf.PageCount());
     }
 
@@ -110,10 +114,10 @@ void TImportThread::run()
     mergeOutline(pdf, lastPages);
     FinishImportedBook(project);
 
+    succeed();
     if (m_job.Notify) {
-        reportDone();
-        MessageBus::send(mainWindow(), WM_REFRESH_DESIGN_FILES);
-        MessageBus::post(mainWindow(), WM_BOOK_REBUILT, 0);
+        reportDesignFilesNeeded();
+        reportBookRebuilt(false);
     }
 }
 
@@ -172,7 +176,7 @@ bool TImportThread::importSource(TQuickPDF& pdf, int source, int pagesBefore)
             addSource(*img, lang, files[k].high, 1.1);
             addSource(*img, lang, files[k].low, 0);
             if (m_job.Notify)
-                MessageBus::send(mainWindow(), WM_ADD_THUMBNAIL, 0, 0, files[k].thumbnail);
+                reportThumbnail(files[k].thumbnail);
         }
         if (img) {
             img->width = pdf.PageWidth();

@@ -4,7 +4,9 @@
 // of the book; the PDF outline joins the table of contents.
 //
 // Page conversions run on several threads at once, but pages are added to the book,
-// thumbnails announced and progress reported strictly in page order.
+// thumbnails announced and progress reported strictly in page order. A stop ends the import
+// after the pages made so far: they get their chapter sizes and turning rules, and the
+// working folder is completed (designFilesNeeded); the worker does not succeed then.
 #include "foundation/Worker.h"
 #include "import/ImportJob.h"
 #include "import/PageFiles.h"
@@ -15,18 +17,14 @@ namespace leafline {
 
 class TQuickPDF;
 
-class TImportThread : public TaskWorker {
+class TImportThread : public BookWorker {
+    Q_OBJECT
 public:
     // filesDir: the book's files folder (empty: that of the current working folder).
     explicit TImportThread(ImportJob job, const QString& filesDir = QString());
     ~TImportThread() override;
 
     const ImportJob& job() const { return m_job; }
-
-    // Cancel from the interface thread: stops the worker and waits for it, then gives the
-    // pages imported so far their chapter sizes and turning rules and reports the
-    // cancellation (WM_REFRESH_DESIGN_FILES to the main window, WM_TASK_CANCELLED).
-    void StopImport();
 
     // Page conversion threads (0: one per core). For measurements.
     void setPageThreads(int threads) { m_pageThreads = threads; }
@@ -39,6 +37,7 @@ private:
     bool importSource(TQuickPDF& pdf, int source, int pagesBefore);
     void convertPage(TQuickPDF& pdf, const PdfPageFiles& files, int page);
     void mergeOutline(TQuickPDF& pdf, const QList<int>& pages);
+    void finishStopped();
 
     ImportJob m_job;
     PageFolders m_folders;

@@ -1,5 +1,4 @@
 #include "import/ThreadImportOther.h"
-#include "import/WorkerJoin.h"
 
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
@@ -7,12 +6,12 @@
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UILang.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/OrderedConversions.h"
 #include "import/SourcePageSize.h"
 #include "import/TocXml.h"
 #include "import/pdf/QuickPDF.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/MainProject.h"
 
 #include <QFile>
@@ -89,7 +88,7 @@ void ReencodePicture(const QImage& source, QSize size, const QString& target)
 }
 
 TImportOtherThread::TImportOtherThread(ImportJob job, const QString& filesDir)
-    : TaskWorker(job.progressWindow, job.mainWindow), m_job(std::move(job)),
+    : m_job(std::move(job)),
       m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir), m_guid(NewGuidString())
 {
     m_job.Languages.resize(m_job.Files.size(), QStringLiteral("en"));
@@ -107,7 +106,7 @@ TImportOtherThread::TImportOtherThread(ImportJob job, const QString& filesDir)
 
 TImportOtherThread::~TImportOtherThread()
 {
-    requestStop();
+    stop();
     wait();
 }
 
@@ -154,15 +153,14 @@ void TImportOtherThread::finishStopped()
 {
     FinishImportedBook(*m_job.project);
     if (m_job.Notify)
-        MessageBus::send(mainWindow(), WM_REFRESH_DESIGN_FILES);
-    reportCancelled();
+        reportDesignFilesNeeded();
 }
 
-void TImportOtherThread::StopImport()
+void TImportOtherThread::finishStoppedByUser()
 {
-    requestStop();
-    JoinDeliveringMessages(*this); // the book is the interface thread's again
-    finishStopped();
+    // Only for the windows: the publisher throws a stopped import's book away.
+    if (m_job.Notify)
+        finishStopped();
 }
 
 void TImportOtherThread::run()
@@ -178,12 +176,13 @@ void TImportOtherThread::run()
 
     if (m_job.Notify)
         reportBegin();
-    if (stopRequested())
+    if (stopRequested()) {
+        finishStoppedByUser();
         return;
+    }
     const int count = m_job.Files.size();
     if (count == 0) {
-        if (m_job.Notify)
-            reportDone();
+        succeed();
         return;
     }
     const int pagesBefore = book.PageCount();
@@ -206,21 +205,27 @@ void TImportOtherThread::run()
 
     for (int r = 0; r < count; ++r) {
         try {
-            if (!conversions.waitFor(r))
+            if (!conversions.waitFor(r)) {
+                finishStoppedByUser();
                 return;
+            }
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("[Import]: ") + e.message());
+            fail(e.message());
             finishStopped();
             return;
         }
-        if (stopRequested())
+        if (stopRequested()) {
+            finishStoppedByUser();
             return;
+        }
         const ImportedPicture& picture = *stored[std::size_t(r)];
         const int h = pagesBefore + r;
         try {
             AddContentsEntry(m_folders.tocFile(), ImportedPictureTitle(picture.low), h + 1);
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("[Import]: ") + e.message());
+            fail(e.message());
             finishStopped();
             return;
         }
@@ -247,15 +252,15 @@ void TImportOtherThread::run()
         reportText(GetConstText(QStringLiteral("LANG_PROCESS_FILE")) + QFileInfo(m_job.Files[r]).fileName());
         reportProgress(r, count);
         if (m_job.Notify)
-            MessageBus::send(mainWindow(), WM_ADD_THUMBNAIL, 0, 0, picture.thumbnail);
+            reportThumbnail(picture.thumbnail);
     }
 
     RebalanceChapters(book);
     FinishImportedBook(project);
+    succeed();
     if (m_job.Notify) {
-        reportDone();
-        MessageBus::send(mainWindow(), WM_REFRESH_DESIGN_FILES);
-        MessageBus::post(mainWindow(), WM_BOOK_REBUILT, 0);
+        reportDesignFilesNeeded();
+        reportBookRebuilt(false);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The picture and movie import worker: each picture, animated GIF or SWF movie becomes one
 // book page with a contents entry. Large pictures keep a full-size copy beside the page
-// picture; shortcut files are skipped.
+// picture; shortcut files are skipped. A stop (or a picture that cannot be stored) ends the
+// import after the pages made so far, as TImportThread's stop does.
 #include "foundation/Worker.h"
 #include "import/ImportJob.h"
 #include "import/PageFiles.h"
@@ -22,7 +23,8 @@ struct ImportedPicture {
 // Pictures wider or taller than this get a full-size high file and a reduced page picture.
 constexpr int LargePictureSide = 800;
 
-class TImportOtherThread : public TaskWorker {
+class TImportOtherThread : public BookWorker {
+    Q_OBJECT
 public:
     // Uses Files, Languages, Notify, the windows and the project of the job. Sets the book's
     // page size from the project's cover (or page) size at once.
@@ -30,10 +32,6 @@ public:
     ~TImportOtherThread() override;
 
     const QString& guid() const { return m_guid; }
-
-    // Cancel from the interface thread: stops the worker, waits for it and finishes the book
-    // as far as it got (as TImportThread::StopImport).
-    void StopImport();
 
     // Stores one file as a page picture (and a thumbnail) for lang. Throws LeaflineError
     // when the file cannot be read or converted.
@@ -46,6 +44,7 @@ protected:
 
 private:
     void finishStopped();
+    void finishStoppedByUser();
 
     ImportJob m_job;
     PageFolders m_folders;

@@ -18,4 +18,12 @@ QString TBackgd::BackgroundValue() const
 
 TBookEx::TBookEx(TBaseObj* parent) : TBook(parent) { plugins = DefaultPlugins; }
 
+std::unique_ptr<TProject> CloneProject(const TProject& project)
+{
+    auto copy = std::make_unique<TProject>();
+    copy->AssignContent(project);
+    copy->OnChange = nullptr;
+    return copy;
+}
+
 } // namespace leafline

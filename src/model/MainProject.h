@@ -10,6 +10,7 @@
 #include "model/ProductDefaults.h"
 
 #include <QStringList>
+#include <memory>
 
 namespace leafline {
 
@@ -172,5 +173,9 @@ public:
     // The number of pages in all chapters of the book.
     int TotalPageCount() const { return book->PageCount(); }
 };
+
+// A deep copy of the project that shares nothing with it and tells no window about its
+// changes: what a save or a publication works on while the user goes on editing.
+std::unique_ptr<TProject> CloneProject(const TProject& project);
 
 } // namespace leafline

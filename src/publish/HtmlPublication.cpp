@@ -8,7 +8,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/ZipArchive.h"
 #include "import/SearchIndex.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
@@ -19,9 +19,9 @@
 #include "publish/MobileEdition.h"
 #include "publish/OfflineCopies.h"
 #include "publish/PublishFiles.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "storage/BookXml.h"
+#include "model/BookXml.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,6 @@
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SwfRenderer.h"
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/MobileProj.h"
@@ -13,6 +12,7 @@
 #include "publish/MobileRendition.h"
 #include "publish/OfflineCopies.h"
 #include "publish/PagePicture.h"
+#include "import/SwfPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,14 +171,16 @@ QString MobileEdition::copyInto(const QString& file, const QString& folder, cons
 
 QString MobileEdition::renderedImage(const QString& swf)
 {
-    SwfRenderer renderer;
-    if (!renderer.loadFile(swf) || renderer.frameSize().isEmpty())
+    if (SwfFrameSize(swf).isEmpty())
+        return QString();
+    const QImage picture = RenderSwfPicture(swf);
+    if (picture.isNull())
         return QString();
     const QString name = QFileInfo(swf).completeBaseName() + QStringLiteral(".jpg");
     QDir().mkpath(m_root + QStringLiteral("content/images"));
     QImageWriter writer(m_root + QStringLiteral("content/images/") + name, "jpeg");
     writer.setQuality(85);
-    if (!writer.write(renderer.render(renderer.frameSize())))
+    if (!writer.write(picture))
         return QString();
     return QStringLiteral("content/images/") + name;
 }

@@ -9,7 +9,7 @@
 #include "model/MainProject.h"
 #include "publish/HtmlPublication.h"
 #include "publish/PublishFiles.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 
 #include <QDir>
 #include <QFile>

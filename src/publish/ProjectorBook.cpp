@@ -3,7 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipArchive.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishFiles.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,13 +35,10 @@ QString PublishFilesLogName(PublishFormat format)
     return QString();
 }
 
-TPublishThread::TPublishThread(MessageTargetId progressWindow, const PublishRequest& request, const TProject& project,
-                               const QString& workDir)
-    : TaskWorker(progressWindow, NoTarget), m_request(request), m_project(std::make_unique<TProject>()),
+TPublishThread::TPublishThread(const PublishRequest& request, const TProject& project, const QString& workDir)
+    : m_request(request), m_project(CloneProject(project)),
       m_workDir(workDir.isEmpty() ? paths::WorkDir() : workDir)
 {
-    // A copy through the document's own text: nothing is shared with the caller's project.
-    m_project->ReadFromXml(project.ToXml());
     m_project->book->lang = m_project->BookLangs();
     if (!m_workDir.endsWith(u'/'))
         m_workDir += u'/';
@@ -49,7 +46,7 @@ TPublishThread::TPublishThread(MessageTargetId progressWindow, const PublishRequ
 
 TPublishThread::~TPublishThread()
 {
-    Stop();
+    stop();
     wait();
 }
 
@@ -60,34 +57,28 @@ void TPublishThread::SetVideoParameters(int formatId, int lengthSeconds, const Q
     m_request.videoResolution = resolution.trimmed();
 }
 
-void TPublishThread::Stop()
+void TPublishThread::stop()
 {
-    requestStop();
+    Worker::stop();
     std::lock_guard lock(m_mutex);
     if (m_import)
-        m_import->requestStop();
-}
-
-QString TPublishThread::ErrorText() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_error;
+        m_import->stop();
 }
 
 void TPublishThread::fail(const QString& message)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_error = message;
-    }
     LogMessage(message);
-    reportCancelled();
+    Worker::fail(message);
 }
 
-void TPublishThread::progress(int position) { reportProgress(position, 100); }
+void TPublishThread::reportPercent(int position) { reportProgress(position, 100); }
 
-bool TPublishThread::runImport(std::unique_ptr<TaskWorker> worker)
+bool TPublishThread::runImport(std::unique_ptr<Worker> worker)
 {
+    // The import runs on a thread of its own while this one waits: what it reports goes on
+    // to whoever follows the publication.
+    QObject::connect(worker.get(), &Worker::progress, this, &Worker::progress, Qt::DirectConnection);
+    QObject::connect(worker.get(), &Worker::textChanged, this, &Worker::textChanged, Qt::DirectConnection);
     {
         std::lock_guard lock(m_mutex);
         m_import = worker.get();
@@ -100,7 +91,9 @@ bool TPublishThread::runImport(std::unique_ptr<TaskWorker> worker)
         std::lock_guard lock(m_mutex);
         m_import = nullptr;
     }
-    return !stopRequested();
+    if (!worker->succeeded() && !worker->errorString().isEmpty())
+        LogMessage(QStringLiteral("[Publish]: import: ") + worker->errorString());
+    return !stopRequested() && worker->succeeded();
 }
 
 namespace {
@@ -111,13 +104,12 @@ struct BatchModeScope {
     ~BatchModeScope() { paths::SetBatchMode(false); }
 };
 
-ImportJob publishImportJob(TProject& project, MessageTargetId progress)
+ImportJob publishImportJob(TProject& project)
 {
     ImportJob job;
     job.project = &project;
     job.Quality = 85;
     job.Notify = false;
-    job.progressWindow = progress;
     return job;
 }
 
@@ -136,13 +128,13 @@ bool TPublishThread::batchImport()
         const QString extension = QFileInfo(file).suffix();
         if (extension.isEmpty())
             continue;
-        ImportJob job = publishImportJob(*m_project, progressWindow());
+        ImportJob job = publishImportJob(*m_project);
         job.Files = {file};
         job.Languages = {QStringLiteral("en")};
         job.Passwords = {m_request.batchPasswords.value(i)};
         job.PageRange = m_request.batchRanges.value(i, QStringLiteral("all"));
         job.ImportId = NewGuidString();
-        std::unique_ptr<TaskWorker> worker;
+        std::unique_ptr<Worker> worker;
         if (extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
             worker = std::make_unique<TImportThread>(job, filesDir);
         else
@@ -160,7 +152,7 @@ bool TPublishThread::quickImport()
         return false;
     const BatchModeScope batch;
     m_batchFolder = paths::WorkDir();
-    ImportJob job = publishImportJob(*m_project, progressWindow());
+    ImportJob job = publishImportJob(*m_project);
     job.Files = lists->files;
     job.Languages = lists->languages;
     job.Passwords = lists->passwords;
@@ -171,7 +163,7 @@ bool TPublishThread::quickImport()
 void TPublishThread::produce(const QString& staging)
 {
     LogMessage(PublishFilesLogName(m_request.format));
-    HtmlPublication html(*m_project, m_request, m_workDir, stopToken(), [this](int p) { progress(p); });
+    HtmlPublication html(*m_project, m_request, m_workDir, stopToken(), [this](int p) { reportPercent(p); });
     const QString name = m_request.outputName;
     bool complete = false;
     switch (m_request.format) {
@@ -184,7 +176,7 @@ void TPublishThread::produce(const QString& staging)
     case PublishFormat::Swf:
         complete = ProduceStandaloneSwf(html, staging, name);
         if (complete)
-            progress(90);
+            reportPercent(90);
         break;
     case PublishFormat::Exe:
     case PublishFormat::Saver:
@@ -197,7 +189,7 @@ void TPublishThread::produce(const QString& staging)
         throw LeaflineError(QStringLiteral("Video output is not available in this version"));
     }
     if (complete)
-        progress(99);
+        reportPercent(99);
 }
 
 void TPublishThread::run()
@@ -241,7 +233,7 @@ void TPublishThread::run()
         return;
 
     reportBegin();
-    progress(10);
+    reportPercent(10);
     try {
         produce(staging);
     } catch (const LeaflineError& e) {
@@ -271,8 +263,7 @@ void TPublishThread::run()
             return;
         }
     }
-    m_succeeded = true;
-    reportDone();
+    succeed();
 }
 
 } // namespace leafline

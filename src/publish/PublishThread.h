@@ -14,22 +14,19 @@ namespace leafline {
 
 class TProject;
 
-class TPublishThread : public TaskWorker {
+class TPublishThread : public Worker {
+    Q_OBJECT
 public:
     // Takes a copy of project; the book's languages are the project's BookLangs. workDir:
     // the folder the project's files live in (the working folder when empty).
-    TPublishThread(MessageTargetId progressWindow, const PublishRequest& request, const TProject& project,
-                   const QString& workDir = QString());
+    TPublishThread(const PublishRequest& request, const TProject& project, const QString& workDir = QString());
     ~TPublishThread() override;
 
     // Video output: format id, expected length in seconds, resolution text.
     void SetVideoParameters(int formatId, int lengthSeconds, const QString& resolution);
     // Marks the worker stopped and stops a running import.
-    void Stop();
+    void stop() override;
 
-    // After the worker ended: whether the publication is complete, and why not.
-    bool Succeeded() const { return m_succeeded; }
-    QString ErrorText() const;
     // The publication folder (output folder + name + "/").
     QString OutputPath() const { return m_request.PublicationFolder(); }
 
@@ -47,19 +44,18 @@ protected:
     QString workDir() const { return m_workDir; }
 
 private:
-    // Runs an import worker to its end; false when the publication was stopped meanwhile.
-    bool runImport(std::unique_ptr<TaskWorker> worker);
+    // Runs an import worker to its end, its progress shown as this worker's; false when the
+    // publication was stopped meanwhile.
+    bool runImport(std::unique_ptr<Worker> worker);
     void produce(const QString& staging);
     void fail(const QString& message);
-    void progress(int position);
+    void reportPercent(int position);
 
     PublishRequest m_request;
     std::unique_ptr<TProject> m_project;
     QString m_workDir;
-    std::atomic<bool> m_succeeded{false};
-    mutable std::mutex m_mutex;
-    QString m_error;
-    TaskWorker* m_import = nullptr; // the running import (guarded by m_mutex)
+    std::mutex m_mutex;
+    Worker* m_import = nullptr; // the running import (guarded by m_mutex)
     QString m_batchFolder;          // the working folder of a batch, removed at the end
 };
 

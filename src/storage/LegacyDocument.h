@@ -2,7 +2,7 @@
 // Reading the two XML documents of an older project: elements whose attributes carry the
 // properties of the older classes under their own names. Names are matched without regard
 // to letter case; a value that does not convert is logged and its default used.
-#include "storage/LegacyContainer.h"
+#include "formats/LegacyContainer.h"
 
 #include <QDomDocument>
 #include <QDomElement>

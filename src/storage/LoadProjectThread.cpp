@@ -228,30 +228,21 @@ void RebuildPaths(TProject& project, const QString& root, const RebuildHooks& ho
     PathRebuilder(root, hooks).run(project);
 }
 
-TLoadProjectThread::TLoadProjectThread(const QString& projectFile, bool withoutPages, TProject* project,
-                                       MessageTargetId mainWindow, MessageTargetId progressWindow)
-    : TaskWorker(progressWindow, mainWindow), m_file(projectFile), m_withoutPages(withoutPages), m_project(project)
+TLoadProjectThread::TLoadProjectThread(const QString& projectFile, bool withoutPages, TProject* project)
+    : m_file(projectFile), m_withoutPages(withoutPages), m_project(project)
 {
 }
 
 TLoadProjectThread::~TLoadProjectThread()
 {
-    requestStop();
+    stop();
     wait();
-}
-
-void TLoadProjectThread::Stop()
-{
-    requestStop();
-    MessageBus::send(progressWindow(), WM_TASK_CANCELLED);
 }
 
 void TLoadProjectThread::fail(const QString& message)
 {
-    m_error = message;
     LogMessage(QStringLiteral("[LoadProject]: Error: ") + message);
-    if (!stopRequested())
-        MessageBus::post(progressWindow(), WM_TASK_CANCELLED, 0, 0, message);
+    Worker::fail(message);
 }
 
 void TLoadProjectThread::run()
@@ -280,7 +271,10 @@ void TLoadProjectThread::run()
     } else {
         m_format = 0;
         try {
-            TProjectOpener opener(progressWindow(), mainWindow(), m_commit);
+            OpenerReports reports;
+            reports.progress = [this](int percent) { reportProgress(percent, 100); };
+            reports.thumbnail = [this](const QString& thumbnail) { reportThumbnail(thumbnail); };
+            TProjectOpener opener(reports);
             opener.Split(m_file);
             reportProgress(5, 100);
             opener.Convert(project);
@@ -310,9 +304,7 @@ void TLoadProjectThread::run()
                 project.book->ClearItems();
             }
             RebuildHooks hooks;
-            hooks.thumbnail = [this](const QString& thumbnail) {
-                MessageBus::send(mainWindow(), WM_ADD_THUMBNAIL, 0, 0, thumbnail);
-            };
+            hooks.thumbnail = [this](const QString& thumbnail) { reportThumbnail(thumbnail); };
             hooks.chapterDone = [this](int chapters, int pages) { reportProgressHalf2(chapters, pages); };
             TQuickPDF pdf(stopToken());
             hooks.render = m_render ? m_render : [&pdf](const QString& swf) { pdf.RenderSwfToPng(swf); };
@@ -325,11 +317,10 @@ void TLoadProjectThread::run()
 
     if (stopRequested())
         return;
-    MessageBus::post(mainWindow(), WM_REFRESH_DESIGN_FILES);
-    MessageBus::post(mainWindow(), WM_BOOK_REBUILT, m_format);
     project.SetModified(true);
-    m_succeeded = true;
-    reportDone();
+    succeed();
+    reportDesignFilesNeeded();
+    reportBookRebuilt(m_format != 0);
 }
 
 } // namespace leafline

@@ -4,7 +4,6 @@
 // are announced in page order. A file that is not a ZIP archive is an older project and goes
 // to the older-project converter.
 #include "foundation/Worker.h"
-#include "storage/SettingsCommitHook.h"
 
 #include <QString>
 #include <functional>
@@ -31,30 +30,23 @@ struct RebuildHooks {
 // (galleries, playlists) are rewritten only when they lie inside root. Web addresses stay.
 void RebuildPaths(TProject& project, const QString& root, const RebuildHooks& hooks);
 
-class TLoadProjectThread : public TaskWorker {
+class TLoadProjectThread : public BookWorker {
+    Q_OBJECT
 public:
     // project: the project to load into (the main window's); nullptr makes one the worker
     // owns (project()). withoutPages: keep another project's settings but none of its pages.
-    TLoadProjectThread(const QString& projectFile, bool withoutPages, TProject* project,
-                       MessageTargetId mainWindow, MessageTargetId progressWindow);
+    // The book it rebuilds keeps its layout when the file is of the current format.
+    TLoadProjectThread(const QString& projectFile, bool withoutPages, TProject* project);
     ~TLoadProjectThread() override;
 
     // Replaces the page renderer (the swfrender converter program by default).
     void setRenderer(SwfRenderer renderer) { m_render = std::move(renderer); }
-    // The settings commit an older project's conversion ends with.
-    void setSettingsCommit(SettingsCommitHook commit) { m_commit = std::move(commit); }
-
-    // Sets the stop request and tells the progress window that the task was cancelled.
-    void Stop();
 
     TProject* project() const { return m_project; }
     bool withoutPages() const { return m_withoutPages; }
     const QString& projectFile() const { return m_file; }
     // 1 for a project file of the current format, 0 for an older one.
     int formatFlag() const { return m_format; }
-    // After the worker ended: true when the project was opened.
-    bool succeeded() const { return m_succeeded; }
-    const QString& errorMessage() const { return m_error; }
 
 protected:
     void run() override;
@@ -67,10 +59,7 @@ private:
     TProject* m_project;
     std::unique_ptr<TProject> m_ownProject;
     SwfRenderer m_render;
-    SettingsCommitHook m_commit;
     int m_format = 1;
-    bool m_succeeded = false;
-    QString m_error;
 };
 
 } // namespace leafline

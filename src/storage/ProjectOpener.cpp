@@ -1,5 +1,5 @@
 #include "storage/ProjectOpener.h"
-#include "storage/LegacyContainer.h"
+#include "formats/LegacyContainer.h"
 #include "storage/LegacyDocument.h"
 #include "storage/StoredPaths.h"
 
@@ -9,7 +9,8 @@
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
+#include "model/SettingsCommit.h"
 #include "model/MainProject.h"
 
 #include <QDir>
@@ -161,9 +162,15 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit)
-    : m_progress(progressWindow), m_main(mainWindow), m_workDir(paths::WorkDir()), m_commit(std::move(commit))
+TProjectOpener::TProjectOpener(OpenerReports reports)
+    : m_reports(std::move(reports)), m_workDir(paths::WorkDir())
 {
+}
+
+void TProjectOpener::progress(int percent) const
+{
+    if (m_reports.progress)
+        m_reports.progress(percent);
 }
 
 TProjectOpener::~TProjectOpener() = default;
@@ -295,9 +302,9 @@ void TProjectOpener::extractBlobs()
             SetText(chapter, QStringLiteral("bgsound"), music);
     }
     LogMessage(QStringLiteral("Finish SplitProjNavBarBg"));
-    MessageBus::post(m_progress, WM_TASK_PROGRESS, 15, 100);
+    progress(15);
     LogMessage(QStringLiteral("Finish SplitDownloadFiles"));
-    MessageBus::post(m_progress, WM_TASK_PROGRESS, 20, 100);
+    progress(20);
     LogMessage(QStringLiteral("Finish SplitLanguageXMLs"));
 
     const QString flags = pages + QStringLiteral("flag.zip");
@@ -386,7 +393,7 @@ void TProjectOpener::extractPages()
             SetText(page, QStringLiteral("mobilefile2"), QString());
             QFile::remove(picture);
         }
-        MessageBus::send(m_progress, WM_TASK_PROGRESS, (k * 90 + 90) / n + 10, 100);
+        progress((k * 90 + 90) / n + 10);
     }
 }
 
@@ -466,8 +473,7 @@ void TProjectOpener::convertSettings(TProject& project)
         bookmark->page = Integer(entry, QStringLiteral("page"));
     }
     // The book takes the settings (and the bookmarks) as the player reads them.
-    if (m_commit)
-        m_commit(project);
+    CommitSettings(project);
 }
 
 void TProjectOpener::convertPages(TProject& project)
@@ -495,7 +501,8 @@ void TProjectOpener::convertPages(TProject& project)
                 if (TBaseElem* element = convertElement(oldElement, *page, language))
                     page->AddElement(element);
             }
-            MessageBus::send(m_main, WM_ADD_THUMBNAIL, 0, 0, Text(old, QStringLiteral("photoviewthumb")));
+            if (m_reports.thumbnail)
+                m_reports.thumbnail(Text(old, QStringLiteral("photoviewthumb")));
         }
     }
 

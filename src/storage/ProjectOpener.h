@@ -2,11 +2,10 @@
 // Opening a project file of an older program version (a blob container, see
 // LegacyContainer.h): its files go into the working folder and its two older documents
 // become the current project and book.
-#include "foundation/MessageBus.h"
-#include "storage/SettingsCommitHook.h"
 
 #include <QDomDocument>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace leafline {
@@ -14,10 +13,16 @@ namespace leafline {
 class LegacyContainer;
 class TProject;
 
+// What the conversion tells whoever follows it (each may be empty).
+struct OpenerReports {
+    std::function<void(int percent)> progress;
+    std::function<void(const QString& thumbnail)> thumbnail; // each page's, in page order
+};
+
 class TProjectOpener {
 public:
     // commit: copies the converted project's settings into its book.
-    TProjectOpener(MessageTargetId progressWindow, MessageTargetId mainWindow, SettingsCommitHook commit = {});
+    explicit TProjectOpener(OpenerReports reports = {});
     ~TProjectOpener();
 
     // Reads the two documents of file, writes them to files\other\ of the working folder and
@@ -36,11 +41,11 @@ private:
     void convertPages(TProject& project);
     void finishStructure(TProject& project);
 
-    MessageTargetId m_progress;
-    MessageTargetId m_main;
+    void progress(int percent) const;
+
+    OpenerReports m_reports;
     QString m_workDir;
     QString m_file;
-    SettingsCommitHook m_commit;
     std::unique_ptr<LegacyContainer> m_container;
     QDomDocument m_project; // root "project"
     QDomDocument m_book;    // root "book"

@@ -12,7 +12,7 @@
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
-#include "model/ProjectLayout.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,44 +53,33 @@ bool isPlainName(const QString& code)
 
 } // namespace
 
-TSaveProjectThread::TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
-                                       MessageTargetId progressWindow)
-    : TaskWorker(progressWindow, NoTarget), m_project(std::move(project)), m_projectFile(projectFile),
+TSaveProjectThread::TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile)
+    : m_project(std::move(project)), m_projectFile(projectFile),
       m_workDir(paths::WorkDir())
 {
 }
 
 TSaveProjectThread::~TSaveProjectThread()
 {
-    requestStop();
+    stop();
     wait();
-}
-
-std::unique_ptr<TProject> TSaveProjectThread::CopyProjectForSave(const TProject& project)
-{
-    auto copy = std::make_unique<TProject>();
-    copy->AssignContent(project);
-    copy->OnChange = nullptr; // the copy lives on the worker: it tells no window about changes
-    return copy;
 }
 
 void TSaveProjectThread::run()
 {
     reportBegin();
+    QString error;
     try {
         save();
-        m_succeeded = true;
+        succeed();
+        return;
     } catch (const LeaflineError& e) {
-        m_error = e.message();
+        error = e.message();
     } catch (const std::exception& e) {
-        m_error = QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     }
-    if (m_succeeded) {
-        reportDone();
-    } else {
-        LogMessage(QStringLiteral("[SaveProject]: Error: ") + m_error);
-        MessageBus::post(progressWindow(), WM_TASK_CANCELLED, 0, 0, m_error);
-    }
+    LogMessage(QStringLiteral("[SaveProject]: Error: ") + error);
+    fail(error);
 }
 
 void TSaveProjectThread::save()
@@ -124,11 +113,11 @@ void TSaveProjectThread::save()
     packLanguages(packer);
 
     LogMessage(QStringLiteral("begin to zip this dir"));
-    MessageBus::send(progressWindow(), WM_TASK_PROGRESS, 3, 4);
+    reportProgress(3, 4);
     WriteZip(m_projectFile, packer.Entries(), ZipCompression::Deflate9);
     if (!m_coverSource.isEmpty() && !copyReplacing(m_coverSource, CoverPictureOf(m_projectFile)))
         LogMessage(QStringLiteral("Cannot write the cover picture ") + CoverPictureOf(m_projectFile));
-    MessageBus::send(progressWindow(), WM_TASK_PROGRESS, 99, 100);
+    reportProgress(99, 100);
 }
 
 void TSaveProjectThread::packPages(ProjectPacker& packer)
@@ -169,7 +158,7 @@ void TSaveProjectThread::packPages(ProjectPacker& packer)
             for (int e = firstFurther; e < page->Count(); ++e) {
                 if (auto* element = page->TryItemAs<TBaseElem>(e))
                     packElement(packer, *element, position, e);
-                MessageBus::send(progressWindow(), WM_TASK_PROGRESS, j, 2 * chapter->Count());
+                reportProgress(j, 2 * chapter->Count());
             }
         }
     }
@@ -374,17 +363,14 @@ void TSaveProjectThread::packSettings(ProjectPacker& packer)
 
 void TSaveProjectThread::rewriteLayout(ProjectPacker& packer)
 {
-    if (m_commit)
-        m_commit(*m_project);
+    CommitSettings(*m_project);
     const QString layoutFile = packer.stagingDir() + QStringLiteral("files/data/layout.xml");
     try {
         if (!QFileInfo(layoutFile).isFile())
             throw LeaflineError(QStringLiteral("no layout document"));
         TQlayout layout;
         layout.LoadFromFile(layoutFile);
-        ApplyTitleFont(*layout.navigation->title, *m_project->MyFont);
-        ApplyBrand(*layout.brand, *m_project->Logo);
-        ApplyBookBackground(*layout.megazine->megazinebg, *m_project->Backgd);
+        ApplyProjectToLayout(layout, *m_project);
         layout.SaveToFile(layoutFile);
     } catch (const LeaflineError&) {
         LogMessage(QStringLiteral("layout file is not exist!"));

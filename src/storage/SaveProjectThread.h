@@ -6,7 +6,6 @@
 // writes the archive under a temporary name and renames it into place only when complete:
 // a failed save leaves an older project file (and its cover picture) as they were.
 #include "foundation/Worker.h"
-#include "storage/SettingsCommitHook.h"
 
 #include <QString>
 #include <memory>
@@ -17,24 +16,14 @@ class ProjectPacker;
 class TProject;
 class Taction;
 
-class TSaveProjectThread : public TaskWorker {
+class TSaveProjectThread : public Worker {
+    Q_OBJECT
 public:
-    // project: the worker's own copy (see CopyProjectForSave); projectFile: the target file.
-    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile,
-                       MessageTargetId progressWindow);
+    // project: the worker's own copy (CloneProject); projectFile: the target file.
+    TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile);
     ~TSaveProjectThread() override;
 
-    // A deep copy of the project for a save.
-    static std::unique_ptr<TProject> CopyProjectForSave(const TProject& project);
-
-    // The settings commit run on the copy before its layout is rewritten (set before start).
-    void setSettingsCommit(SettingsCommitHook commit) { m_commit = std::move(commit); }
-
     const QString& projectFile() const { return m_projectFile; }
-    // After the worker ended: true when the project file was written.
-    bool succeeded() const { return m_succeeded; }
-    // Why the save failed (empty after a success).
-    const QString& errorMessage() const { return m_error; }
 
 protected:
     void run() override;
@@ -53,12 +42,9 @@ private:
     void packLanguages(ProjectPacker& packer);
 
     std::unique_ptr<TProject> m_project;
-    SettingsCommitHook m_commit;
     QString m_projectFile;
     QString m_workDir;
     QString m_coverSource; // the first page's thumbnail, copied beside the file after the save
-    bool m_succeeded = false;
-    QString m_error;
 };
 
 } // namespace leafline

@@ -1,6 +1,5 @@
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
-#include "workspace/WorkerWait.h"
 
 #include "foundation/CommandLine.h"
 #include "foundation/ConsoleProgress.h"
@@ -103,11 +102,11 @@ ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* 
     ConsoleProgress progress(out);
     progress.setText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + QFileInfo(options.output).completeBaseName()
                      + GetConstText(QStringLiteral("LANG_WAIT")));
-    auto saver = lifecycle.StartSave(options.output, progress.targetId());
-    WaitForWorker(*saver);
+    auto saver = lifecycle.StartSave(options.output, [&progress](TSaveProjectThread& worker) { progress.follow(worker); });
+    runToEnd(*saver);
     std::fputc('\n', out);
     if (!lifecycle.FinishSave(*saver))
-        return fail(QStringLiteral("the project file could not be written: ") + saver->errorMessage());
+        return fail(QStringLiteral("the project file could not be written: ") + saver->errorString());
     lifecycle.CloseProject();
     result.ok = true;
     return result;

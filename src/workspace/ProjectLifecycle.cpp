@@ -5,19 +5,18 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
-#include "import/BookShaping.h"
+#include "model/BookShaping.h"
 #include "import/SearchIndex.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "storage/BookXml.h"
+#include "model/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
-#include "workspace/WorkerWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,15 +112,15 @@ QString ProjectLifecycle::ProjectFileFor(const QString& path)
 }
 
 std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& projectFile, bool withoutPages,
-                                                                MessageTargetId mainWindow, MessageTargetId progressWindow)
+                                                                const std::function<void(TLoadProjectThread&)>& follow)
 {
     if (!QFileInfo(projectFile).isFile())
         return nullptr;
     if (!m_project)
         StartNewProject();
-    auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get(), mainWindow,
-                                                       progressWindow);
-    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
+    auto worker = std::make_unique<TLoadProjectThread>(projectFile, withoutPages, m_project.get());
+    if (follow)
+        follow(*worker);
     worker->start();
     return worker;
 }
@@ -129,8 +128,8 @@ std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& p
 bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
 {
     if (cancelled)
-        worker.Stop();
-    WaitForWorker(worker);
+        worker.stop();
+    runToEnd(worker);
     if (cancelled || !worker.succeeded()) {
         CloseProject();
         return false;
@@ -139,6 +138,16 @@ bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
     PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));
     if (worker.withoutPages())
         m_project->ProjectName = QString();
+    return true;
+}
+
+bool ProjectLifecycle::FinishBook(const BookWorker& worker)
+{
+    if (worker.needsDesignFiles())
+        CompleteWorkingFolder();
+    if (!worker.rebuiltBook())
+        return false;
+    ProjectReady(worker.keepsLayout());
     return true;
 }
 
@@ -225,15 +234,16 @@ bool ProjectLifecycle::ShouldSave(bool saveAs) const
     return m_project && (m_project->Modified() || saveAs) && m_project->TotalPageCount() >= 1;
 }
 
-std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& projectFile, MessageTargetId progressWindow)
+std::unique_ptr<TSaveProjectThread> ProjectLifecycle::StartSave(const QString& projectFile,
+                                                                const std::function<void(TSaveProjectThread&)>& follow)
 {
     if (!m_project)
         return nullptr;
     QDir().mkpath(QFileInfo(projectFile).absolutePath());
     m_project->ProjectName = projectFile;
-    auto worker = std::make_unique<TSaveProjectThread>(TSaveProjectThread::CopyProjectForSave(*m_project), projectFile,
-                                                       progressWindow);
-    worker->setSettingsCommit([](TProject& project) { CommitSettings(project); });
+    auto worker = std::make_unique<TSaveProjectThread>(CloneProject(*m_project), projectFile);
+    if (follow)
+        follow(*worker);
     worker->start();
     return worker;
 }

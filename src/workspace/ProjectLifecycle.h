@@ -4,14 +4,15 @@
 // desktop program drives it from its main window and its progress window; the command line
 // drives it with a terminal progress bar. The long steps (opening, saving) hand back their
 // worker: the caller waits for it with its progress window and then calls the Finish step.
-#include "foundation/MessageBus.h"
 #include "storage/SaveTarget.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace leafline {
 
+class BookWorker;
 class TCatalogXml;
 class TLoadProjectThread;
 class TProject;
@@ -40,22 +41,28 @@ public:
     // The project file a path names: the path with the extension ".ll".
     static QString ProjectFileFor(const QString& path);
     // Starts opening a project file into the open project (a new project is started when none
-    // is open). Returns nullptr when the file does not exist (the window warns
-    // LANG_NO_PROJECT). withoutPages keeps only the file's settings (new from a project).
+    // is open); follow connects to the worker before it starts. Returns nullptr when the file
+    // does not exist (the window warns LANG_NO_PROJECT). withoutPages keeps only the file's
+    // settings (new from a project).
     std::unique_ptr<TLoadProjectThread> StartOpen(const QString& projectFile, bool withoutPages,
-                                                  MessageTargetId mainWindow, MessageTargetId progressWindow);
-    // After the progress window closed: cancelled (or failed) stops the worker and closes the
-    // project; otherwise the file goes to the top of the recent projects. A project opened
-    // without pages forgets its file name, so that its next save asks where to go. True when
-    // the project is open.
+                                                  const std::function<void(TLoadProjectThread&)>& follow = {});
+    // After the progress window closed: cancelled (or failed) stops the worker, lets it end
+    // and closes the project; otherwise the file goes to the top of the recent projects. A
+    // project opened without pages forgets its file name, so that its next save asks where to
+    // go. True when the project is open.
     bool FinishOpen(TLoadProjectThread& worker, bool cancelled);
+    // After a worker that builds the book (an import, an opening) ended without a window that
+    // follows it: the working folder is completed when the worker asked for it, and the
+    // project made ready when the worker rebuilt the book, as the main window does on the
+    // worker's signals. True when the book was rebuilt.
+    bool FinishBook(const BookWorker& worker);
 
-    // Brings the player files into the working folder (message WM_REFRESH_DESIGN_FILES): the
+    // Brings the player files into the working folder (BookWorker::designFilesNeeded): the
     // preloader as book.swf, framework.swf, the page-editor movies, the button configuration,
     // plug-ins, assets, interface files, languages, sounds, flags, scripts, the HTML5 edition;
     // each only when it is not there yet. Then the project's playlist as files\data\sounds.xml.
     void CompleteWorkingFolder();
-    // The project's book is complete (message WM_BOOK_REBUILT, keepLayout = its wParam):
+    // The project's book is complete (BookWorker::bookRebuilt):
     // page stiffness, book.xml, the project's template (unless the design view shows the book
     // already; keepLayout keeps the book's own layout), the search index. The project counts
     // as changed.
@@ -65,8 +72,9 @@ public:
     // changes, or save-as.
     bool ShouldSave(bool saveAs) const;
     // Starts saving the open project to file (it becomes the project's file): the worker
-    // works on a copy. The file's folder is created.
-    std::unique_ptr<TSaveProjectThread> StartSave(const QString& projectFile, MessageTargetId progressWindow);
+    // works on a copy; follow connects to it before it starts. The file's folder is created.
+    std::unique_ptr<TSaveProjectThread> StartSave(const QString& projectFile,
+                                                  const std::function<void(TSaveProjectThread&)>& follow = {});
     // After a save as to target ended: when it succeeded, the project counts as saved, a
     // project saved to the project manager (not over an older one) gets its catalogue entry
     // in category, and the file goes to the top of the recent projects. True on success.

@@ -1,7 +1,5 @@
 #include "workspace/SourceImport.h"
-#include "workspace/HeadlessMainWindow.h"
 #include "workspace/ProjectLifecycle.h"
-#include "workspace/WorkerWait.h"
 
 #include "foundation/ConsoleProgress.h"
 #include "import/ImportDialogModel.h"
@@ -9,36 +7,11 @@
 #include "model/MainProject.h"
 #include "storage/LoadProjectThread.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 
 namespace leafline {
 
 namespace {
-
-// The import dialog's page reader, with the password of the command line as the only answer
-// to its password question.
-class ReaderAnswers : public MessageTarget {
-public:
-    ReaderAnswers(ImportDialogModel& model, const QString& password) : m_model(model), m_password(password) {}
-    ~ReaderAnswers() override { detachFromBus(); }
-
-    void handleMessage(const TaskMessage& message) override
-    {
-        bool asked = false;
-        m_model.HandleReaderMessage(message, [&]() -> std::optional<QString> {
-            if (asked || m_password.isEmpty())
-                return std::nullopt; // a wrong or missing password is not asked for again
-            asked = true;
-            return m_password;
-        });
-    }
-
-private:
-    ImportDialogModel& m_model;
-    QString m_password;
-};
 
 QString describeRefusal(ImportDialogModel::SelectOutcome outcome, const QStringList& selection)
 {
@@ -56,23 +29,6 @@ QString describeRefusal(ImportDialogModel::SelectOutcome outcome, const QStringL
     return QString();
 }
 
-// Delivers this thread's messages until worker has ended; the first time stop says so,
-// onStop runs (it asks the worker to stop). True when a stop was asked for.
-bool runUntilEnded(TaskWorker& worker, const StopCheck& stop, const std::function<void()>& onStop)
-{
-    bool stopped = false;
-    while (worker.isRunning()) {
-        if (!stopped && stop && stop()) {
-            stopped = true;
-            onStop();
-        }
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    WaitForWorker(worker);
-    return stopped;
-}
-
 // The page range as the dialog's controls would hold it. False when the text is no range.
 bool applyRange(ImportDialogModel& model, const QString& range)
 {
@@ -86,7 +42,7 @@ bool applyRange(ImportDialogModel& model, const QString& range)
     return keyword == u"odd" || keyword == u"even" || keyword == u"quick" || model.RangeIsValid();
 }
 
-SourceImportResult importSelection(ProjectLifecycle& lifecycle, HeadlessMainWindow& main, const QStringList& selection,
+SourceImportResult importSelection(ProjectLifecycle& lifecycle, const QStringList& selection,
                                    const SourceImportOptions& options, FILE* out, const StopCheck& stop)
 {
     SourceImportResult result;
@@ -95,7 +51,7 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, HeadlessMainWind
         return result;
     };
     TProject& project = *lifecycle.project();
-    ImportDialogModel model(project, main.targetId());
+    ImportDialogModel model(project);
     if (model.BlockedByQuickImport())
         return fail(QStringLiteral("the project waits for the remaining pages of a quick import"));
 
@@ -110,11 +66,15 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, HeadlessMainWind
     if (!options.password.isEmpty() && model.kind() == SourceKind::Pdf)
         model.ApplyLanguageRows({{model.languages().value(0), model.files().value(0), options.password}});
 
-    // Page count and sizes, and the password question.
-    {
-        ReaderAnswers answers(model, options.password);
-        WaitForWorker(*model.StartReader(answers.targetId()));
-    }
+    // Page count and sizes, and the password question: the password of the command line is
+    // the only answer (a wrong or missing password is not asked for again).
+    bool asked = false;
+    runToEnd(*model.StartReader([&]() -> std::optional<QString> {
+        if (asked || options.password.isEmpty())
+            return std::nullopt;
+        asked = true;
+        return options.password;
+    }));
     if (model.passwordRefused())
         return fail(options.password.isEmpty() ? QStringLiteral("%1 needs a password (--password)").arg(selection.first())
                                                : QStringLiteral("the password does not open %1").arg(selection.first()));
@@ -126,17 +86,18 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, HeadlessMainWind
     model.ApplySize();
 
     ConsoleProgress progress(out);
-    StartedImport started = model.StartImport(progress.targetId());
+    StartedImport started = model.StartImport([&progress](BookWorker& worker) { progress.follow(worker); });
     if (!started)
         return fail(QStringLiteral("there is nothing to import"));
     progress.setText(started.progressText);
-    TaskWorker& worker = started.pdf ? static_cast<TaskWorker&>(*started.pdf) : *started.pictures;
-    result.stopped = runUntilEnded(worker, stop, [&started] { started.StopImport(); });
+    BookWorker& worker = started.worker();
+    result.stopped = runToEnd(worker, stop);
     std::fputc('\n', out);
+    // The import ends with the main window's steps: a book that was not rebuilt is incomplete.
+    const bool rebuilt = lifecycle.FinishBook(worker);
     if (result.stopped)
         return fail(QStringLiteral("stopped"));
-    // The import ends with the main window's steps: a book that was not rebuilt is incomplete.
-    if (progress.result() != ConsoleProgress::Result::Done || !main.ready())
+    if (!worker.succeeded() || !rebuilt)
         return fail(QStringLiteral("the import of %1 did not complete (see the log for the reason)").arg(selection.first()));
     result.ok = true;
     return result;
@@ -164,12 +125,11 @@ SourceImportResult ImportSources(ProjectLifecycle& lifecycle, const SourceImport
 {
     if (!lifecycle.project())
         lifecycle.StartNewProject();
-    HeadlessMainWindow main(lifecycle);
     const QList<QStringList> selections = SplitIntoSelections(options.sources);
     if (selections.isEmpty())
         return {false, false, QStringLiteral("no source document given")};
     for (const QStringList& selection : selections) {
-        const SourceImportResult result = importSelection(lifecycle, main, selection, options, out, stop);
+        const SourceImportResult result = importSelection(lifecycle, selection, options, out, stop);
         if (!result.ok)
             return result;
     }
@@ -186,19 +146,22 @@ bool OpenProjectFile(ProjectLifecycle& lifecycle, const QString& file, FILE* out
         return false;
     };
     lifecycle.StartNewProject();
-    HeadlessMainWindow main(lifecycle);
     ConsoleProgress progress(out);
     progress.setText(QStringLiteral("Opening ") + QFileInfo(file).completeBaseName());
-    const std::unique_ptr<TLoadProjectThread> worker = lifecycle.StartOpen(file, false, main.targetId(), progress.targetId());
+    const std::unique_ptr<TLoadProjectThread> worker =
+        lifecycle.StartOpen(file, false, [&progress](TLoadProjectThread& loader) { progress.follow(loader); });
     if (!worker)
         return fail(QStringLiteral("cannot open '%1'").arg(file));
-    const bool stopped = runUntilEnded(*worker, stop, [&worker] { worker->requestStop(); });
+    const bool stopped = runToEnd(*worker, stop);
     std::fputc('\n', out);
-    if (!lifecycle.FinishOpen(*worker, stopped || progress.result() != ConsoleProgress::Result::Done))
+    const bool cancelled = stopped || !worker->succeeded();
+    // The main window's steps follow an opening that went through.
+    const bool rebuilt = !cancelled && lifecycle.FinishBook(*worker);
+    if (!lifecycle.FinishOpen(*worker, cancelled))
         return fail(stopped ? QStringLiteral("stopped")
-                    : worker->errorMessage().isEmpty() ? QStringLiteral("cannot open '%1'").arg(file)
-                                                       : worker->errorMessage());
-    if (!main.ready())
+                    : worker->errorString().isEmpty() ? QStringLiteral("cannot open '%1'").arg(file)
+                                                      : worker->errorString());
+    if (!rebuilt)
         return fail(QStringLiteral("the project '%1' did not open completely").arg(file));
     return true;
 }

@@ -5,11 +5,12 @@
 // runs, and the main window's steps follow (working folder completed, the project made ready).
 // Several selections are several imports in a row, as when the user imports again. Both
 // commands of the command line import through here.
+#include "foundation/Worker.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
-#include <functional>
 
 namespace leafline {
 
@@ -21,9 +22,6 @@ struct SourceImportOptions {
     QString password;                   // opens the PDF sources
     int quality = 85;                   // JPEG quality of the high-quality page files
 };
-
-// Polled while a worker runs: true asks it to stop (Ctrl+C on the command line).
-using StopCheck = std::function<bool()>;
 
 struct SourceImportResult {
     bool ok = false;

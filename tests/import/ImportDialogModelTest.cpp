@@ -40,25 +40,23 @@ protected:
         SetUILanguage(nullptr);
         TempFolderTest::TearDown();
     }
-    // Runs the page reader to its end, its messages handled by the model on the reader's thread.
+    // Runs the page reader to its end, its answers handled by the model on this thread.
     void readPages(ImportDialogModel& model, const ImportDialogModel::PasswordPrompt& prompt = {})
     {
-        MessageRecorder dialog;
-        dialog.onMessage = [&](const TaskMessage& m) { model.HandleReaderMessage(m, prompt); };
-        model.StartReader(dialog.targetId())->wait();
-        received = dialog.ids();
+        received.clear();
+        runToEnd(*model.StartReader(prompt, [this](ImportDialogModel::ReaderStep step) { received << step; }));
     }
 
     TProject project;
     NoticeRecorder notices;
     NoticeSink* previousSink = nullptr;
     QString sources;
-    QList<int> received;
+    QList<ImportDialogModel::ReaderStep> received;
 };
 
 TEST_F(ImportDialogModelTest, SelectionsOfEachKind)
 {
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     EXPECT_EQ(model.Select({sources + "a.lnk"}), ImportDialogModel::SelectOutcome::Ignored);
     EXPECT_EQ(model.Select({sources + "notes.txt"}), ImportDialogModel::SelectOutcome::Ignored);
 
@@ -85,7 +83,7 @@ TEST_F(ImportDialogModelTest, SelectionsOfEachKind)
 
 TEST_F(ImportDialogModelTest, AnOfficeDocumentIsConvertedIntoTheWorkingFolder)
 {
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     const QString target = paths::WorkDir() + "pages/temp.pdf";
     QString seenTarget;
     model.setOfficeConverter([&](const QString& source, const QString& to) {
@@ -112,7 +110,7 @@ TEST_F(ImportDialogModelTest, AnOfficeDocumentIsConvertedIntoTheWorkingFolder)
 
 TEST_F(ImportDialogModelTest, RangeControls)
 {
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     EXPECT_EQ(model.range(), "all");
     EXPECT_TRUE(model.RangeIsValid());
 
@@ -143,12 +141,13 @@ TEST_F(ImportDialogModelTest, TheReaderOffersPageCountAndSizes)
 {
     const QString doc = sources + "mixed.pdf";
     MakeBoxPdf(doc, {QSizeF(612, 792), QSizeF(595, 842), QSizeF(612, 792)});
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     ASSERT_EQ(model.Select({doc}), ImportDialogModel::SelectOutcome::Accepted);
     readPages(model);
 
-    EXPECT_EQ(received, QList<int>({WM_TASK_BEGIN, WM_PAGE_COUNT_READY, WM_TASK_PROGRESS, WM_PAGE_SIZES_READY,
-                                    WM_TASK_DONE}));
+    using Step = ImportDialogModel::ReaderStep;
+    EXPECT_EQ(received, QList<Step>({Step::Begun, Step::PageCountReady, Step::FirstPageReady, Step::SizesReady,
+                                     Step::Done}));
     EXPECT_EQ(model.pageTotal(), 3);
     EXPECT_TRUE(model.startEnabled());
     EXPECT_FALSE(model.loading());
@@ -176,7 +175,7 @@ TEST_F(ImportDialogModelTest, PicturesGiveTheirPixelSizes)
     ASSERT_TRUE(MakePicture(sources + "a.png", 640, 480));
     ASSERT_TRUE(MakePicture(sources + "b.jpg", 1024, 768));
     ASSERT_TRUE(MakePicture(sources + "c.jpg", 640, 480));
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     model.Select({sources + "a.png", sources + "b.jpg"});
     readPages(model);
     model.Select({sources + "c.jpg"});
@@ -198,7 +197,7 @@ TEST_F(ImportDialogModelTest, ThePasswordLoopAsksUntilTheDocumentOpensOrTheUserG
     const QString locked = sources + "locked.pdf";
     ASSERT_TRUE(EncryptPdf(plain, locked, "open sesame", "owner"));
 
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     model.Select({locked});
     QStringList answers{"wrong", "open sesame"};
     int asked = 0;
@@ -210,13 +209,14 @@ TEST_F(ImportDialogModelTest, ThePasswordLoopAsksUntilTheDocumentOpensOrTheUserG
     EXPECT_EQ(model.passwords(), QStringList({"open sesame"}));
     EXPECT_EQ(model.pageTotal(), 4);
     EXPECT_FALSE(model.passwordRefused());
-    EXPECT_EQ(model.MakeJob(NoTarget).Passwords, QStringList({"open sesame"}));
+    EXPECT_EQ(model.MakeJob().Passwords, QStringList({"open sesame"}));
 
-    ImportDialogModel cancelled(project, NoTarget);
+    ImportDialogModel cancelled(project);
     cancelled.Select({locked});
     readPages(cancelled, []() -> std::optional<QString> { return std::nullopt; });
     EXPECT_TRUE(cancelled.passwordRefused());
-    EXPECT_EQ(received, QList<int>({WM_TASK_BEGIN, WM_NEED_PDF_PASSWORD, WM_PASSWORD_REFUSED}));
+    using Step = ImportDialogModel::ReaderStep;
+    EXPECT_EQ(received, QList<Step>({Step::Begun, Step::PasswordAsked, Step::PasswordRefused}));
     EXPECT_EQ(cancelled.pageTotal(), 0);
 }
 
@@ -224,30 +224,38 @@ TEST_F(ImportDialogModelTest, StartHandsAJobToTheRightWorker)
 {
     const QString doc = sources + "start.pdf";
     MakeTextPdf(doc, 3);
-    MessageRecorder progress, main;
-    ImportDialogModel model(project, main.targetId());
+    ImportDialogModel model(project);
     EXPECT_TRUE(model.BookSizeShown());
     EXPECT_TRUE(model.AdvancedSizeEnabled());
     model.Select({doc});
     model.SetRangeText("2-3");
     model.SetQuality(70);
-    const ImportJob job = model.MakeJob(progress.targetId());
+    const ImportJob job = model.MakeJob();
     EXPECT_EQ(job.PageRange, "2-3");
     EXPECT_EQ(job.Quality, 70);
     EXPECT_EQ(job.ImportId, model.ImportId());
     EXPECT_TRUE(job.Notify);
 
-    StartedImport started = model.StartImport(progress.targetId());
+    std::unique_ptr<BookWorkerSpies> spies;
+    StartedImport started = model.StartImport([&spies](BookWorker& worker) {
+        spies = std::make_unique<BookWorkerSpies>(worker); // connected before it starts
+    });
     ASSERT_TRUE(started.pdf);
+    EXPECT_EQ(&started.worker(), started.pdf.get());
     EXPECT_EQ(started.progressText, GetConstText("LANG_PROCESS_FILE") + "start");
-    started.wait();
+    started.worker().wait();
+    ASSERT_TRUE(spies);
+    EXPECT_EQ(spies->begun.size(), 1);
+    EXPECT_EQ(spies->thumbnails.size(), 2);
     EXPECT_EQ(project.book->PageCount(), 2);
     EXPECT_EQ(project.QuickFile(), doc);
     EXPECT_FALSE(model.BookSizeShown());
     EXPECT_FALSE(model.AdvancedSizeEnabled());
 
-    ImportDialogModel pictures(project, main.targetId());
-    EXPECT_FALSE(pictures.StartImport(progress.targetId())); // no rows: nothing starts
+    ImportDialogModel pictures(project);
+    bool setUp = false;
+    EXPECT_FALSE(pictures.StartImport([&setUp](BookWorker&) { setUp = true; })); // no rows: nothing starts
+    EXPECT_FALSE(setUp);
 }
 
 TEST_F(ImportDialogModelTest, AdvancedSizesForCoverAndPages)
@@ -271,7 +279,7 @@ TEST_F(ImportDialogModelTest, AdvancedSizesForCoverAndPages)
     EXPECT_FALSE(advanced.pageEditable());
     EXPECT_EQ(advanced.pageSize(), QSize(800, 1000));
 
-    ImportDialogModel model(project, NoTarget);
+    ImportDialogModel model(project);
     model.AcceptAdvancedSize(advanced);
     EXPECT_EQ(QSize(project.PageWidth(), project.PageHeight()), QSize(800, 1000));
     EXPECT_EQ(model.sizeIndex(), 0);

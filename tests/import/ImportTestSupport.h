@@ -1,14 +1,14 @@
 #pragma once
 // Fixtures of the import tests: PDFs with a line of text on every page and an outline,
-// pictures, a recorder of worker messages, and a look at the book's chapters.
-#include "ConverterTestPdfs.h"
+// pictures, spies on the import worker, and a look at the book's chapters.
+#include "import/ConverterTestPdfs.h"
 
-#include "foundation/MessageBus.h"
 #include "foundation/PathGetter.h"
 #include "import/ImportJob.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "support/TestEnv.h"
+#include "support/WorkerSpies.h"
 
 #include <QDir>
 
@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace leafline::test {
@@ -176,48 +177,8 @@ inline void MakeGif(const QString& path, int width, int height, int frames = 2)
     WriteFile(path, gif);
 }
 
-// Records every message it receives, on the sender's thread.
-class MessageRecorder : public MessageTarget {
-public:
-    MessageRecorder() : MessageTarget(Delivery::Direct) {}
-    // Runs for each message before it is recorded (on the sender's thread).
-    std::function<void(const TaskMessage&)> onMessage;
-
-    void handleMessage(const TaskMessage& message) override
-    {
-        if (onMessage)
-            onMessage(message);
-        QMutexLocker lock(&m_mutex);
-        m_messages.push_back(message);
-    }
-    std::vector<TaskMessage> messages() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_messages;
-    }
-    QList<int> ids() const
-    {
-        QList<int> out;
-        for (const TaskMessage& m : messages())
-            out << m.id;
-        return out;
-    }
-    QList<TaskMessage> withId(int id) const
-    {
-        QList<TaskMessage> out;
-        for (const TaskMessage& m : messages())
-            if (m.id == id)
-                out << m;
-        return out;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    std::vector<TaskMessage> m_messages;
-};
-
 // Base of the import worker tests: a folder for the source files, the book's files folder, a
-// project, and recorders standing in for the progress and the main window.
+// project, and spies on the signals of the worker that ran last (see spyOn).
 class ImportWorkerTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -228,21 +189,20 @@ protected:
         files = paths::FilesDir(true);
     }
 
-    // A job for the project that reports to the two recorders.
+    // A job for the project.
     ImportJob newJob()
     {
         ImportJob job;
         job.project = &project;
-        job.progressWindow = progress.targetId();
-        job.mainWindow = main.targetId();
         return job;
     }
+    // Spies on worker from now on (call before it starts).
+    void spyOn(const BookWorker& worker) { spies = std::make_unique<BookWorkerSpies>(worker); }
 
     QString sources;
     QString files;
     TProject project;
-    MessageRecorder progress;
-    MessageRecorder main;
+    std::unique_ptr<BookWorkerSpies> spies;
 };
 
 // Pages per chapter.

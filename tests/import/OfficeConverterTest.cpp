@@ -1,5 +1,6 @@
 // Runs the real LibreOffice, and a stand-in for the route through OpenDocument.
 #include "import/OfficeConverter.h"
+#include "import/pdf/QuickPDF.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <poppler-qt6.h>
 
 using namespace leafline;
 
@@ -38,9 +38,9 @@ TEST_F(OfficeConverterTest, ADocxBecomesAPdfWithItsPages)
     const QString target = root() + "work/pages/temp.pdf";
     QDir().mkpath(root() + "work/pages");
     ASSERT_TRUE(ConvertOfficeToPdf(docx, target));
-    std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(target));
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(pdf->numPages(), 6);
+    TQuickPDF pdf;
+    ASSERT_TRUE(pdf.Open(target));
+    EXPECT_EQ(pdf.PageCount(), 6);
     EXPECT_TRUE(QFileInfo::exists(docx)); // the source stays untouched
 }
 
@@ -56,7 +56,7 @@ TEST_F(OfficeConverterTest, AnUnreadableDocumentFailsOnBothRoutesAndAStopEndsAtO
     EXPECT_FALSE(ConvertOfficeToPdf(root() + "missing.docx", root() + "out.pdf"));
 
     OfficeConversionOptions stopped;
-    stopped.stop.requestStop();
+    stopped.stop.stop();
     EXPECT_FALSE(ConvertOfficeToPdf(sourceDir() + "appdata/data/samples/sample.fodt", root() + "out.pdf", stopped));
 }
 
@@ -78,15 +78,15 @@ TEST_F(OfficeConverterTest, WhenTheDirectExportFailsTheSecondRouteGoesThroughOpe
     const QString docx = root() + "Brief – Книга.docx";
     test::WriteFile(docx, "a document");
 
-    test::MessageRecorder window;
     OfficeConversionOptions options;
     options.officeProgram = office;
-    options.progressWindow = window.targetId();
+    QList<int> steps;
+    options.progress = [&steps](int percent) { steps << percent; };
     const QString target = root() + "pages/temp.pdf";
     QDir().mkpath(root() + "pages");
     ASSERT_TRUE(ConvertOfficeToPdf(docx, target, options));
     EXPECT_EQ(test::ReadFile(target), QByteArray("a document"));
     EXPECT_EQ(test::ReadFile(asked), QByteArray("docx>pdf\ndocx>odt\nodt>pdf\n"));
-    EXPECT_EQ(window.ids(), QList<int>({WM_PRINT_PROGRESS, WM_PRINT_PROGRESS, WM_PRINT_DONE}));
+    EXPECT_EQ(steps, QList<int>({10, 50, 100}));
     EXPECT_TRUE(QFileInfo::exists(docx)); // the source stays untouched
 }

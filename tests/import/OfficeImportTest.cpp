@@ -30,19 +30,19 @@ TEST_F(OfficeImportTest, ADocxBecomesABookWithContents)
     ASSERT_TRUE(QFile::rename(docs + "sample.docx", docx));
 
     TProject project;
-    MessageRecorder progress, main, conversion;
-    ImportDialogModel model(project, main.targetId());
-    model.setOfficeProgressWindow(conversion.targetId());
+    ImportDialogModel model(project);
+    QList<int> conversionSteps;
+    model.setOfficeProgress([&conversionSteps](int percent) { conversionSteps << percent; });
     ASSERT_EQ(model.Select({docx}), ImportDialogModel::SelectOutcome::Accepted);
-    EXPECT_EQ(conversion.ids(), QList<int>({WM_TASK_DONE})); // the first route did it
+    EXPECT_TRUE(conversionSteps.isEmpty()); // the first route did it, in one step
     EXPECT_EQ(model.files(), QStringList({paths::WorkDir() + "pages/temp.pdf"}));
-    StartedImport started = model.StartImport(progress.targetId());
+    StartedImport started = model.StartImport();
     ASSERT_TRUE(started.pdf);
-    started.wait();
+    started.worker().wait();
 
     EXPECT_EQ(ChapterLayout(*project.book), QList<int>({2, 2, 2}));
     EXPECT_EQ(project.QuickFile(), docx);
-    EXPECT_EQ(progress.ids().last(), WM_TASK_DONE);
+    EXPECT_TRUE(started.worker().succeeded());
     Tcontent toc;
     toc.LoadFromFile(paths::FilesDir(true) + "data/toc.xml");
     ASSERT_EQ(toc.Count(), 6);

@@ -78,7 +78,7 @@ TEST(OrderedConversions, AStopFreesTheWaiterAndStartsNothingMore)
             },
             stop);
         EXPECT_TRUE(conversions.waitFor(0));
-        stop.requestStop();
+        stop.stop();
         int i = 1;
         while (i < 100 && conversions.waitFor(i))
             ++i;

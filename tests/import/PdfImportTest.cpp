@@ -58,11 +58,14 @@ protected:
         static int n = 0;
         return QStringLiteral("{TEST-%1}").arg(++n);
     }
-    void runImport(const ImportJob& job)
+    // Runs the import to its end; false when it did not succeed.
+    bool runImport(const ImportJob& job)
     {
         TImportThread worker(job);
+        spyOn(worker);
         worker.start();
         worker.wait();
+        return worker.succeeded();
     }
     QString pdf(const QString& name, int pages, const QList<OutlineEntry>& outline = {})
     {
@@ -95,7 +98,7 @@ TEST_F(PdfImportTest, SevenPagesThenThreeMoreMakeABookWithFilesContentsAndIndex)
 {
     const QString first = pdf("Annual report.pdf", 7, {{"Intro", 1, {{"Scope", 2}}}, {"Results", 5}});
     const ImportJob job = jobFor({first});
-    runImport(job);
+    EXPECT_TRUE(runImport(job));
 
     TBook& book = *project.book;
     EXPECT_EQ(ChapterLayout(book), QList<int>({2, 4, 1}));
@@ -125,20 +128,21 @@ TEST_F(PdfImportTest, SevenPagesThenThreeMoreMakeABookWithFilesContentsAndIndex)
     EXPECT_TRUE(QString::fromUtf8(ReadFile(page3.text)).contains("Leafline page 3"));
     EXPECT_FALSE(QFileInfo::exists(files + "data/temptoc.xml"));
 
-    // Messages: begin, seven progress steps, done; a thumbnail per page in page order.
-    QList<int> expected{WM_TASK_BEGIN};
+    // Signals: begun, seven progress steps, finished; a thumbnail per page in page order, then
+    // the working folder and the rebuilt book.
+    EXPECT_EQ(spies->begun.size(), 1);
+    QList<std::pair<qint64, qint64>> steps;
     for (int k = 0; k < 7; ++k)
-        expected << WM_TASK_PROGRESS;
-    expected << WM_TASK_DONE;
-    EXPECT_EQ(progress.ids(), expected);
-    const QList<TaskMessage> steps = progress.withId(WM_TASK_PROGRESS);
-    EXPECT_EQ(steps.last().wParam, 6);
-    EXPECT_EQ(steps.last().lParam, 7);
-    const QList<TaskMessage> thumbs = main.withId(WM_ADD_THUMBNAIL);
-    ASSERT_EQ(thumbs.size(), 7);
+        steps << std::pair<qint64, qint64>{k, 7};
+    EXPECT_EQ(spies->steps(), steps);
+    EXPECT_EQ(spies->finished.size(), 1);
+    QStringList thumbs;
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(thumbs[k].payload.toString(), PageFolders(files).pdfPage(first, k + 1, job.ImportId, "en").thumbnail);
-    EXPECT_EQ(main.ids().mid(7), QList<int>({WM_REFRESH_DESIGN_FILES, WM_BOOK_REBUILT}));
+        thumbs << PageFolders(files).pdfPage(first, k + 1, job.ImportId, "en").thumbnail;
+    EXPECT_EQ(spies->thumbnailList(), thumbs);
+    EXPECT_EQ(spies->designFiles.size(), 1);
+    ASSERT_EQ(spies->rebuilt.size(), 1);
+    EXPECT_FALSE(spies->rebuilt.first().first().toBool());
 
     // A second import is appended and the chapters regroup around the new back cover.
     const QString second = pdf("appendix.pdf", 3, {{"Appendix", 1}, {"Beyond", 3}});
@@ -177,10 +181,10 @@ TEST_F(PdfImportTest, TwoLanguagesShareTheirPages)
         EXPECT_EQ(img->Src(2)->lang(), "fr");
         EXPECT_TRUE(img->Src(2)->nodevalue().contains("/pages/fr/high/guide fr_" + QString::number(i + 1) + "_"));
     }
-    EXPECT_EQ(main.withId(WM_ADD_THUMBNAIL).size(), 3);
+    EXPECT_EQ(spies->thumbnails.size(), 3);
     QList<qint64> done;
-    for (const TaskMessage& m : progress.withId(WM_TASK_PROGRESS))
-        done << m.wParam * 100 + m.lParam;
+    for (const auto& [position, total] : spies->steps())
+        done << position * 100 + total;
     EXPECT_EQ(done, QList<qint64>({6, 106, 206, 306, 406, 506}));
 
     BuildSearchIndex(project, paths::WorkDir());
@@ -192,14 +196,14 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
 {
     const QString doc = pdf("long.pdf", 10, {{"Start", 1}});
     TImportThread worker(jobFor({doc}));
-    main.onMessage = [&](const TaskMessage& m) {
-        if (m.id == WM_ADD_THUMBNAIL && main.withId(WM_ADD_THUMBNAIL).size() == 2)
-            worker.requestStop(); // Cancel pressed while page 4 is converted
-    };
+    spyOn(worker);
+    // Cancel pressed while page 4 is converted, as the third thumbnail is announced.
+    QObject::connect(&worker, &BookWorker::thumbnailAdded, &worker, [&worker](const QString& thumbnail) {
+        if (QFileInfo(thumbnail).fileName().startsWith("long_3_"))
+            worker.stop();
+    }, Qt::DirectConnection);
     worker.start();
-    while (main.withId(WM_ADD_THUMBNAIL).size() < 3 && !worker.finished())
-        QThread::msleep(20);
-    worker.StopImport();
+    worker.wait();
     EXPECT_EQ(runningConverters(), QStringList()); // the stop ended them
 
     const TBook& book = *project.book;
@@ -207,38 +211,44 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
     EXPECT_EQ(ChapterLayout(book), QList<int>({2, 1}));
     EXPECT_EQ(book.Chapter(1)->pagewidth(), 1236); // finished as far as it got
     EXPECT_FALSE(QFileInfo::exists(files + "data/toc.xml")); // no outline merged
-    EXPECT_EQ(progress.ids().last(), WM_TASK_CANCELLED);
-    EXPECT_TRUE(progress.withId(WM_TASK_DONE).isEmpty());
-    EXPECT_EQ(main.ids(), QList<int>({WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_REFRESH_DESIGN_FILES}));
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(spies->finished.size(), 1);
+    EXPECT_EQ(spies->thumbnails.size(), 3);
+    EXPECT_EQ(spies->designFiles.size(), 1);
+    EXPECT_TRUE(spies->rebuilt.isEmpty());
 }
 
 TEST_F(PdfImportTest, CancelWhileTheMainWindowOwesAnAnswerStillEnds)
 {
-    // A main window on this thread, as in the program: the worker waits in WM_ADD_THUMBNAIL
-    // until this thread handles it, and Cancel comes from this same thread.
-    struct Window : MessageTarget {
-        ~Window() override { detachFromBus(); }
-        void handleMessage(const TaskMessage& m) override { ids << m.id; }
-        QList<int> ids;
-    } window;
-    const QString doc = pdf("long.pdf", 6);
+    // A main window on this thread, as in the program: what the worker emits for it waits
+    // in this thread's queue while nothing is delivered here, and Cancel comes from this same
+    // thread, which then runs the worker to its end.
+    QObject window;
+    QStringList shown;
+    bool designFiles = false;
+    const QString doc = pdf("long.pdf", 12);
     ImportJob job = jobFor({doc});
-    job.mainWindow = window.targetId();
     TImportThread worker(job);
+    spyOn(worker);
+    QObject::connect(&worker, &BookWorker::thumbnailAdded, &window, [&shown](const QString& t) { shown << t; });
+    QObject::connect(&worker, &BookWorker::designFilesNeeded, &window, [&] { designFiles = true; });
     worker.start();
     // Page 1 is converted once its text is there; the worker then announces its thumbnail.
     const QString text = PageFolders(files).pdfPage(doc, 1, job.ImportId, "en").text;
     for (int i = 0; i < 3000 && !QFileInfo::exists(text); ++i)
         QThread::msleep(10);
-    QThread::msleep(300);
-    worker.StopImport();
+    QThread::msleep(100);
+    EXPECT_TRUE(shown.isEmpty()); // nothing delivered on this thread yet
+    worker.stop();
+    runToEnd(worker);
 
     EXPECT_EQ(runningConverters(), QStringList());
     EXPECT_GE(project.book->PageCount(), 1);
-    EXPECT_LT(project.book->PageCount(), 6);
-    EXPECT_EQ(window.ids.first(), WM_ADD_THUMBNAIL);
-    EXPECT_EQ(window.ids.last(), WM_REFRESH_DESIGN_FILES);
-    EXPECT_EQ(progress.ids().last(), WM_TASK_CANCELLED);
+    EXPECT_LT(project.book->PageCount(), 12);
+    EXPECT_EQ(shown, spies->thumbnailList()); // delivered here, all of them
+    EXPECT_GE(shown.size(), 1);
+    EXPECT_TRUE(designFiles);
+    EXPECT_FALSE(worker.succeeded());
 }
 
 TEST_F(PdfImportTest, SourcesThatDoNotOpenImportNothingAndWriteNothingElsewhere)
@@ -291,8 +301,8 @@ TEST_F(PdfImportTest, PagesTheConverterCannotMakeStillBecomePages)
     const Timg* img = project.book->PageAt(1)->ItemAs<Timg>(0);
     ASSERT_EQ(img->Count(), 2);
     EXPECT_FALSE(QFileInfo::exists(img->Src(0)->nodevalue()));
-    EXPECT_EQ(main.withId(WM_ADD_THUMBNAIL).size(), 2); // announced all the same
-    EXPECT_EQ(progress.ids().last(), WM_TASK_DONE);
+    EXPECT_EQ(spies->thumbnails.size(), 2); // announced all the same
+    EXPECT_TRUE(spies->finished.size() == 1 && spies->rebuilt.size() == 1);
     // Two SWF files a page, each tried in all three modes.
     EXPECT_EQ(ReadFile(root() + "qelswf.runs").count("run"), 2 * 2 * 3);
 }

@@ -1,7 +1,7 @@
 // Pictures, animated GIFs and SWF movies imported as book pages.
 #include "import/ThreadImportOther.h"
-#include "import/swf/SWFStreamReader.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/swf/SWFStreamReader.h"
+#include "formats/swf/SwfWriter.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
@@ -55,6 +55,7 @@ protected:
 
     void runImport(TImportOtherThread& worker)
     {
+        spyOn(worker);
         worker.start();
         worker.wait();
     }
@@ -161,17 +162,17 @@ TEST_F(PictureImportTest, PicturesBecomePagesWithContentsEntries)
     EXPECT_EQ(toc.Entry(2)->title(), "c");
     EXPECT_EQ(toc.Entry(2)->page(), 3);
 
-    EXPECT_EQ(progress.ids().first(), WM_TASK_BEGIN);
-    EXPECT_EQ(progress.ids().last(), WM_TASK_DONE);
-    QList<qint64> done;
-    for (const TaskMessage& m : progress.withId(WM_TASK_PROGRESS))
-        done << m.wParam;
-    EXPECT_EQ(done, QList<qint64>({0, 1, 2}));
-    EXPECT_EQ(progress.withId(WM_TASK_TEXT).size(), 3);
-    const QList<TaskMessage> thumbs = main.withId(WM_ADD_THUMBNAIL);
+    EXPECT_EQ(spies->begun.size(), 1);
+    EXPECT_EQ(spies->finished.size(), 1);
+    EXPECT_TRUE(worker.succeeded());
+    EXPECT_EQ(spies->steps(), (QList<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(spies->texts().size(), 3);
+    const QStringList thumbs = spies->thumbnailList();
     ASSERT_EQ(thumbs.size(), 3);
-    EXPECT_TRUE(thumbs[1].payload.toString().endsWith("/images/en/low/b_" + worker.guid() + ".jpg"));
-    EXPECT_EQ(main.ids().mid(3), QList<int>({WM_REFRESH_DESIGN_FILES, WM_BOOK_REBUILT}));
+    EXPECT_TRUE(thumbs[1].endsWith("/images/en/low/b_" + worker.guid() + ".jpg"));
+    EXPECT_EQ(spies->designFiles.size(), 1);
+    ASSERT_EQ(spies->rebuilt.size(), 1);
+    EXPECT_FALSE(spies->rebuilt.first().first().toBool()); // the book takes the template's layout
 
     // A second import continues the numbering of pages and contents entries.
     TImportOtherThread more(jobFor({"b.png"}));
@@ -192,9 +193,12 @@ TEST_F(PictureImportTest, APictureThatCannotBeDecodedStopsTheImportKeepingEarlie
 
     EXPECT_EQ(project.book->PageCount(), 1);
     EXPECT_EQ(project.book->Chapter(0)->pagewidth(), 1600); // finished as far as it got
-    EXPECT_EQ(progress.withId(WM_TASK_CANCELLED).size(), 1);
-    EXPECT_TRUE(progress.withId(WM_TASK_DONE).isEmpty());
-    EXPECT_EQ(main.ids(), QList<int>({WM_ADD_THUMBNAIL, WM_REFRESH_DESIGN_FILES}));
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_FALSE(worker.errorString().isEmpty());
+    EXPECT_EQ(spies->finished.size(), 1);
+    EXPECT_EQ(spies->thumbnails.size(), 1);
+    EXPECT_EQ(spies->designFiles.size(), 1); // the working folder is completed for the pages made
+    EXPECT_TRUE(spies->rebuilt.isEmpty());
     Tcontent toc;
     toc.LoadFromFile(files + "data/toc.xml");
     EXPECT_EQ(toc.Count(), 1);

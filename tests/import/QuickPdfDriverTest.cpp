@@ -250,7 +250,7 @@ TEST_F(QuickPdfDriverTest, AStopKillsTheRunningConverter)
     std::thread worker([&] { result = driver.ConvertPageToSwf(swf, 1, 85, true, SwfModePlain); });
     while (!QFile::exists(tools + "pid") && timer.elapsed() < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stop.requestStop();
+    stop.stop();
     worker.join();
 
     EXPECT_LT(timer.elapsed(), 10000);

@@ -2,7 +2,7 @@
 #include "ModelTestSupport.h"
 #include "foundation/PathGetter.h"
 #include "model/LayoutProj.h"
-#include "model/ProjectLayout.h"
+#include "model/SettingsCommit.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -164,10 +164,10 @@ TEST_F(LayoutProjTest, UpdatingABookLayoutCopiesTheDefaultFirstThenApplies)
     project.Backgd->BackColor1 = 0x123456;
     const QString path = root() + QStringLiteral("work/files/data/layout.xml");
 
-    EXPECT_FALSE(UpdateLayoutFromProject(path, project));
+    EXPECT_FALSE(RewriteLayout(path, project));
     EXPECT_EQ(test::readText(path), templateLayout(QStringLiteral("normal")));
 
-    EXPECT_TRUE(UpdateLayoutFromProject(path, project));
+    EXPECT_TRUE(RewriteLayout(path, project));
     TQlayout layout;
     layout.LoadFromFile(path);
     EXPECT_EQ(layout.name(), QStringLiteral("normal"));

@@ -4,13 +4,13 @@
 #include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
 #include "model/MobileProj.h"
 #include "publish/BookPassword.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishThread.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 
 #include <QDirIterator>
@@ -127,14 +127,15 @@ protected:
     // Runs the worker to its end; the publication folder.
     QString publish(const PublishRequest& r, bool* ok = nullptr)
     {
-        TPublishThread worker(progress.targetId(), r, project);
+        TPublishThread worker(r, project);
+        spies = std::make_unique<test::WorkerSpies>(worker);
         worker.start();
         worker.wait();
         if (ok)
-            *ok = worker.Succeeded();
+            *ok = worker.succeeded();
         else
-            EXPECT_TRUE(worker.Succeeded()) << worker.ErrorText().toStdString();
-        error = worker.ErrorText();
+            EXPECT_TRUE(worker.succeeded()) << worker.errorString().toStdString();
+        error = worker.errorString();
         return worker.OutputPath();
     }
 
@@ -148,7 +149,7 @@ protected:
 
     QString work;
     TProject project;
-    test::ProgressLog progress;
+    std::unique_ptr<test::WorkerSpies> spies; // on the last worker
     QString error;
 };
 
@@ -197,11 +198,13 @@ TEST_F(PublishPipelineTest, HtmlPublicationTree)
         EXPECT_GE(found, 0) << line;
         at = std::max(at, found);
     }
-    const QList<int> ids = progress.ids();
-    ASSERT_FALSE(ids.isEmpty());
-    EXPECT_EQ(ids.first(), WM_TASK_BEGIN);
-    EXPECT_EQ(ids.last(), WM_TASK_DONE);
-    const QList<int> positions = progress.positions();
+    EXPECT_EQ(spies->begun.size(), 1);
+    EXPECT_EQ(spies->finished.size(), 1);
+    QList<int> positions;
+    for (const auto& [position, total] : spies->steps()) {
+        EXPECT_EQ(total, 100);
+        positions << int(position);
+    }
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     for (const int milestone : {10, 15, 20, 23, 24, 28, 30, 35, 45, 75, 80, 85, 88, 90, 99})
         EXPECT_TRUE(positions.contains(milestone)) << milestone;
@@ -394,7 +397,7 @@ TEST_F(PublishPipelineTest, BadOutputIsReportedAndLeavesNothing)
         publish(r, &ok);
         EXPECT_FALSE(ok) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
-        EXPECT_EQ(progress.ids().last(), WM_TASK_CANCELLED);
+        EXPECT_EQ(spies->finished.size(), 1);
         EXPECT_EQ(stagingFolders(), QStringList());
     }
     EXPECT_FALSE(QFileInfo::exists(root() + "out/a"));
@@ -403,25 +406,18 @@ TEST_F(PublishPipelineTest, BadOutputIsReportedAndLeavesNothing)
 TEST_F(PublishPipelineTest, StopDuringPagesLeavesAnEmptyOutputFolder)
 {
     // Stops the worker once page copying has begun.
-    class StopAt45 : public MessageTarget {
-    public:
-        StopAt45() : MessageTarget(Delivery::Direct) {}
-        ~StopAt45() override { detachFromBus(); }
-        TPublishThread* worker = nullptr;
-        QList<int> ids;
-        void handleMessage(const TaskMessage& m) override
-        {
-            ids << m.id;
-            if (m.id == WM_TASK_PROGRESS && m.wParam >= 45 && worker)
-                worker->Stop();
-        }
-    } stopper;
-    TPublishThread worker(stopper.targetId(), request(PublishFormat::Html, true), project);
-    stopper.worker = &worker;
+    TPublishThread worker(request(PublishFormat::Html, true), project);
+    QObject::connect(&worker, &Worker::progress, &worker, [&worker](qint64 done) {
+        if (done >= 45)
+            worker.stop();
+    }, Qt::DirectConnection);
+    const test::WorkerSpies spies(worker);
     worker.start();
     worker.wait();
-    EXPECT_FALSE(worker.Succeeded());
-    EXPECT_FALSE(stopper.ids.contains(WM_TASK_DONE));
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(spies.finished.size(), 1);
+    ASSERT_FALSE(spies.steps().isEmpty());
+    EXPECT_LT(spies.steps().last().first, 99); // it went no further
     EXPECT_TRUE(QFileInfo(root() + "out/Book7").isDir());
     EXPECT_EQ(filesBelow(root() + "out/Book7/"), QStringList());
     EXPECT_EQ(stagingFolders(), QStringList());

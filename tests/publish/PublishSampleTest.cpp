@@ -10,7 +10,7 @@
 #include "publish/MobileRendition.h"
 #include "publish/PagePicture.h"
 #include "publish/PublishThread.h"
-#include "publish/TailContainer.h"
+#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 #include "workspace/ImportCommand.h"
 
@@ -35,7 +35,6 @@ protected:
         job.Passwords = {""};
         job.ImportId = "{11111111-2222-3333-4444-555555555555}";
         job.Notify = false;
-        job.progressWindow = progress.targetId();
         TImportThread import(job);
         import.start();
         import.wait();
@@ -50,15 +49,14 @@ protected:
         r.format = format;
         r.mobileSupport = mobile;
         r.compress = zip;
-        TPublishThread worker(progress.targetId(), r, project);
+        TPublishThread worker(r, project);
         worker.start();
         worker.wait();
-        EXPECT_TRUE(worker.Succeeded()) << worker.ErrorText().toStdString();
+        EXPECT_TRUE(worker.succeeded()) << worker.errorString().toStdString();
         return worker.OutputPath();
     }
 
     TProject project;
-    test::ProgressLog progress;
 };
 
 TEST_F(PublishSampleTest, EveryFormatOfARealImport)
@@ -124,10 +122,10 @@ TEST_F(PublishSampleTest, BatchAndQuickProjectsImportBeforePublishing)
     batch.batchFiles = {samplePdf(), root() + "photo.png", root() + "no-extension"};
     batch.batchRanges = {"1-2", "all", "all"};
     batch.batchPasswords = {"", "", ""};
-    TPublishThread batchWorker(progress.targetId(), batch, empty);
+    TPublishThread batchWorker(batch, empty);
     batchWorker.start();
     batchWorker.wait();
-    ASSERT_TRUE(batchWorker.Succeeded()) << batchWorker.ErrorText().toStdString();
+    ASSERT_TRUE(batchWorker.succeeded()) << batchWorker.errorString().toStdString();
     TBook book;
     book.LoadFromFile(root() + "out/Batch/book.xml");
     EXPECT_EQ(book.PageCount(), 3);
@@ -141,10 +139,12 @@ TEST_F(PublishSampleTest, BatchAndQuickProjectsImportBeforePublishing)
     PublishRequest request;
     request.outputFolder = root() + "out";
     request.outputName = QStringLiteral("Quick");
-    TPublishThread quickWorker(progress.targetId(), request, quick);
+    TPublishThread quickWorker(request, quick);
+    const test::WorkerSpies quickSpies(quickWorker);
     quickWorker.start();
     quickWorker.wait();
-    ASSERT_TRUE(quickWorker.Succeeded()) << quickWorker.ErrorText().toStdString();
+    ASSERT_TRUE(quickWorker.succeeded()) << quickWorker.errorString().toStdString();
+    EXPECT_GE(quickSpies.progress.size(), 6); // the import's pages count on the publication's bar
     book.LoadFromFile(root() + "out/Quick/book.xml");
     EXPECT_EQ(book.PageCount(), 6);
     EXPECT_FALSE(QFileInfo::exists(root() + "out/Quick/files/other/name.dat"));
@@ -152,10 +152,10 @@ TEST_F(PublishSampleTest, BatchAndQuickProjectsImportBeforePublishing)
     // Without its lists a quick project cannot be completed: nothing is published.
     QFile::remove(paths::FilesDir(true) + "other/name.dat");
     request.outputName = QStringLiteral("Broken");
-    TPublishThread broken(progress.targetId(), request, quick);
+    TPublishThread broken(request, quick);
     broken.start();
     broken.wait();
-    EXPECT_FALSE(broken.Succeeded());
+    EXPECT_FALSE(broken.succeeded());
     EXPECT_FALSE(QFileInfo::exists(root() + "out/Broken/book.xml"));
 }
 

@@ -2,6 +2,7 @@
 // Helpers for the publishing tests: books built with the document model, small files, an
 // installation folder of the tests' own when a test must not depend on the real one.
 #include "model/MainProject.h"
+#include "support/WorkerSpies.h"
 
 #include <QColor>
 #include <QDir>
@@ -49,51 +50,5 @@ inline void addChapters(TBook& book, std::initializer_list<int> pagesPerChapter)
             chapter->AddPage()->AddElement(new Timg);
     }
 }
-
-} // namespace leafline::test
-
-#include "foundation/MessageBus.h"
-
-#include <QMutex>
-#include <QMutexLocker>
-
-namespace leafline::test {
-
-// Records the messages a worker sends to its progress window.
-class ProgressLog : public MessageTarget {
-public:
-    ProgressLog() : MessageTarget(Delivery::Direct) {}
-    ~ProgressLog() override { detachFromBus(); }
-    void handleMessage(const TaskMessage& m) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_messages << m;
-    }
-    QList<TaskMessage> messages() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_messages;
-    }
-    QList<int> ids() const
-    {
-        QList<int> ids;
-        for (const TaskMessage& m : messages())
-            ids << m.id;
-        return ids;
-    }
-    // The positions of the progress messages, in order.
-    QList<int> positions() const
-    {
-        QList<int> p;
-        for (const TaskMessage& m : messages())
-            if (m.id == WM_TASK_PROGRESS)
-                p << int(m.wParam);
-        return p;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QList<TaskMessage> m_messages;
-};
 
 } // namespace leafline::test

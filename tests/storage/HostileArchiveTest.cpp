@@ -13,7 +13,6 @@
 namespace leafline {
 namespace {
 
-using test::MessageLog;
 using test::RawEntry;
 
 class HostileArchiveTest : public test::TempFolderTest {
@@ -43,16 +42,15 @@ protected:
     struct Result {
         bool succeeded = false;
         bool rebuilt = false;
-        int lastProgress = 0;
+        QString error;
     };
     Result open(const QString& file)
     {
-        MessageLog main;
-        MessageLog progress;
         TProject project;
-        TLoadProjectThread loader(file, false, &project, main.targetId(), progress.targetId());
-        test::runToEnd(loader);
-        return Result{loader.succeeded(), main.has(WM_BOOK_REBUILT), progress.ids().back()};
+        TLoadProjectThread loader(file, false, &project);
+        const test::BookWorkerSpies spies(loader);
+        runToEnd(loader);
+        return Result{loader.succeeded(), !spies.rebuilt.isEmpty(), loader.errorString()};
     }
 
     // Every file below the test's folders that is neither in the working folder nor the log.
@@ -121,7 +119,7 @@ TEST_F(HostileArchiveTest, ArchivesThatCannotBeUnpackedFailTheOpening)
         const Result result = open(file);
         EXPECT_FALSE(result.succeeded) << c.what;
         EXPECT_FALSE(result.rebuilt) << c.what;
-        EXPECT_EQ(result.lastProgress, WM_TASK_CANCELLED) << c.what;
+        EXPECT_FALSE(result.error.isEmpty()) << c.what; // the progress window is told why
     }
     EXPECT_TRUE(log->contains(QStringLiteral("project file is not exist")));
 }

@@ -2,7 +2,7 @@
 // Builds project files of the older format for tests: blobs (data followed by its 32-bit
 // little-endian length), then the book document and the project document as the last two
 // blobs. The documents refer to blobs by pos_/size_ attribute pairs, which blobRef() writes.
-#include "storage/LegacyContainer.h"
+#include "formats/LegacyContainer.h"
 
 #include <QByteArray>
 #include <QFile>

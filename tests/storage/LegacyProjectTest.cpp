@@ -8,7 +8,7 @@
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -17,7 +17,6 @@ namespace leafline {
 namespace {
 
 using test::LegacyContainerBuilder;
-using test::MessageLog;
 
 QByteArray jpeg(int width, int height)
 {
@@ -41,18 +40,19 @@ protected:
 
     struct Opened {
         bool succeeded = false;
+        QString error;
         std::unique_ptr<TProject> project = std::make_unique<TProject>();
-        std::unique_ptr<MessageLog> main = std::make_unique<MessageLog>();
-        std::unique_ptr<MessageLog> progress = std::make_unique<MessageLog>();
+        std::unique_ptr<test::BookWorkerSpies> spies;
     };
 
     Opened open(const QString& file)
     {
         Opened result;
-        TLoadProjectThread loader(file, false, result.project.get(), result.main->targetId(), result.progress->targetId());
-        loader.setSettingsCommit([](TProject& project) { CommitSettings(project); });
-        test::runToEnd(loader);
+        TLoadProjectThread loader(file, false, result.project.get());
+        result.spies = std::make_unique<test::BookWorkerSpies>(loader);
+        runToEnd(loader);
         result.succeeded = loader.succeeded();
+        result.error = loader.errorString();
         return result;
     }
 
@@ -237,10 +237,12 @@ TEST_F(LegacyProjectTest, ConvertsAnOlderProjectIntoTheCurrentProjectAndBook)
     QStringList expectedThumbnails;
     for (int k = 0; k < 5; ++k)
         expectedThumbnails << thumbnails + QStringLiteral("page_000%1.jpg").arg(k);
-    EXPECT_EQ(opened.main->texts(WM_ADD_THUMBNAIL), expectedThumbnails);
+    EXPECT_EQ(opened.spies->thumbnailList(), expectedThumbnails);
     EXPECT_EQ(QImage(expectedThumbnails[0]).size(), QSize(150, 200));
-    EXPECT_EQ(opened.main->last(WM_BOOK_REBUILT)->wParam, 0);
-    EXPECT_TRUE(opened.progress->has(WM_TASK_DONE));
+    ASSERT_EQ(opened.spies->rebuilt.size(), 1);
+    EXPECT_FALSE(opened.spies->rebuilt.first().first().toBool()); // an older file takes the template's layout
+    EXPECT_TRUE(opened.succeeded);
+    EXPECT_EQ(opened.spies->finished.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("pages/page_0000.jpg"))) << "the temporary picture is gone";
 
     // The documents written on the way and the log.
@@ -298,8 +300,8 @@ TEST_F(LegacyProjectTest, FilesThatAreNoContainerAreRefused)
         const Opened opened = open(file);
         EXPECT_FALSE(opened.succeeded) << c.what;
         EXPECT_TRUE(log->contains(QString::fromLatin1(c.logLine))) << c.what;
-        EXPECT_FALSE(opened.main->has(WM_BOOK_REBUILT)) << c.what;
-        EXPECT_EQ(opened.progress->ids().back(), WM_TASK_CANCELLED) << c.what;
+        EXPECT_TRUE(opened.spies->rebuilt.isEmpty()) << c.what;
+        EXPECT_FALSE(opened.error.isEmpty()) << c.what;
         EXPECT_TRUE(opened.project->ProjectName().isEmpty()) << "a later save never overwrites " << c.what;
     }
 }

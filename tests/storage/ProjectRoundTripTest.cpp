@@ -14,7 +14,6 @@
 namespace leafline {
 namespace {
 
-using test::MessageLog;
 
 // A book of five pages (chapters of 2, 2 and 1) with a PDF page, picture pages and one page
 // that carries every kind of element, with media inside and outside the working folder.
@@ -175,13 +174,18 @@ protected:
         list.SaveToFile(file);
     }
 
-    // Saves a copy of project to file; returns the worker's messages.
-    bool save(const TProject& source, const QString& file, MessageLog& log)
+    // Saves a copy of project to file; true when it succeeded. saved spies on the worker,
+    // saveError is its error.
+    bool save(const TProject& source, const QString& file)
     {
-        TSaveProjectThread worker(TSaveProjectThread::CopyProjectForSave(source), file, log.targetId());
-        test::runToEnd(worker);
+        TSaveProjectThread worker(CloneProject(source), file);
+        saved = std::make_unique<test::WorkerSpies>(worker);
+        runToEnd(worker);
+        saveError = worker.errorString();
         return worker.succeeded();
     }
+    std::unique_ptr<test::WorkerSpies> saved;
+    QString saveError;
 
     QString work;
     QString media;
@@ -192,15 +196,14 @@ TEST_F(ProjectRoundTripTest, SavesEveryReferenceRelativeToTheBookRoot)
 {
     const QString file = userDir() + QStringLiteral("project/Manual/Manual.ll");
     project.ProjectName = file;
-    MessageLog log;
-    ASSERT_TRUE(save(project, file, log));
+    ASSERT_TRUE(save(project, file));
 
-    // The messages: begin first, progress on the way, done last.
-    const std::vector<int> ids = log.ids();
-    ASSERT_GE(ids.size(), 3u);
-    EXPECT_EQ(ids.front(), WM_TASK_BEGIN);
-    EXPECT_EQ(ids.back(), WM_TASK_DONE);
-    EXPECT_TRUE(log.has(WM_TASK_PROGRESS));
+    // The signals: begun, progress on the way ending at 99 %, finished.
+    EXPECT_EQ(saved->begun.size(), 1);
+    ASSERT_FALSE(saved->steps().isEmpty());
+    EXPECT_EQ(saved->steps().last(), (std::pair<qint64, qint64>{99, 100}));
+    EXPECT_EQ(saved->finished.size(), 1);
+    EXPECT_TRUE(saveError.isEmpty());
 
     const QMap<QString, QByteArray> entries = test::archiveContents(file);
     for (const char* name : {"files/", "files/data/", "files/elements/", "files/other/", "files/pages/en/low/",
@@ -286,30 +289,28 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
 {
     const QString file = root() + QStringLiteral("out/Manual/Manual.ll");
     project.ProjectName = file;
-    MessageLog saveLog;
-    ASSERT_TRUE(save(project, file, saveLog));
+    ASSERT_TRUE(save(project, file));
     const QMap<QString, QByteArray> first = test::archiveContents(file);
 
     paths::ClearWorkDir();
     const QString fresh = paths::WorkDir();
     ASSERT_NE(fresh, work);
-    MessageLog main;
-    MessageLog progress;
     TProject opened;
-    TLoadProjectThread loader(file, false, &opened, main.targetId(), progress.targetId());
+    TLoadProjectThread loader(file, false, &opened);
+    const test::BookWorkerSpies spies(loader);
     loader.setRenderer([](const QString& swf) { ADD_FAILURE() << "rendered " << swf.toStdString(); });
-    test::runToEnd(loader);
-    ASSERT_TRUE(loader.succeeded()) << loader.errorMessage().toStdString();
+    runToEnd(loader);
+    ASSERT_TRUE(loader.succeeded()) << loader.errorString().toStdString();
 
-    EXPECT_EQ(main.ids(), (std::vector<int>{WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL, WM_ADD_THUMBNAIL,
-                                            WM_ADD_THUMBNAIL, WM_REFRESH_DESIGN_FILES, WM_BOOK_REBUILT}));
-    EXPECT_EQ(main.last(WM_BOOK_REBUILT)->wParam, 1);
-    EXPECT_EQ(progress.ids().back(), WM_TASK_DONE);
+    EXPECT_EQ(spies.designFiles.size(), 1);
+    ASSERT_EQ(spies.rebuilt.size(), 1);
+    EXPECT_TRUE(spies.rebuilt.first().first().toBool()); // the book keeps its own layout
+    EXPECT_EQ(spies.finished.size(), 1);
     const QString images = fresh + QStringLiteral("files/images/en/low/");
-    EXPECT_EQ(main.texts(WM_ADD_THUMBNAIL),
+    EXPECT_EQ(spies.thumbnailList(),
               (QStringList{images + "doc_1_{id}_en.jpg", images + "pic1.jpg", images + "pic2.jpg", images + "pic3.jpg",
                            images + "pic4.jpg"}));
-    for (const QString& thumbnail : main.texts(WM_ADD_THUMBNAIL))
+    for (const QString& thumbnail : spies.thumbnailList())
         EXPECT_TRUE(QFileInfo(thumbnail).isFile()) << thumbnail.toStdString();
     EXPECT_TRUE(opened.Modified());
     EXPECT_EQ(opened.ProjectName(), file);
@@ -340,8 +341,7 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     EXPECT_TRUE(test::readFile(fresh + QStringLiteral("files/data/toc.xml")).contains("<content page=\"1\" title=\"One\"/>"));
 
     // Saved again to the same file: the same entries with the same contents.
-    MessageLog again;
-    ASSERT_TRUE(save(opened, file, again));
+    ASSERT_TRUE(save(opened, file));
     const QMap<QString, QByteArray> second = test::archiveContents(file);
     EXPECT_EQ(second.keys(), first.keys());
     for (auto it = first.cbegin(); it != first.cend(); ++it)
@@ -354,13 +354,12 @@ TEST_F(ProjectRoundTripTest, OpeningRendersPagesThatTheFileCarriesNoPictureOf)
     QFile::remove(page(QStringLiteral("doc_1_{id}_en.png")));
     DeleteFolder(work + QStringLiteral("files/images"));
     const QString file = root() + QStringLiteral("older.ll");
-    MessageLog log;
-    ASSERT_TRUE(save(project, file, log));
+    ASSERT_TRUE(save(project, file));
 
     paths::ClearWorkDir();
-    MessageLog main;
     TProject opened;
-    TLoadProjectThread loader(file, false, &opened, main.targetId(), NoTarget);
+    TLoadProjectThread loader(file, false, &opened);
+    const test::BookWorkerSpies spies(loader);
     QStringList rendered;
     loader.setRenderer([&rendered](const QString& swf) {
         rendered << swf;
@@ -368,10 +367,10 @@ TEST_F(ProjectRoundTripTest, OpeningRendersPagesThatTheFileCarriesNoPictureOf)
         picture.fill(Qt::white);
         picture.save(QFileInfo(swf).path() + u'/' + QFileInfo(swf).completeBaseName() + QStringLiteral(".png"));
     });
-    test::runToEnd(loader);
+    runToEnd(loader);
     ASSERT_TRUE(loader.succeeded());
     EXPECT_EQ(rendered, QStringList{paths::WorkDir() + QStringLiteral("files/pages/en/low/doc_1_{id}_en.swf")});
-    const QStringList thumbnails = main.texts(WM_ADD_THUMBNAIL);
+    const QStringList thumbnails = spies.thumbnailList();
     ASSERT_EQ(thumbnails.size(), 5);
     EXPECT_EQ(QImage(thumbnails[0]).size(), QSize(150, 200));
     EXPECT_EQ(QImage(thumbnails[1]).size(), QSize(200, 150)) << "made from the page's picture";
@@ -380,35 +379,32 @@ TEST_F(ProjectRoundTripTest, OpeningRendersPagesThatTheFileCarriesNoPictureOf)
 TEST_F(ProjectRoundTripTest, OpeningWithoutPagesKeepsOnlyTheSettings)
 {
     const QString file = root() + QStringLiteral("settings.ll");
-    MessageLog log;
-    ASSERT_TRUE(save(project, file, log));
+    ASSERT_TRUE(save(project, file));
     paths::ClearWorkDir();
-    MessageLog main;
-    TLoadProjectThread loader(file, true, nullptr, main.targetId(), NoTarget);
-    test::runToEnd(loader);
+    TLoadProjectThread loader(file, true, nullptr);
+    const test::BookWorkerSpies spies(loader);
+    runToEnd(loader);
     ASSERT_TRUE(loader.succeeded());
     EXPECT_EQ(loader.project()->book->Count(), 0);
     EXPECT_FALSE(QFileInfo::exists(paths::WorkDir() + QStringLiteral("files/pages")));
     EXPECT_EQ(loader.project()->Bookmarks->Count(), 2);
-    EXPECT_FALSE(main.has(WM_ADD_THUMBNAIL));
-    EXPECT_TRUE(main.has(WM_BOOK_REBUILT));
+    EXPECT_TRUE(spies.thumbnails.isEmpty());
+    EXPECT_EQ(spies.rebuilt.size(), 1);
 }
 
-TEST_F(ProjectRoundTripTest, AStopDuringUnpackingEndsWithoutFurtherMessages)
+TEST_F(ProjectRoundTripTest, AStopDuringUnpackingEndsWithoutFurtherSignals)
 {
     const QString file = root() + QStringLiteral("stop.ll");
-    MessageLog log;
-    ASSERT_TRUE(save(project, file, log));
+    ASSERT_TRUE(save(project, file));
     paths::ClearWorkDir();
-    MessageLog main;
-    MessageLog progress;
     TProject opened;
-    TLoadProjectThread loader(file, false, &opened, main.targetId(), progress.targetId());
-    loader.requestStop(); // noticed once the archive is unpacked
-    test::runToEnd(loader);
+    TLoadProjectThread loader(file, false, &opened);
+    const test::BookWorkerSpies spies(loader);
+    loader.stop(); // noticed once the archive is unpacked
+    runToEnd(loader);
     EXPECT_FALSE(loader.succeeded());
-    EXPECT_TRUE(main.ids().empty());
-    EXPECT_FALSE(progress.has(WM_TASK_DONE));
+    EXPECT_TRUE(spies.thumbnails.isEmpty() && spies.designFiles.isEmpty() && spies.rebuilt.isEmpty());
+    EXPECT_EQ(spies.finished.size(), 1);
 }
 
 TEST_F(ProjectRoundTripTest, AFailedSaveLeavesTheOlderFileAsItWas)
@@ -418,12 +414,11 @@ TEST_F(ProjectRoundTripTest, AFailedSaveLeavesTheOlderFileAsItWas)
     test::writeFile(root() + QStringLiteral("keep/Keep.jpg"), "the older cover");
     // The archive cannot be written: its temporary name is taken by a folder.
     test::writeFile(file + QStringLiteral(".part/blocker"), "x");
-    MessageLog log;
-    EXPECT_FALSE(save(project, file, log));
+    EXPECT_FALSE(save(project, file));
     EXPECT_EQ(test::readFile(file), QByteArray("the older project"));
     EXPECT_EQ(test::readFile(root() + QStringLiteral("keep/Keep.jpg")), QByteArray("the older cover"));
-    EXPECT_EQ(log.ids().back(), WM_TASK_CANCELLED);
-    EXPECT_FALSE(log.has(WM_TASK_DONE));
+    EXPECT_FALSE(saveError.isEmpty()); // the window is told why
+    EXPECT_EQ(saved->finished.size(), 1);
     EXPECT_EQ(QDir(work).entryList(QStringList{QStringLiteral("{*")}, QDir::Dirs), QStringList()) << "staging removed";
 }
 

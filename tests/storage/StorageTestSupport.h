@@ -1,9 +1,9 @@
 #pragma once
-// Helpers of the project storage tests: message recording, small files and pictures,
+// Helpers of the project storage tests: spies on the workers, small files and pictures,
 // archives read back or written with hostile entry names, the log's lines.
-#include "foundation/MessageBus.h"
 #include "foundation/QelLog.h"
 #include "foundation/Worker.h"
+#include "support/WorkerSpies.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,64 +19,6 @@
 #include <vector>
 
 namespace leafline::test {
-
-// Records every message, on the sender's thread.
-class MessageLog : public MessageTarget {
-public:
-    MessageLog() : MessageTarget(Delivery::Direct) {}
-    ~MessageLog() override { detachFromBus(); }
-    void handleMessage(const TaskMessage& message) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_messages.push_back(message);
-    }
-    std::vector<TaskMessage> messages() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_messages;
-    }
-    std::vector<int> ids() const
-    {
-        std::vector<int> result;
-        for (const TaskMessage& m : messages())
-            result.push_back(m.id);
-        return result;
-    }
-    bool has(int id) const
-    {
-        for (const TaskMessage& m : messages())
-            if (m.id == id)
-                return true;
-        return false;
-    }
-    // The text payloads of one message kind, in order.
-    QStringList texts(int id) const
-    {
-        QStringList result;
-        for (const TaskMessage& m : messages())
-            if (m.id == id)
-                result << m.payload.toString();
-        return result;
-    }
-    const TaskMessage* last(int id) const
-    {
-        QMutexLocker lock(&m_mutex);
-        for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it)
-            if (it->id == id)
-                return &*it;
-        return nullptr;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    std::vector<TaskMessage> m_messages;
-};
-
-inline void runToEnd(TaskWorker& worker)
-{
-    worker.start();
-    worker.wait();
-}
 
 inline void writeFile(const QString& path, const QByteArray& data)
 {

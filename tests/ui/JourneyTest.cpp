@@ -259,7 +259,7 @@ TEST_F(JourneyTest, RefusedRangesAndMissingProjectFiles)
     // Start refuses a custom range that names no page first, with the language file's hint.
     ProjectLifecycle life;
     life.StartNewProject();
-    TImportForm dialog(*life.project(), NoTarget);
+    TImportForm dialog(*life.project());
     ASSERT_TRUE(dialog.chooseFiles({samplePdf()}));
     auto* start = dialog.findChild<QPushButton*>("rbt_ok");
     ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
@@ -307,7 +307,7 @@ TEST_F(JourneyTest, ALockedPdfAsksForItsPasswordUntilItOpensOrTheUserGivesUp)
     };
 
     // A wrong password is asked again; the right one opens the document.
-    TImportForm dialog(*life.project(), NoTarget);
+    TImportForm dialog(*life.project());
     answerPassword("wrong", [answerPassword] { answerPassword("open", nullptr); });
     ASSERT_TRUE(dialog.chooseFiles({locked}));
     auto* start = dialog.findChild<QPushButton*>("rbt_ok");
@@ -316,7 +316,7 @@ TEST_F(JourneyTest, ALockedPdfAsksForItsPasswordUntilItOpensOrTheUserGivesUp)
     EXPECT_EQ(dialog.model().passwords().value(0), QStringLiteral("open"));
 
     // Cancel in the password dialog closes the import dialog with Cancel.
-    TImportForm refused(*life.project(), NoTarget);
+    TImportForm refused(*life.project());
     whenModal<TPasswordForm>([](TPasswordForm* form) { form->findChild<QPushButton*>("rbt_cancel")->click(); });
     ASSERT_TRUE(refused.chooseFiles({locked}));
     EXPECT_TRUE(waitFor([&refused] { return refused.result() == TBaseForm::mrCancel; }, 30000));
@@ -333,7 +333,7 @@ TEST_F(JourneyTest, PictureRowsAreMovedAndRemovedBeforeTheImport)
     }
     ProjectLifecycle life;
     life.StartNewProject();
-    TImportForm dialog(*life.project(), NoTarget);
+    TImportForm dialog(*life.project());
     ASSERT_TRUE(dialog.chooseFiles(pictures));
     EXPECT_FALSE(dialog.findChild<QGroupBox*>("grp_images")->isHidden());
     EXPECT_TRUE(dialog.findChild<QGroupBox*>("grp_range")->isHidden());
@@ -345,7 +345,7 @@ TEST_F(JourneyTest, PictureRowsAreMovedAndRemovedBeforeTheImport)
     EXPECT_EQ(rows->currentItem()->text(0), QStringLiteral("a.png"));
     dialog.findChild<QPushButton*>("rbt_delete")->click(); // b, c
     EXPECT_EQ(rows->topLevelItemCount(), 2);
-    EXPECT_EQ(dialog.model().MakeJob(NoTarget).Files, (QStringList{pictures[1], pictures[2]}));
+    EXPECT_EQ(dialog.model().MakeJob().Files, (QStringList{pictures[1], pictures[2]}));
     auto* start = dialog.findChild<QPushButton*>("rbt_ok");
     ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
     EXPECT_FALSE(dialog.findChild<QLabel*>("img_display")->pixmap().isNull());

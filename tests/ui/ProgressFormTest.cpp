@@ -12,18 +12,17 @@ using namespace leafline;
 
 namespace {
 
-// Reports a scripted list of messages and ends.
-class ScriptedWorker : public TaskWorker {
+// Reports a scripted list of steps and ends.
+class ScriptedWorker : public Worker {
 public:
-    ScriptedWorker(MessageTargetId window, std::vector<std::function<void(ScriptedWorker&)>> steps)
-        : TaskWorker(window, NoTarget), m_steps(std::move(steps)) {}
-    ~ScriptedWorker() override { requestStop(); wait(); }
-    using TaskWorker::reportBegin;
-    using TaskWorker::reportCancelled;
-    using TaskWorker::reportDone;
-    using TaskWorker::reportProgress;
-    using TaskWorker::reportProgressHalf2;
-    using TaskWorker::reportText;
+    explicit ScriptedWorker(std::vector<std::function<void(ScriptedWorker&)>> steps) : m_steps(std::move(steps)) {}
+    ~ScriptedWorker() override { stop(); wait(); }
+    using Worker::fail;
+    using Worker::reportBegin;
+    using Worker::reportProgress;
+    using Worker::reportProgressHalf2;
+    using Worker::reportText;
+    using Worker::succeed;
 
 protected:
     void run() override
@@ -44,10 +43,11 @@ TEST_F(ProgressFormTest, ATaskThatEndsBeforeTheWindowShowsClosesItAtOnceWithOk)
 {
     TProgressForm form;
     form.setDisplayText(QStringLiteral("Importing: book"));
-    ScriptedWorker worker(form.targetId(), {[](auto& w) { w.reportBegin(); }, [](auto& w) { w.reportProgress(3, 4); },
-                                             [](auto& w) { w.reportDone(); }});
+    ScriptedWorker worker({[](auto& w) { w.reportBegin(); }, [](auto& w) { w.reportProgress(3, 4); },
+                           [](auto& w) { w.succeed(); }});
+    form.follow(worker);
     worker.start();
-    worker.wait(); // everything was posted before the window is shown
+    worker.wait(); // everything was emitted before the window is shown
     EXPECT_EQ(form.execute(), TBaseForm::mrOk);
     EXPECT_EQ(form.position(), 100);
 }
@@ -58,12 +58,12 @@ TEST_F(ProgressFormTest, BarRulesTextAndCancellation)
     form.setDisplayText(QString(60, u'a'));
     int positionAfterHalf2 = -1;
     QString labelAfterText;
-    ScriptedWorker worker(form.targetId(),
-                          {[](auto& w) { w.reportProgress(1, 0); }, // ignored
+    ScriptedWorker worker({[](auto& w) { w.reportProgress(1, 0); }, // ignored
                            [](auto& w) { w.reportProgressHalf2(1, 4); },
-                           [&](auto& w) { w.reportText(QString(70, u'b')); }, // sent: handled when this returns
+                           [&](auto& w) { w.reportText(QString(70, u'b')); },
                            [&](auto&) { positionAfterHalf2 = -2; },
-                           [](auto& w) { w.reportCancelled(); }});
+                           [](auto& w) { w.fail(QStringLiteral("gave up")); }});
+    form.follow(worker);
     QTimer::singleShot(0, &form, [&] {
         EXPECT_EQ(form.displayText(), QString(50, u'a') + QStringLiteral("...")); // shortened when shown
         worker.start();

@@ -90,9 +90,7 @@ struct FakeOffice {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return false;
         }
-        const bool copied = QFile::copy(sample, target);
-        MessageBus::post(options.progressWindow, WM_TASK_DONE);
-        return copied;
+        return QFile::copy(sample, target);
     }
 };
 
@@ -266,10 +264,10 @@ TEST_F(BatchSourceListTest, TheListedSourcesBecomeOneBookThroughThePublishWorker
 
     const PublishRequest request = form.request();
     EXPECT_TRUE(request.batch);
-    TPublishThread worker(NoTarget, request, *work);
+    TPublishThread worker(request, *work);
     worker.start();
     worker.wait();
-    ASSERT_TRUE(worker.Succeeded()) << worker.ErrorText().toStdString();
+    ASSERT_TRUE(worker.succeeded()) << worker.errorString().toStdString();
     TBook book;
     book.LoadFromFile(root() + "out/Batch/book.xml");
     EXPECT_EQ(book.PageCount(), 3); // pages 1-2 of the PDF and the picture

@@ -92,7 +92,7 @@ TEST_F(ScreenshotTest, Windows)
     ProjectLifecycle life;
     life.StartNewProject();
     {
-        TImportForm dialog(*life.project(), NoTarget);
+        TImportForm dialog(*life.project());
         ASSERT_TRUE(dialog.chooseFiles({sample}));
         auto* start = dialog.findChild<QPushButton*>("rbt_ok");
         ASSERT_TRUE(test::waitFor([start] { return start->isEnabled(); }, 30000));

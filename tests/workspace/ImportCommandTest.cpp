@@ -16,7 +16,6 @@
 namespace leafline {
 namespace {
 
-using test::MessageLog;
 
 class ImportCommandTest : public test::TempFolderTest {
 protected:
@@ -38,14 +37,17 @@ protected:
                    QString::fromUtf8(process.readAllStandardError())};
     }
 
-    // Opens a project file in a fresh working folder.
-    std::unique_ptr<TProject> open(const QString& file, MessageLog& main)
+    // Opens a project file in a fresh working folder; thumbnails: those the opening announced.
+    std::unique_ptr<TProject> open(const QString& file, QStringList* thumbnails = nullptr)
     {
         paths::ClearWorkDir();
         auto project = std::make_unique<TProject>();
-        TLoadProjectThread loader(file, false, project.get(), main.targetId(), NoTarget);
-        test::runToEnd(loader);
-        EXPECT_TRUE(loader.succeeded()) << loader.errorMessage().toStdString();
+        TLoadProjectThread loader(file, false, project.get());
+        const test::BookWorkerSpies spies(loader);
+        runToEnd(loader);
+        EXPECT_TRUE(loader.succeeded()) << loader.errorString().toStdString();
+        if (thumbnails)
+            *thumbnails = spies.thumbnailList();
         return project;
     }
 };
@@ -63,8 +65,8 @@ TEST_F(ImportCommandTest, APdfBecomesAProjectFileThatOpensAsTheImportedBook)
     EXPECT_TRUE(run.err.contains(QStringLiteral("100%"))) << "progress on the terminal";
     EXPECT_TRUE(QFileInfo(root() + QStringLiteral("out/Report.jpg")).isFile()) << "the cover beside the file";
 
-    MessageLog main;
-    const std::unique_ptr<TProject> project = open(file, main);
+    QStringList thumbnails;
+    const std::unique_ptr<TProject> project = open(file, &thumbnails);
     const TBookEx& book = *project->book;
     EXPECT_EQ(test::ChapterLayout(book), (QList<int>{2, 2, 1}));
     EXPECT_EQ(book.pagewidth(), 1236);
@@ -82,8 +84,8 @@ TEST_F(ImportCommandTest, APdfBecomesAProjectFileThatOpensAsTheImportedBook)
             EXPECT_TRUE(QFileInfo(source).isFile()) << source.toStdString();
         }
     }
-    EXPECT_EQ(main.texts(WM_ADD_THUMBNAIL).size(), 5);
-    for (const QString& thumbnail : main.texts(WM_ADD_THUMBNAIL))
+    EXPECT_EQ(thumbnails.size(), 5);
+    for (const QString& thumbnail : thumbnails)
         EXPECT_TRUE(QFileInfo(thumbnail).isFile()) << thumbnail.toStdString();
     // The outline joined the contents; the entry for a page not imported did not.
     Tcontent contents;
@@ -114,8 +116,7 @@ TEST_F(ImportCommandTest, PicturesBecomeAProjectThroughTheSameSteps)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.pages, 3);
 
-    MessageLog main;
-    const std::unique_ptr<TProject> project = open(options.output, main);
+    const std::unique_ptr<TProject> project = open(options.output);
     EXPECT_EQ(test::ChapterLayout(*project->book), (QList<int>{2, 1}));
     EXPECT_EQ(project->book->PageAt(2)->ItemAs<Timg>(0)->filetype(), 0);
     Tcontent contents;
@@ -144,8 +145,7 @@ TEST_F(ImportCommandTest, DocumentsAndRunsOfPicturesAreImportedInTurnIntoOneBook
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.pages, 7);
 
-    MessageLog main;
-    const std::unique_ptr<TProject> project = open(options.output, main);
+    const std::unique_ptr<TProject> project = open(options.output);
     const TBookEx& book = *project->book;
     // Each import appended its pages and rebalanced the chapters.
     EXPECT_EQ(test::ChapterLayout(book), (QList<int>{2, 4, 1}));

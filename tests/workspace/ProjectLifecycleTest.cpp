@@ -1,14 +1,13 @@
 // The project lifecycle without windows: new, complete, ready, save, open, close.
 #include "workspace/ProjectLifecycle.h"
-#include "workspace/WorkerWait.h"
 
 #include "storage/StorageTestSupport.h"
 #include "support/TestEnv.h"
 
 #include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
-#include "import/swf/SWFStreamReader.h"
-#include "import/swf/SwfWriter.h"
+#include "formats/swf/SWFStreamReader.h"
+#include "formats/swf/SwfWriter.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
@@ -18,7 +17,6 @@
 namespace leafline {
 namespace {
 
-using test::MessageLog;
 
 // An installation folder of its own, so that every file the lifecycle copies is known.
 class ProjectLifecycleTest : public test::TempFolderTest {
@@ -70,9 +68,12 @@ protected:
     std::unique_ptr<TSaveProjectThread> saveAs(ProjectLifecycle& lifecycle, const SaveTarget& target, bool overwrite,
                                                TCatalogXml& catalogue, bool* finished)
     {
-        MessageLog progress;
-        auto worker = lifecycle.StartSave(target.file, progress.targetId());
-        WaitForWorker(*worker);
+        std::unique_ptr<test::WorkerSpies> spies;
+        auto worker = lifecycle.StartSave(target.file, [&spies](TSaveProjectThread& saver) {
+            spies = std::make_unique<test::WorkerSpies>(saver); // connected before it starts
+        });
+        runToEnd(*worker);
+        EXPECT_EQ(spies->finished.size(), 1);
         *finished = lifecycle.FinishSaveAs(*worker, target, overwrite, QStringLiteral("Family"), &catalogue);
         return worker;
     }
@@ -197,13 +198,21 @@ TEST_F(ProjectLifecycleTest, SavingToTheProjectManagerCataloguesItAndOpeningItAg
 
     // Opened again (through its path without the extension), it heads the recent list.
     lifecycle.CloseProject();
-    EXPECT_EQ(lifecycle.StartOpen(userDir() + QStringLiteral("project/Manual/Gone.ll"), false, NoTarget, NoTarget), nullptr);
+    EXPECT_EQ(lifecycle.StartOpen(userDir() + QStringLiteral("project/Manual/Gone.ll"), false), nullptr);
     const QString file = ProjectLifecycle::ProjectFileFor(userDir() + QStringLiteral("project/Manual/Manual"));
-    MessageLog main;
-    auto worker = lifecycle.StartOpen(file, false, main.targetId(), NoTarget);
+    auto worker = lifecycle.StartOpen(file, false);
     ASSERT_NE(worker, nullptr);
-    WaitForWorker(*worker);
+    runToEnd(*worker);
     ASSERT_TRUE(lifecycle.FinishOpen(*worker, false));
+    // Without a window, the lifecycle takes the worker's results: the working folder gets the
+    // player files and the book its book.xml.
+    const QString framework = paths::workPath(paths::WorkPath::FrameworkSwf, true);
+    const QString bookXml = paths::workPath(paths::WorkPath::BookXml, true);
+    QFile::remove(framework);
+    QFile::remove(bookXml);
+    EXPECT_TRUE(lifecycle.FinishBook(*worker));
+    EXPECT_TRUE(QFileInfo::exists(framework));
+    EXPECT_TRUE(QFileInfo::exists(bookXml));
     EXPECT_EQ(lifecycle.project()->TotalPageCount(), 3);
     TTextXml recent;
     recent.LoadFromFile(paths::userPath(paths::UserPath::RecentProjects));
@@ -218,13 +227,12 @@ TEST_F(ProjectLifecycleTest, ACancelledOrFailedOpeningLeavesNoProject)
     lifecycle.StartNewProject();
     importPictures(*lifecycle.project());
     const QString file = root() + QStringLiteral("p.ll");
-    MessageLog progress;
-    auto saver = lifecycle.StartSave(file, progress.targetId());
-    WaitForWorker(*saver);
+    auto saver = lifecycle.StartSave(file);
+    runToEnd(*saver);
     ASSERT_TRUE(lifecycle.FinishSave(*saver));
 
     lifecycle.CloseProject();
-    auto worker = lifecycle.StartOpen(file, false, NoTarget, NoTarget);
+    auto worker = lifecycle.StartOpen(file, false);
     ASSERT_NE(worker, nullptr);
     const QString work = paths::WorkDir();
     EXPECT_FALSE(lifecycle.FinishOpen(*worker, true));
@@ -232,8 +240,9 @@ TEST_F(ProjectLifecycleTest, ACancelledOrFailedOpeningLeavesNoProject)
     EXPECT_FALSE(QFileInfo::exists(work));
 
     test::writeFile(root() + QStringLiteral("broken.ll"), "PK\x03\x04 broken");
-    worker = lifecycle.StartOpen(root() + QStringLiteral("broken.ll"), false, NoTarget, NoTarget);
-    WaitForWorker(*worker);
+    worker = lifecycle.StartOpen(root() + QStringLiteral("broken.ll"), false);
+    runToEnd(*worker);
+    EXPECT_FALSE(lifecycle.FinishBook(*worker)); // nothing to take from a failed opening
     EXPECT_FALSE(lifecycle.FinishOpen(*worker, false));
     EXPECT_EQ(lifecycle.project(), nullptr);
 }
@@ -245,14 +254,13 @@ TEST_F(ProjectLifecycleTest, ANewProjectFromAnotherKeepsItsSettingsButNeitherPag
     importPictures(*lifecycle.project());
     lifecycle.project()->MyFont->Text = QStringLiteral("My title");
     const QString file = root() + QStringLiteral("template.ll");
-    MessageLog progress;
-    auto saver = lifecycle.StartSave(file, progress.targetId());
-    WaitForWorker(*saver);
+    auto saver = lifecycle.StartSave(file);
+    runToEnd(*saver);
     ASSERT_TRUE(lifecycle.FinishSave(*saver));
 
     lifecycle.CloseProject();
-    auto worker = lifecycle.StartOpen(file, true, NoTarget, NoTarget);
-    WaitForWorker(*worker);
+    auto worker = lifecycle.StartOpen(file, true);
+    runToEnd(*worker);
     ASSERT_TRUE(lifecycle.FinishOpen(*worker, false));
     EXPECT_EQ(lifecycle.project()->TotalPageCount(), 0);
     EXPECT_EQ(lifecycle.project()->MyFont->Text(), QStringLiteral("My title"));

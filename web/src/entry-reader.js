@@ -1,3 +1,4 @@
+// @ts-check
 import { start, Reader } from './reader/reader.js';
 import { mobileCheckToken } from './core/check.js';
 

@@ -1,14 +1,20 @@
-// The runtime's pure modules, in node: expressions, check values, SWF reading,
-// password hashes.
+// @ts-check
+// The runtime's pure modules, in node: expressions, check values, SWF reading
+// (of files made by the program's own SWF writer), password hashes.
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { evalAnchors, parseBackground, parseColor } from '../src/core/expr.js';
 import { bookCheckValue, mobileCheckToken } from '../src/core/check.js';
 import { readSwf, parseShape, contours } from '../src/core/swf.js';
 import { sha256Hex, verifyPassword } from '../src/core/password.js';
-import { movieSwf, pageSwf, swfFile, defineSolidRect, showFrame, endTag } from '../tools/swfwriter.mjs';
+import { makeMovie, SAMPLE_PDF } from './support/publish.mjs';
+import { appDir, tempDir } from './support/env.mjs';
 
 test('anchor expressions', () => {
+  /** @type {[string, number, number, number, number, object][]} */
   const cases = [
     ['0,0,pw,ph', 800, 600, 0, 0, { x: 0, y: 0, width: 800, height: 600 }],
     ['(pw-w)/2,(ph-h)/2', 800, 600, 100, 50, { x: 350, y: 275, width: 100, height: 50 }],
@@ -17,7 +23,8 @@ test('anchor expressions', () => {
     ['24,50,pw-24,ph-62', 1000, 700, 0, 0, { x: 24, y: 50, width: 952, height: 588 }],
   ];
   for (const [text, pw, ph, w, h, want] of cases) assert.deepEqual(evalAnchors(text, pw, ph, w, h), want, text);
-  for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1']) assert.equal(evalAnchors(bad, 100, 100), null, bad);
+  for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1'])
+    assert.equal(evalAnchors(bad, 100, 100), null, bad);
 });
 
 test('background forms', () => {
@@ -42,16 +49,31 @@ test('check values of book.xml and the HTML5 edition', () => {
   assert.notEqual(mobileCheckToken(1131, 1600, 'bookinfo'), mobileCheckToken(1131, 1600, 'pages'));
 });
 
-test('SWF movie files: frame size and role, plain and compressed', async () => {
-  const plain = movieSwf('preloader.bookcase', 1100, 700);
-  const swf = await readSwf(plain);
-  assert.equal(swf.signature, 'FWS');
-  assert.deepEqual([swf.width, swf.height, swf.role], [1100, 700, 'preloader.bookcase']);
-  const jpegLike = Buffer.from([0xff, 0xd8, 0xff, 0xd9]);
-  const page = await readSwf(pageSwf(jpegLike, 10, 10, 595, 842, { compress: true }));
-  assert.equal(page.signature, 'CWS');
-  assert.deepEqual([page.width, page.height, page.role], [595, 842, '']);
-  assert.ok(page.tags.some((t) => t.code === 21));
+test('SWF files of the program: frame size and role, plain and compressed, a page bitmap, a cut file', async () => {
+  const dir = tempDir('modules');
+  // mkmovie writes movie files as the build does; qelswf draws a page of a PDF as the import does.
+  const plain = await makeMovie(path.join(dir, 'movie.swf'), 1100, 700, {
+    role: 'preloader.bookcase',
+    rects: ['0,0,1100,700,336699'],
+  });
+  const packed = await makeMovie(path.join(dir, 'packed.swf'), 595, 842, { role: 'framework', compress: true });
+  const pageFile = path.join(dir, 'page.swf');
+  execFileSync(path.join(appDir(), 'qelswf'), ['-j', '80', '-p', '1', SAMPLE_PDF, pageFile]);
+  /** @type {[Buffer, string, unknown[]][]} */
+  const cases = [
+    [plain, 'FWS', [1100, 700, 'preloader.bookcase']],
+    [packed, 'CWS', [595, 842, 'framework']],
+  ];
+  for (const [bytes, signature, want] of cases) {
+    const swf = await readSwf(bytes);
+    assert.equal(swf.signature, signature);
+    assert.deepEqual([swf.width, swf.height, swf.role], want);
+  }
+  // A page of the A4 sample (595.304 × 841.89 pt): its frame is the page in points (to the
+  // twip), its picture a JPEG bitmap.
+  const page = await readSwf(fs.readFileSync(pageFile));
+  assert.deepEqual([page.width, page.height, page.role], [595.3, 841.9, '']);
+  assert.ok(page.tags.some((t) => t.code === 21 || t.code === 35));
   // A file cut short still gives its header and the tags before the cut.
   const cut = await readSwf(plain.subarray(0, plain.length - 12));
   assert.equal(cut.role, 'preloader.bookcase');
@@ -59,12 +81,16 @@ test('SWF movie files: frame size and role, plain and compressed', async () => {
 });
 
 test('SWF shapes become closed contours', async () => {
-  const swf = await readSwf(swfFile({ width: 100, height: 50, tags: [defineSolidRect(1, 200, 100, 1000, 400, 0x336699), showFrame(), endTag()] }));
-  const shape = parseShape(swf.tags[0].data, swf.tags[0].code);
+  const file = path.join(tempDir('modules'), 'shape.swf');
+  const swf = await readSwf(await makeMovie(file, 100, 50, { rects: ['10,5,50,20,336699'] }));
+  const tag = swf.tags.find((t) => [2, 22, 32, 83].includes(t.code));
+  assert.ok(tag, 'a shape tag');
+  const shape = parseShape(tag.data, tag.code);
   assert.deepEqual(shape.bounds, { xmin: 200, xmax: 1200, ymin: 100, ymax: 500 });
   const g = shape.groups[0];
   assert.equal(g.fills[0].type, 'solid');
-  const list = contours(g.edges.filter((e) => e.f1 === 1));
+  assert.deepEqual(g.fills[0].color, { r: 0x33, g: 0x66, b: 0x99, a: 255 });
+  const list = contours(g.edges.filter((e) => e.f1 === 1 || e.f0 === 1));
   assert.equal(list.length, 1);
   const c = list[0];
   assert.equal(c.length, 4);
@@ -74,6 +100,12 @@ test('SWF shapes become closed contours', async () => {
 test('book passwords', async () => {
   assert.equal(sha256Hex('abc'), 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
   const stored = 'sha256:s1:' + sha256Hex('s1' + 'open sesame');
-  const cases = [['', 'x', true], ['plain', 'plain', true], ['plain', 'Plain', false], [stored, 'open sesame', true], [stored, 'open', false]];
+  const cases = [
+    ['', 'x', true],
+    ['plain', 'plain', true],
+    ['plain', 'Plain', false],
+    [stored, 'open sesame', true],
+    [stored, 'open', false],
+  ];
   for (const [s, e, want] of cases) assert.equal(await verifyPassword(s, e), want, `${s} / ${e}`);
 });

@@ -1,36 +1,61 @@
-// Browser tests of the book player (HTML edition) in Debian's Chromium: a
-// sample book put together as the publisher does, opened from a local server
-// and straight from disk.
+// @ts-check
+// Browser tests of the book player (HTML edition) in Debian's Chromium: the sample book
+// and its variants published by leafline-cli, opened from a local server and straight
+// from disk.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { execFileSync } from 'node:child_process';
-import { assemble } from '../tools/assemble.mjs';
 import { launchChromium } from '../tools/make-fixture.mjs';
-import { movieSwf, swfFile, defineSolidRect, placeObject2, showFrame, endTag } from '../tools/swfwriter.mjs';
 import { serve } from './support/server.mjs';
-import { sha256Hex } from '../src/core/password.js';
-import { appDir, tempDir, SAMPLE } from './support/env.mjs';
+import { appDir, tempDir } from './support/env.mjs';
+import { makeMovie } from './support/publish.mjs';
+import { ELEMENT_TEXT, publishVariant, sampleProject } from './support/sample.mjs';
 
 let browser;
 let server;
 let root;
+/** @type {Record<string, string>} */
 const books = {};
 
-function book(name, opts = {}) {
-  const dir = assemble(SAMPLE, appDir(), path.join(root, name), opts);
+/**
+ * A copy of a published book, changed by damage (files removed or rewritten).
+ * @param {string} from
+ * @param {string} name
+ */
+function copyBook(from, name) {
+  const dir = path.join(root, name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(books[from], dir, { recursive: true });
   books[name] = dir;
   return dir;
 }
 
 before(async () => {
   root = tempDir('player');
-  book('sample');
-  book('rtl', { patchBook: (t) => t.replace('ltr="true"', 'ltr="false"') });
-  book('markup', { patchBook: (t) => t.replace('title="Leafline Sample Book"', 'title="&lt;script&gt;window.__pwned=1&lt;/script&gt; &amp; &lt;b&gt;bold&lt;/b&gt;"') });
-  const broken = book('broken', { removeFiles: ['files/pages/en/low/page5.swf', 'files/pages/en/high/page5.swf', 'files/pages/fr/low/page5.swf', 'files/pages/fr/high/page5.swf', 'files/data/layout.xml', 'files/langs/fr/navigationbar.xml'] });
+  const project = await sampleProject(root);
+  const variants = {
+    sample: {},
+    rtl: { settings: { IsRight2Left: 'true' } },
+    markup: { title: '<script>window.__pwned=1</script> & <b>bold</b>' },
+    locked: { settings: { UsePSW: 'true', PSW: 'open sesame', StartPage: '4' } },
+    // An opened book: it starts on page 2, its inside cover and back cover stay fixed.
+    opened: { settings: { IsOpenBook: '2' } },
+    // The one-file edition: the book as a ZIP at the tail of a SWF.
+    standalone: { format: 'swf' },
+  };
+  for (const [name, variant] of Object.entries(variants)) {
+    books[name] = await publishVariant(project, path.join(root, name), variant);
+  }
+  // Damaged: page 5's files, the layout, one language file gone, the contents cut short.
+  const broken = copyBook('sample', 'broken');
+  for (const f of ['low/page0005.swf', 'low/page0005.swf.js', 'high/page0005.swf', 'high/page0005.swf.js']) {
+    fs.rmSync(path.join(broken, 'files/pages/en', f));
+  }
+  for (const f of ['files/data/layout.xml', 'files/langs/fr/navigationbar.xml']) {
+    fs.rmSync(path.join(broken, f));
+  }
   fs.writeFileSync(path.join(broken, 'files/data/toc.xml'), '<contents><content page="1" title="unclosed"></contents>');
   server = await serve(root);
   browser = await launchChromium();
@@ -55,7 +80,11 @@ const httpUrl = (name, file = 'index.html') => `${server.url}${name}/${file}`;
 const fileUrl = (name) => pathToFileURL(path.join(books[name], 'index.html')).href;
 const shown = (page) => page.$eval('.ll-stage', (s) => s.dataset.pages);
 async function waitPages(page, want) {
-  await page.waitForFunction((w) => document.querySelector('.ll-stage').dataset.pages === w, want, { timeout: 20000 });
+  await page.waitForFunction(
+    (w) => /** @type {HTMLElement} */ (document.querySelector('.ll-stage')).dataset.pages === w,
+    want,
+    { timeout: 20000 },
+  );
 }
 const press = (page, id) => page.click(`[data-id="${id}"]`);
 
@@ -88,7 +117,7 @@ test('right-to-left books turn the other way', async () => {
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
   const x = (n) => page.$eval(`.ll-leaf[data-page="${n}"]`, (el) => el.getBoundingClientRect().left);
-  assert.ok(await x(2) > await x(3), 'page 2 is on the right of page 3');
+  assert.ok((await x(2)) > (await x(3)), 'page 2 is on the right of page 3');
   await page.keyboard.press('ArrowLeft');
   await waitPages(page, '4,5');
   await page.keyboard.press('ArrowRight');
@@ -98,33 +127,34 @@ test('right-to-left books turn the other way', async () => {
 
 test('contents, search, go-to-page and zoom, from a server and from disk', async () => {
   for (const url of [httpUrl('sample'), fileUrl('sample')]) {
-  const page = await open(url);
-  await press(page, 'btn_toc');
-  await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
-  await waitPages(page, '6,7');
-  await press(page, 'btn_first');
-  await waitPages(page, '1');
-  await press(page, 'btn_search');
-  await page.fill('.ll-search-input', 'LIGHTHOUSE');
-  await page.press('.ll-search-input', 'Enter');
-  await waitPages(page, '6,7');
-  const hits = await page.$$eval('.ll-search-results .ll-entry-page', (els) => els.map((e) => e.textContent));
-  assert.deepEqual(hits, ['7']);
-  await page.fill('.ll-search-input', 'nowhere-to-be-found');
-  await page.press('.ll-search-input', 'Enter');
-  await page.waitForSelector('.ll-noresult');
-  await page.fill('.ll-goto', '10');
-  await page.press('.ll-goto', 'Enter');
-  await waitPages(page, '10,11');
-  await press(page, 'btn_zoomin');
-  await page.waitForSelector('.ll-zoom .ll-zoom-page img');
-  assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.zoom), '2');
-  const w = await page.$eval('.ll-zoom-page', (el) => el.getBoundingClientRect().width);
-  const pw = await page.evaluate(() => window.leaflinePlayer.view.flip.getBoundsRect().pageWidth);
-  assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
-  await press(page, 'btn_zoomout');
-  await page.waitForSelector('.ll-zoom', { state: 'detached' });
-  await page.close();
+    const page = await open(url);
+    await press(page, 'btn_toc');
+    await page.click('.ll-toc .ll-entry:has-text("The Lighthouse")');
+    await waitPages(page, '6,7');
+    await press(page, 'btn_first');
+    await waitPages(page, '1');
+    await press(page, 'btn_search');
+    // "swipe" is on the second page of each copy of the sample; the search goes to the first.
+    await page.fill('.ll-search-input', 'SWIPE');
+    await page.press('.ll-search-input', 'Enter');
+    await waitPages(page, '2,3');
+    const hits = await page.$$eval('.ll-search-results .ll-entry-page', (els) => els.map((e) => e.textContent));
+    assert.deepEqual(hits, ['2', '8']);
+    await page.fill('.ll-search-input', 'nowhere-to-be-found');
+    await page.press('.ll-search-input', 'Enter');
+    await page.waitForSelector('.ll-noresult');
+    await page.fill('.ll-goto', '10');
+    await page.press('.ll-goto', 'Enter');
+    await waitPages(page, '10,11');
+    await press(page, 'btn_zoomin');
+    await page.waitForSelector('.ll-zoom .ll-zoom-page img');
+    assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.zoom), '2');
+    const w = await page.$eval('.ll-zoom-page', (el) => el.getBoundingClientRect().width);
+    const pw = await page.evaluate(() => window.leaflinePlayer.view.flip.getBoundsRect().pageWidth);
+    assert.ok(Math.abs(w - pw * 2) < 2, 'pages shown at twice their size');
+    await press(page, 'btn_zoomout');
+    await page.waitForSelector('.ll-zoom', { state: 'detached' });
+    await page.close();
   }
 });
 
@@ -157,8 +187,10 @@ test('every toolbar button opens what it names', async () => {
 });
 
 test('a password keeps the pages from its start page closed', async () => {
-  const stored = 'sha256:pepper:' + sha256Hex('pepper' + 'open sesame');
-  book('locked', { patchBook: (t) => t.replace('password=""', `password="${stored}"`).replace('pwstart="0"', 'pwstart="4"') });
+  // The publisher keeps only a salted hash of the password.
+  const bookXml = fs.readFileSync(path.join(books.locked, 'book.xml'), 'utf8');
+  assert.match(bookXml, /password="sha256:[^":]+:[0-9a-f]{64}"/);
+  assert.doesNotMatch(bookXml, /open sesame/);
   const page = await open(httpUrl('locked'));
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
@@ -184,18 +216,23 @@ test('switches the interface language with flags', async () => {
   const flags = await page.$$eval('.ll-langs img', (imgs) => imgs.map((i) => i.src.split('/').pop()));
   assert.deepEqual(flags, ['en.png', 'fr.png']);
   await page.click('[data-lang="fr"]');
-  await page.waitForFunction(() => document.querySelector('[data-id="btn_next"]').title === 'Page suivante');
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.querySelector('[data-id="btn_next"]')).title === 'Page suivante',
+  );
   assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.lang), 'fr');
   await page.close();
 });
 
 test('text from the book is shown as text', async () => {
   const page = await open(httpUrl('markup'));
-  assert.equal(await page.$eval('.ll-title', (el) => el.textContent), '<script>window.__pwned=1</script> & <b>bold</b>');
+  assert.equal(
+    await page.$eval('.ll-title', (el) => el.textContent),
+    '<script>window.__pwned=1</script> & <b>bold</b>',
+  );
   assert.equal(await page.$$eval('.ll-title *', (els) => els.length), 0);
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
-  assert.equal(await page.$eval('.ll-el-txt', (el) => el.textContent), 'Welcome <b>reader</b> & friends');
+  assert.equal(await page.$eval('.ll-el-txt', (el) => el.textContent), ELEMENT_TEXT);
   await press(page, 'btn_about');
   await page.waitForSelector('.ll-about-text');
   assert.match(await page.$eval('.ll-about-text', (el) => el.textContent), /Text <b>with<\/b> markup stays text\./);
@@ -222,18 +259,42 @@ test('missing and damaged files: the book still opens with placeholders', async 
 test('desktop bridge: de_complete and live design settings', async () => {
   const page = await open(`${server.url}sample/js/movie.html?movie=../book.swf`);
   await page.waitForFunction(() => window.leaflineMovie.events.some((e) => e.includes('name="de_complete"')));
-  assert.equal(await page.evaluate(() => window.leaflineMovie.events[0]), '<invoke name="de_complete" returntype="xml"><arguments/></invoke>');
-  const call = (name, value) => page.evaluate(([n, v]) => {
-    const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-    const arg = v === true ? '<true/>' : v === false ? '<false/>' : typeof v === 'number' ? `<number>${v}</number>` : `<string>${esc(v)}</string>`;
-    return window.leaflineMovie.callFunction(`<invoke name="as_bookprop" returntype="xml"><arguments><string>${n}</string>${arg}</arguments></invoke>`);
-  }, [name, value]);
+  assert.equal(
+    await page.evaluate(() => window.leaflineMovie.events[0]),
+    '<invoke name="de_complete" returntype="xml"><arguments/></invoke>',
+  );
+  const call = (name, value) =>
+    page.evaluate(
+      ([n, v]) => {
+        const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+        const arg =
+          v === true
+            ? '<true/>'
+            : v === false
+              ? '<false/>'
+              : typeof v === 'number'
+                ? `<number>${v}</number>`
+                : `<string>${esc(v)}</string>`;
+        return window.leaflineMovie.callFunction(
+          `<invoke name="as_bookprop" returntype="xml"><arguments><string>${n}</string>${arg}</arguments></invoke>`,
+        );
+      },
+      [name, value],
+    );
   const read = (name) => page.evaluate((n) => window.leaflineMovie.getBookProp(n), name);
-  const cfg = fs.readFileSync(path.join(books.sample, 'files/data/buttoncfg.xml'), 'utf8').replace('name="btn_print" visible="true"', 'name="btn_print" visible="false"');
+  const cfg = fs
+    .readFileSync(path.join(books.sample, 'files/data/buttoncfg.xml'), 'utf8')
+    .replace('name="btn_print" visible="true"', 'name="btn_print" visible="false"');
+  /** @type {[string, string | number | boolean, string, string | null][]} */
   const cases = [
     ['hardcover', true, 'hardcover', 'true'],
     ['booktitle', 'Live <title>', 'booktitle', 'Live <title>'],
-    ['background', 'gradient(radial,16711680,255)', 'background', 'radial-gradient(circle, rgb(255, 0, 0), rgb(0, 0, 255))'],
+    [
+      'background',
+      'gradient(radial,16711680,255)',
+      'background',
+      'radial-gradient(circle, rgb(255, 0, 0), rgb(0, 0, 255))',
+    ],
     ['minimode', 'true###400###300', 'minimode', 'true'],
     ['minimode', 'false###400###300', 'minimode', 'false'],
     ['gotopage', 4, 'pages', '3,4'],
@@ -251,25 +312,36 @@ test('desktop bridge: de_complete and live design settings', async () => {
   await call('refreshbuttonxml', cfg);
   assert.equal(await page.$$eval('[data-id="btn_print"]', (e) => e.length), 0);
   assert.ok(await page.$('[data-id="btn_toc"]'));
-  await call('title', '<title font="Georgia" size="22" bold="true" italic="false" underline="false" color="16711680" url=""/>');
+  await call(
+    'title',
+    '<title font="Georgia" size="22" bold="true" italic="false" underline="false" color="16711680" url=""/>',
+  );
   assert.equal(await page.$eval('.ll-title', (el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
   // Requests that are not invoke requests, or name nothing known, answer empty.
   assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<nonsense')), '');
-  assert.equal(await page.evaluate(() => window.leaflineMovie.callFunction('<invoke name="unknown" returntype="xml"><arguments/></invoke>')), '');
+  assert.equal(
+    await page.evaluate(() =>
+      window.leaflineMovie.callFunction('<invoke name="unknown" returntype="xml"><arguments/></invoke>'),
+    ),
+    '',
+  );
   await page.close();
 });
 
 test('a preloader on its own only animates and reports complete', async () => {
   const dir = path.join(root, 'preloader');
   fs.mkdirSync(dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, 'ring.swf'), movieSwf('preloader.ring', 1100, 700));
+  fs.copyFileSync(path.join(appDir(), 'preloader/ring.swf'), path.join(dir, 'ring.swf'));
   const page = await browser.newPage();
   await page.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
   await page.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
   assert.ok(await page.$('.ll-preloader .ll-ring'));
   await page.close();
   // A new project's book without pages still loads and reports complete.
-  fs.writeFileSync(path.join(dir, 'book.xml'), '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>');
+  fs.writeFileSync(
+    path.join(dir, 'book.xml'),
+    '<?xml version="1.0" encoding="UTF-8"?><book version="4.0.0" title="Empty"/>',
+  );
   const empty = await browser.newPage();
   await empty.goto(`${server.url}sample/js/movie.html?movie=../../preloader/ring.swf`);
   await empty.waitForFunction(() => window.leaflineMovie && window.leaflineMovie.events.length === 1);
@@ -278,14 +350,20 @@ test('a preloader on its own only animates and reports complete', async () => {
 });
 
 test('paging through 500 pages keeps a bounded number of pictures', async () => {
-  const dir = book('long');
-  const swf = fs.readFileSync(path.join(dir, 'files/pages/en/low/page3.swf'));
+  // The published sample with its page 3 repeated 500 times.
+  const dir = copyBook('sample', 'long');
+  const swf = fs.readFileSync(path.join(dir, 'files/pages/en/low/page0003.swf'));
   const pages = [];
   for (let i = 1; i <= 500; i++) {
     fs.writeFileSync(path.join(dir, `files/pages/en/low/p${i}.swf`), swf);
-    pages.push(`<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/p${i}.swf</src></img></page>`);
+    pages.push(
+      `<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/p${i}.swf</src></img></page>`,
+    );
   }
-  const xml = fs.readFileSync(path.join(dir, 'book.xml'), 'utf8').replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`).replace('lang="en,fr"', 'lang="en"');
+  const xml = fs
+    .readFileSync(path.join(dir, 'book.xml'), 'utf8')
+    .replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`)
+    .replace('lang="en,fr"', 'lang="en"');
   fs.writeFileSync(path.join(dir, 'book.xml'), xml);
   const page = await open(httpUrl('long'));
   const stats = await page.evaluate(async () => {
@@ -299,7 +377,13 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
       maxCache = Math.max(maxCache, p.pictures.size);
     }
     await new Promise((r) => setTimeout(r, 500));
-    return { maxPics, maxCache, settled: p.pictures.size, leaves: document.querySelectorAll('.ll-page').length, now: document.querySelector('.ll-stage').dataset.pages };
+    return {
+      maxPics,
+      maxCache,
+      settled: p.pictures.size,
+      leaves: document.querySelectorAll('.ll-page').length,
+      now: /** @type {HTMLElement} */ (document.querySelector('.ll-stage')).dataset.pages,
+    };
   });
   assert.equal(stats.leaves, 500);
   assert.equal(stats.now, '500');
@@ -310,19 +394,10 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
 });
 
 test('a standalone SWF plays the book carried in its tail', async () => {
-  const src = books.sample;
-  const dir = path.join(root, 'standalone');
-  fs.mkdirSync(path.join(dir, 'js'), { recursive: true });
-  fs.cpSync(path.join(src, 'js'), path.join(dir, 'js'), { recursive: true });
-  const zipFile = path.join(root, 'standalone.zip');
-  fs.rmSync(zipFile, { force: true });
-  execFileSync('zip', ['-0', '-r', '-q', zipFile, 'book.xml', 'framework.swf', 'files', '-x', '*.js'], { cwd: src });
-  execFileSync('zip', ['-0', '-q', zipFile, 'files/plugins/panels.js'], { cwd: src });
-  const zip = fs.readFileSync(zipFile);
-  const len = Buffer.alloc(4);
-  len.writeUInt32BE(zip.length);
-  fs.writeFileSync(path.join(dir, 'Book.swf'), Buffer.concat([fs.readFileSync(path.join(src, 'book.swf')), zip, len]));
-  const page = await open(`${server.url}standalone/js/movie.html?movie=../Book.swf`);
+  // The runtime beside the published SWF, as the projector unpacks it.
+  const dir = books.standalone;
+  fs.cpSync(path.join(books.sample, 'js'), path.join(dir, 'js'), { recursive: true });
+  const page = await open(`${server.url}standalone/js/movie.html?movie=../standalone.swf`);
   assert.equal(await shown(page), '1');
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
@@ -333,12 +408,6 @@ test('a standalone SWF plays the book carried in its tail', async () => {
 });
 
 test('an opened book keeps its covers from turning', async () => {
-  const lockPages = (t) => {
-    let n = -1;
-    return t.replace(/<page /g, (m) => { n++; return [1, 10, 11].includes(n) ? '<page turningenabled="false" ' : m; })
-      .replace('pwstart="0"', 'pwstart="0" startpage="2"');
-  };
-  book('opened', { patchBook: lockPages });
   const page = await open(httpUrl('opened'));
   assert.equal(await shown(page), '2,3');
   await press(page, 'btn_first');
@@ -351,18 +420,37 @@ test('an opened book keeps its covers from turning', async () => {
 
 test('SWF files are drawn: shapes on a canvas, a page bitmap as it is', async () => {
   const page = await open(httpUrl('sample'));
-  const art = swfFile({ width: 100, height: 50, compress: true, tags: [defineSolidRect(1, 0, 0, 1000, 1000, 0x336699), placeObject2(1, 1), showFrame(), endTag()] });
-  const pageFile = fs.readFileSync(path.join(books.sample, 'files/pages/en/low/page2.swf'));
-  const result = await page.evaluate(async ([a, b]) => {
-    const bytes = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
-    const shape = await window.Leafline.renderSwf(bytes(a));
-    const px = (x, y) => [...shape.canvas.getContext('2d').getImageData(x, y, 1, 1).data];
-    const pic = await window.Leafline.renderSwf(bytes(b));
-    return { size: [shape.width, shape.height], inside: px(20, 20), outside: px(80, 40), pic: [pic.blob && pic.blob.type, pic.width] };
-  }, [art.toString('base64'), pageFile.toString('base64')]);
+  const art = await makeMovie(path.join(root, 'art.swf'), 100, 50, { rects: ['0,0,50,50,336699'], compress: true });
+  const pageFile = fs.readFileSync(path.join(books.sample, 'files/pages/en/low/page0002.swf'));
+  const result = await page.evaluate(
+    async ([a, b]) => {
+      const bytes = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+      const shape = await window.Leafline.renderSwf(bytes(a));
+      const px = (x, y) => [...shape.canvas.getContext('2d').getImageData(x, y, 1, 1).data];
+      const pic = await window.Leafline.renderSwf(bytes(b));
+      return {
+        size: [shape.width, shape.height],
+        inside: px(20, 20),
+        outside: px(80, 40),
+        pic: [pic.blob && pic.blob.type, pic.width],
+      };
+    },
+    [art.toString('base64'), pageFile.toString('base64')],
+  );
   assert.deepEqual(result.size, [100, 50]);
   assert.deepEqual(result.inside, [0x33, 0x66, 0x99, 255]);
   assert.deepEqual(result.outside, [0, 0, 0, 0]);
-  assert.deepEqual(result.pic, ['image/jpeg', 300]);
+  assert.deepEqual(result.pic, ['image/jpeg', jpegWidth(pageFile)]);
   await page.close();
 });
+
+/**
+ * The width of the first JPEG picture in a file (its frame header), found without a decoder.
+ * @param {Buffer} bytes
+ */
+function jpegWidth(bytes) {
+  for (let i = bytes.indexOf(Buffer.from([0xff, 0xd8])); i >= 0 && i + 9 < bytes.length; i++) {
+    if (bytes[i] === 0xff && bytes[i + 1] >= 0xc0 && bytes[i + 1] <= 0xc2) return bytes.readUInt16BE(i + 7);
+  }
+  return -1;
+}

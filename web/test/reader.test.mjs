@@ -1,43 +1,35 @@
-// Browser tests of the HTML5 reader (mobile/ of a published book) on phone and
-// tablet screens, from a local server and straight from disk.
+// @ts-check
+// Browser tests of the HTML5 reader (mobile/ of a book published by leafline-cli with
+// --mobile) on phone and tablet screens, from a local server and straight from disk.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { assemble } from '../tools/assemble.mjs';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
-import { appDir, tempDir, SAMPLE } from './support/env.mjs';
+import { tempDir } from './support/env.mjs';
+import { replaceIn } from './support/publish.mjs';
+import { publishVariant, sampleProject } from './support/sample.mjs';
 
 let browser;
 let server;
 let root;
+/** @type {Record<string, string>} */
 const books = {};
-
-function edition(name, change) {
-  const dir = assemble(SAMPLE, appDir(), path.join(root, name), { offline: false });
-  if (change) change(path.join(dir, 'mobile'));
-  // The one-script copy of mobile/data, as the publisher writes it.
-  const data = path.join(dir, 'mobile/data');
-  const map = {};
-  for (const f of fs.readdirSync(data).filter((x) => x.endsWith('.xml'))) map['data/' + f] = fs.readFileSync(path.join(data, f), 'utf8');
-  fs.writeFileSync(path.join(data, 'bookdata.js'), `var LeaflineBookFiles = ${JSON.stringify(map)};\n`);
-  books[name] = dir;
-}
-
-function patch(file, from, to) {
-  fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(from, to));
-}
 
 before(async () => {
   root = tempDir('reader');
-  edition('sample');
-  edition('tampered', (m) => {
-    patch(path.join(m, 'data/bookinfo.xml'), /ab="[^"]*"/, 'ab="WRONG"');
-    patch(path.join(m, 'data/bookinfo.xml'), 'title="Leafline Sample Book"', 'title="&lt;img src=x onerror=window.__pwned=1&gt;"');
-    fs.rmSync(path.join(m, 'content/medium/page2.jpg'));
-  });
+  books.sample = await publishVariant(await sampleProject(root), path.join(root, 'sample'), { mobile: true });
+  // A copy whose description was changed by hand (check value and title) and that lost a picture.
+  const tampered = path.join(root, 'tampered');
+  fs.rmSync(tampered, { recursive: true, force: true });
+  fs.cpSync(books.sample, tampered, { recursive: true });
+  const info = path.join(tampered, 'mobile/data/bookinfo.xml');
+  replaceIn(info, /ab="[^"]*"/, 'ab="WRONG"');
+  replaceIn(info, /title="[^"]*"/, 'title="&lt;img src=x onerror=window.__pwned=1&gt;"');
+  fs.rmSync(path.join(tampered, 'mobile/content/medium/page2.jpg'));
+  books.tampered = tampered;
   server = await serve(root);
   browser = await launchChromium();
 });
@@ -60,11 +52,21 @@ async function open(url, viewport) {
 }
 
 const url = (name) => `${server.url}${name}/mobile/index.html`;
-const waitPages = (page, want) => page.waitForFunction((w) => document.querySelector('.lr-stage').dataset.pages === w, want, { timeout: 20000 });
+const waitPages = (page, want) =>
+  page.waitForFunction(
+    (w) => /** @type {HTMLElement} */ (document.querySelector('.lr-stage')).dataset.pages === w,
+    want,
+    { timeout: 20000 },
+  );
 
 test('one page on a phone, two on a tablet; from a server and from disk', async () => {
   const fileUrl = pathToFileURL(path.join(books.sample, 'mobile/index.html')).href;
-  const cases = [[url('sample'), PHONE, ['1', '2', '3']], [fileUrl, PHONE, ['1', '2', '3']], [url('sample'), TABLET, ['1', '2,3', '4,5']]];
+  /** @type {[string, { width: number, height: number }, string[]][]} */
+  const cases = [
+    [url('sample'), PHONE, ['1', '2', '3']],
+    [fileUrl, PHONE, ['1', '2', '3']],
+    [url('sample'), TABLET, ['1', '2,3', '4,5']],
+  ];
   for (const [u, viewport, steps] of cases) {
     const page = await open(u, viewport);
     assert.equal(await page.$eval('.lr-stage', (s) => s.dataset.pages), steps[0], `${u} ${viewport.width}`);
@@ -88,22 +90,28 @@ test('contents, search and zoom', async () => {
   await page.click('[data-id="back"]');
   await waitPages(page, '4,5');
   await page.click('[data-id="search"]');
-  await page.fill('.lr-search-input', 'lighthouse');
+  // "swipe" is on the second page of each copy of the sample; the search goes to the first.
+  await page.fill('.lr-search-input', 'swipe');
   await page.press('.lr-search-input', 'Enter');
-  await waitPages(page, '6,7');
-  assert.deepEqual(await page.$$eval('.lr-search-results .lr-entry', (e) => e.map((x) => x.textContent)), ['7']);
+  await waitPages(page, '2,3');
+  assert.deepEqual(await page.$$eval('.lr-search-results .lr-entry', (e) => e.map((x) => x.textContent)), ['2', '8']);
   await page.click('.lr-panel .lr-btn');
   // Pinch: two pointers moving apart.
   await page.evaluate(() => {
     const el = document.querySelector('.lr-stage');
-    const ev = (type, id, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: id, clientX: x, clientY: 300, bubbles: true, pointerType: 'touch' }));
-    ev('pointerdown', 1, 500); ev('pointerdown', 2, 600);
+    const ev = (type, id, x) =>
+      el.dispatchEvent(
+        new PointerEvent(type, { pointerId: id, clientX: x, clientY: 300, bubbles: true, pointerType: 'touch' }),
+      );
+    ev('pointerdown', 1, 500);
+    ev('pointerdown', 2, 600);
     ev('pointermove', 2, 700);
-    ev('pointerup', 1, 500); ev('pointerup', 2, 700);
+    ev('pointerup', 1, 500);
+    ev('pointerup', 2, 700);
   });
   assert.equal(await page.$eval('.lr-stage', (s) => s.dataset.zoom), '2');
   const src = await page.$eval('.lr-zoom img', (i) => i.src);
-  assert.match(src, /content\/pages\/page6\.jpg$/);
+  assert.match(src, /content\/pages\/page2\.jpg$/);
   await page.click('[data-id="zoom"]');
   await page.waitForSelector('.lr-zoom', { state: 'detached' });
   await page.close();
@@ -121,9 +129,21 @@ test('a tampered edition still opens, marked, with its title as text and a place
 });
 
 test('every menu button opens its panel', async () => {
+  const info = fs.readFileSync(path.join(books.sample, 'mobile/data/bookinfo.xml'), 'utf8');
+  const company = /companyName="([^"]+)"/.exec(info)?.[1];
+  assert.ok(company, 'the publisher names the company');
   const page = await open(url('sample'), TABLET);
-  const cases = [['toc', 'The Lighthouse'], ['thumbs', '12'], ['bookmark', 'Chapter One'], ['sns', 'mobile/index.html'],
-    ['about', 'Leafline'], ['help', 'Swipe'], ['hightlight', 'harbour'], ['notes', ''], ['setting', 'Auto flip']];
+  const cases = [
+    ['toc', 'The Lighthouse'],
+    ['thumbs', '12'],
+    ['bookmark', 'Chapter One'],
+    ['sns', 'mobile/index.html'],
+    ['about', company],
+    ['help', 'Swipe'],
+    ['hightlight', 'Welcome to Leafline'],
+    ['notes', ''],
+    ['setting', 'Auto flip'],
+  ];
   for (const [id, text] of cases) {
     await page.click(`[data-id="${id}"]`);
     await page.waitForSelector('.lr-panel:not([hidden])');

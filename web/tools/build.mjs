@@ -1,3 +1,4 @@
+// @ts-check
 // Builds the runtime into one folder laid out like the installation folder:
 //   js/leafline.js, js/movie.html      the player (classic script: works from file://)
 //   other/index.html                   page of a published book (###width### ...)
@@ -19,6 +20,7 @@ const out = path.resolve(outArg > 0 ? process.argv[outArg + 1] : path.join(web, 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 
+/** @type {import('esbuild').BuildOptions} */
 const common = {
   bundle: true,
   format: 'iife',
@@ -30,9 +32,21 @@ const common = {
 };
 
 await Promise.all([
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/entry-player.js')], outfile: path.join(out, 'js/leafline.js') }),
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/plugins/panels.js')], outfile: path.join(out, 'plugins/panels.js') }),
-  esbuild.build({ ...common, entryPoints: [path.join(web, 'src/entry-reader.js')], outfile: path.join(out, 'mobile/js/reader.js') }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/entry-player.js')],
+    outfile: path.join(out, 'js/leafline.js'),
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/plugins/panels.js')],
+    outfile: path.join(out, 'plugins/panels.js'),
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: [path.join(web, 'src/entry-reader.js')],
+    outfile: path.join(out, 'mobile/js/reader.js'),
+  }),
 ]);
 
 const copy = (from, to) => {

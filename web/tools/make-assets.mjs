@@ -1,3 +1,4 @@
+// @ts-check
 // Pictures and sounds the build makes: flags of the reader-interface languages,
 // the HTML5 reader's icons, the page-turn and click sounds.
 import fs from 'node:fs';
@@ -9,31 +10,125 @@ const WHITE = [255, 255, 255];
 export const FLAGS = {
   en: (r) => {
     r.rect([1, 33, 105], 0, 0, 24, 24);
-    r.line(WHITE, 0, 0, 24, 24, 5); r.line(WHITE, 24, 0, 0, 24, 5);
-    r.line([200, 16, 46], 0, 0, 24, 24, 2); r.line([200, 16, 46], 24, 0, 0, 24, 2);
-    r.rect(WHITE, 9, 0, 15, 24); r.rect(WHITE, 0, 9, 24, 15);
-    r.rect([200, 16, 46], 10, 0, 14, 24); r.rect([200, 16, 46], 0, 10, 24, 14);
+    r.line(WHITE, 0, 0, 24, 24, 5);
+    r.line(WHITE, 24, 0, 0, 24, 5);
+    r.line([200, 16, 46], 0, 0, 24, 24, 2);
+    r.line([200, 16, 46], 24, 0, 0, 24, 2);
+    r.rect(WHITE, 9, 0, 15, 24);
+    r.rect(WHITE, 0, 9, 24, 15);
+    r.rect([200, 16, 46], 10, 0, 14, 24);
+    r.rect([200, 16, 46], 0, 10, 24, 14);
   },
-  fr: (r) => { r.rect([0, 35, 149], 0, 0, 8, 24); r.rect(WHITE, 8, 0, 16, 24); r.rect([237, 41, 57], 16, 0, 24, 24); },
-  de: (r) => { r.rect([0, 0, 0], 0, 0, 24, 8); r.rect([221, 0, 0], 0, 8, 24, 16); r.rect([255, 206, 0], 0, 16, 24, 24); },
-  ar: (r) => { r.rect([0, 108, 53], 0, 0, 24, 24); r.circle(WHITE, 12, 12, 7); r.circle([0, 108, 53], 14.5, 11, 6.2); },
-  jp: (r) => { r.rect(WHITE, 0, 0, 24, 24); r.rect([220, 220, 220], 0, 23, 24, 24); r.circle([188, 0, 45], 12, 12, 6.5); },
-  none: (r) => { r.rect([200, 200, 200], 0, 0, 24, 24); r.ring([120, 120, 120], 12, 12, 8, 2); r.line([120, 120, 120], 6, 18, 18, 6, 2); },
+  fr: (r) => {
+    r.rect([0, 35, 149], 0, 0, 8, 24);
+    r.rect(WHITE, 8, 0, 16, 24);
+    r.rect([237, 41, 57], 16, 0, 24, 24);
+  },
+  de: (r) => {
+    r.rect([0, 0, 0], 0, 0, 24, 8);
+    r.rect([221, 0, 0], 0, 8, 24, 16);
+    r.rect([255, 206, 0], 0, 16, 24, 24);
+  },
+  ar: (r) => {
+    r.rect([0, 108, 53], 0, 0, 24, 24);
+    r.circle(WHITE, 12, 12, 7);
+    r.circle([0, 108, 53], 14.5, 11, 6.2);
+  },
+  jp: (r) => {
+    r.rect(WHITE, 0, 0, 24, 24);
+    r.rect([220, 220, 220], 0, 23, 24, 24);
+    r.circle([188, 0, 45], 12, 12, 6.5);
+  },
+  none: (r) => {
+    r.rect([200, 200, 200], 0, 0, 24, 24);
+    r.ring([120, 120, 120], 12, 12, 8, 2);
+    r.line([120, 120, 120], 6, 18, 18, 6, 2);
+  },
 };
 
 const ICON = [255, 255, 255, 235];
 export const READER_ICONS = {
-  'btnContents.png': (r) => { for (const y of [12, 22, 32]) { r.rect(ICON, 8, y, 12, y + 4); r.rect(ICON, 16, y, 40, y + 4); } },
-  'btnThumbs.png': (r) => { for (const [x, y] of [[8, 8], [26, 8], [8, 26], [26, 26]]) r.rect(ICON, x, y, x + 14, y + 14); },
-  'btnZoom.png': (r) => { r.ring(ICON, 20, 20, 12, 4); r.line(ICON, 29, 29, 40, 40, 5); r.rect(ICON, 14, 18, 26, 22); r.rect(ICON, 18, 14, 22, 26); },
-  'btnBookMark.png': (r) => { r.poly(ICON, [[12, 6], [36, 6], [36, 42], [24, 32], [12, 42]]); },
-  'btnPrevPage.png': (r) => { r.poly(ICON, [[32, 8], [32, 40], [12, 24]]); },
-  'btnNextPage.png': (r) => { r.poly(ICON, [[16, 8], [16, 40], [36, 24]]); },
-  'btnSearch.png': (r) => { r.ring(ICON, 20, 20, 12, 4); r.line(ICON, 29, 29, 40, 40, 5); },
-  'btnSound.png': (r) => { r.poly(ICON, [[8, 18], [16, 18], [26, 8], [26, 40], [16, 30], [8, 30]]); r.ring(ICON, 26, 24, 12, 3); r.rect([0, 0, 0, 0], 0, 0, 29, 48); },
-  'btnAutoFlip.png': (r) => { r.poly(ICON, [[14, 8], [14, 40], [38, 24]]); },
-  'btnFullscreen.png': (r) => { r.rect(ICON, 6, 6, 18, 10); r.rect(ICON, 6, 6, 10, 18); r.rect(ICON, 30, 38, 42, 42); r.rect(ICON, 38, 30, 42, 42); r.rect(ICON, 30, 6, 42, 10); r.rect(ICON, 38, 6, 42, 18); r.rect(ICON, 6, 38, 18, 42); r.rect(ICON, 6, 30, 10, 42); },
-  'btnClose.png': (r) => { r.line(ICON, 10, 10, 38, 38, 5); r.line(ICON, 38, 10, 10, 38, 5); },
+  'btnContents.png': (r) => {
+    for (const y of [12, 22, 32]) {
+      r.rect(ICON, 8, y, 12, y + 4);
+      r.rect(ICON, 16, y, 40, y + 4);
+    }
+  },
+  'btnThumbs.png': (r) => {
+    for (const [x, y] of [
+      [8, 8],
+      [26, 8],
+      [8, 26],
+      [26, 26],
+    ])
+      r.rect(ICON, x, y, x + 14, y + 14);
+  },
+  'btnZoom.png': (r) => {
+    r.ring(ICON, 20, 20, 12, 4);
+    r.line(ICON, 29, 29, 40, 40, 5);
+    r.rect(ICON, 14, 18, 26, 22);
+    r.rect(ICON, 18, 14, 22, 26);
+  },
+  'btnBookMark.png': (r) => {
+    r.poly(ICON, [
+      [12, 6],
+      [36, 6],
+      [36, 42],
+      [24, 32],
+      [12, 42],
+    ]);
+  },
+  'btnPrevPage.png': (r) => {
+    r.poly(ICON, [
+      [32, 8],
+      [32, 40],
+      [12, 24],
+    ]);
+  },
+  'btnNextPage.png': (r) => {
+    r.poly(ICON, [
+      [16, 8],
+      [16, 40],
+      [36, 24],
+    ]);
+  },
+  'btnSearch.png': (r) => {
+    r.ring(ICON, 20, 20, 12, 4);
+    r.line(ICON, 29, 29, 40, 40, 5);
+  },
+  'btnSound.png': (r) => {
+    r.poly(ICON, [
+      [8, 18],
+      [16, 18],
+      [26, 8],
+      [26, 40],
+      [16, 30],
+      [8, 30],
+    ]);
+    r.ring(ICON, 26, 24, 12, 3);
+    r.rect([0, 0, 0, 0], 0, 0, 29, 48);
+  },
+  'btnAutoFlip.png': (r) => {
+    r.poly(ICON, [
+      [14, 8],
+      [14, 40],
+      [38, 24],
+    ]);
+  },
+  'btnFullscreen.png': (r) => {
+    r.rect(ICON, 6, 6, 18, 10);
+    r.rect(ICON, 6, 6, 10, 18);
+    r.rect(ICON, 30, 38, 42, 42);
+    r.rect(ICON, 38, 30, 42, 42);
+    r.rect(ICON, 30, 6, 42, 10);
+    r.rect(ICON, 38, 6, 42, 18);
+    r.rect(ICON, 6, 38, 18, 42);
+    r.rect(ICON, 6, 30, 10, 42);
+  },
+  'btnClose.png': (r) => {
+    r.line(ICON, 10, 10, 38, 38, 5);
+    r.line(ICON, 38, 10, 10, 38, 5);
+  },
 };
 
 function menuBackground() {

@@ -1,3 +1,4 @@
+// @ts-check
 // Writes the template catalogue of the installation folder:
 // templates/templates.xml, templates/style/order.xml, the layouts in
 // templates/data/layouts/ and each template's skin folder. Run after changes.
@@ -10,35 +11,44 @@ const root = path.resolve(here, '../../appdata/data/templates');
 
 export const TEMPLATES = [
   {
-    category: 'float', name: 'normal',
+    category: 'float',
+    name: 'normal',
     magazineBg: 'gradient(linear-v,0xF2F2F2,0xB5B8BD)',
-    top: { background: 'color(0xFFFFFF)', alpha: 0.85 }, bottom: { background: 'color(0xFFFFFF)', alpha: 0.85 },
-    title: { color: 0x2D3136, font: 'Verdana', size: 15 },
+    top: { background: 'color(0xFFFFFF)', alpha: 0.85 },
+    bottom: { background: 'color(0xFFFFFF)', alpha: 0.85 },
+    title: { color: 0x2d3136, font: 'Verdana', size: 15 },
     anchors: { magazine: '24,50,pw-24,ph-62', topbar: '0,0,pw,40', bottombar: '0,ph-50,pw,ph' },
     css: '.ll-root { --ll-fg: #2d3136; --ll-hover: rgba(0,0,0,.1); }\n',
   },
   {
-    category: 'float', name: 'night',
+    category: 'float',
+    name: 'night',
     magazineBg: 'gradient(radial,0x2B3A55,0x0B0F1A)',
-    top: { background: 'color(0x000000)', alpha: 0.45 }, bottom: { background: 'gradient(linear-v,0x1B2436,0x05070C)', alpha: 0.9 },
-    title: { color: 0xE8ECF5, font: 'Georgia', size: 16 },
+    top: { background: 'color(0x000000)', alpha: 0.45 },
+    bottom: { background: 'gradient(linear-v,0x1B2436,0x05070C)', alpha: 0.9 },
+    title: { color: 0xe8ecf5, font: 'Georgia', size: 16 },
     anchors: { magazine: '30,54,pw-30,ph-66', topbar: '0,0,pw,42', bottombar: '0,ph-54,pw,ph' },
     css: '.ll-root { --ll-fg: #e8ecf5; --ll-hover: rgba(255,255,255,.15); }\n.ll-pageinfo { color: #c9d3ea; }\n',
   },
   {
-    category: 'classic', name: 'linen',
-    magazineBg: 'image(files/assets/skin/linen.svg)', repeat: true,
-    top: { background: 'gradient(linear-v,0x7A5230,0x5A3A1E)', alpha: 1 }, bottom: { background: 'gradient(linear-v,0x6B4526,0x4A2F17)', alpha: 1 },
-    title: { color: 0xF7E7C6, font: 'Palatino Linotype', size: 17 },
+    category: 'classic',
+    name: 'linen',
+    magazineBg: 'image(files/assets/skin/linen.svg)',
+    repeat: true,
+    top: { background: 'gradient(linear-v,0x7A5230,0x5A3A1E)', alpha: 1 },
+    bottom: { background: 'gradient(linear-v,0x6B4526,0x4A2F17)', alpha: 1 },
+    title: { color: 0xf7e7c6, font: 'Palatino Linotype', size: 17 },
     anchors: { magazine: '40,58,pw-40,ph-70', topbar: '0,0,pw,44', bottombar: '0,ph-52,pw,ph' },
     css: '.ll-root { --ll-fg: #f7e7c6; --ll-hover: rgba(255,240,210,.18); }\n.ll-pageinfo { color: #f0dcb4; }\n',
     files: { 'linen.svg': linenSvg() },
   },
   {
-    category: 'classic', name: 'sky',
+    category: 'classic',
+    name: 'sky',
     magazineBg: 'gradient(linear-v,0x5FA8E8,0xF4FAFF)',
-    top: { background: 'color(0xFFFFFF)', alpha: 0 }, bottom: { background: 'gradient(linear-v,0x1F5FA8,0x174A85)', alpha: 0.92 },
-    title: { color: 0x0E2F57, font: 'Trebuchet MS', size: 18 },
+    top: { background: 'color(0xFFFFFF)', alpha: 0 },
+    bottom: { background: 'gradient(linear-v,0x1F5FA8,0x174A85)', alpha: 0.92 },
+    title: { color: 0x0e2f57, font: 'Trebuchet MS', size: 18 },
     anchors: { magazine: '16,44,pw-16,ph-64', topbar: '0,0,pw,40', bottombar: '(pw-900)/2,ph-52,(pw+900)/2,ph-8' },
     css: '.ll-root { --ll-fg: #ffffff; --ll-hover: rgba(255,255,255,.2); }\n.ll-topbar .ll-pageinfo { color: #0e2f57; }\n.ll-bottombar { border-radius: 10px; overflow: hidden; }\n',
   },
@@ -58,8 +68,10 @@ const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replac
 function layoutXml(t) {
   const box = (name, bg = '') => `<${name} background="${esc(bg)}"/>`;
   const btn = (name) => `<${name}><up background=""/><over background=""/><down background=""/></${name}>`;
-  const listPanel = (name) => `  <${name}>\n    ${box('btn_up')}\n    ${box('btn_down')}\n    ${box('contents', 'color(0xFFFFFF)')}\n    ${btn('content')}\n  </${name}>`;
-  const bar = (name, b, anchors) => `<${name} anchors="${esc(anchors)}" background="${esc(b.background)}"${b.alpha !== 1 ? ` alpha="${b.alpha}"` : ''}/>`;
+  const listPanel = (name) =>
+    `  <${name}>\n    ${box('btn_up')}\n    ${box('btn_down')}\n    ${box('contents', 'color(0xFFFFFF)')}\n    ${btn('content')}\n  </${name}>`;
+  const bar = (name, b, anchors) =>
+    `<${name} anchors="${esc(anchors)}" background="${esc(b.background)}"${b.alpha !== 1 ? ` alpha="${b.alpha}"` : ''}/>`;
   const a = t.anchors;
   return `<?xml version="1.0" encoding="UTF-8"?>
 <layout version="4.0.0" name="${t.name}" category="${t.category}">
@@ -100,22 +112,28 @@ ${listPanel('bookcase')}
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
-fs.mkdirSync(path.join(root, "data", "layouts"), { recursive: true });
-const entries = [];
-for (const t of TEMPLATES) {
-  const id = `${t.category}_${t.name}`;
-  fs.writeFileSync(path.join(root, 'data', 'layouts', id + '.xml'), layoutXml(t));
-  const skin = path.join(root, 'data', 'skins', id);
-  fs.mkdirSync(skin, { recursive: true });
-  fs.writeFileSync(path.join(skin, 'skin.css'), `/* ${t.category} ${t.name} */\n${t.css}`);
-  for (const [f, content] of Object.entries(t.files || {})) fs.writeFileSync(path.join(skin, f), content);
-  fs.mkdirSync(path.join(root, 'style', t.category), { recursive: true });
-  entries.push(`  <Template category="${t.category}" value="${t.name}">
+  fs.mkdirSync(path.join(root, 'data', 'layouts'), { recursive: true });
+  const entries = [];
+  for (const t of TEMPLATES) {
+    const id = `${t.category}_${t.name}`;
+    fs.writeFileSync(path.join(root, 'data', 'layouts', id + '.xml'), layoutXml(t));
+    const skin = path.join(root, 'data', 'skins', id);
+    fs.mkdirSync(skin, { recursive: true });
+    fs.writeFileSync(path.join(skin, 'skin.css'), `/* ${t.category} ${t.name} */\n${t.css}`);
+    for (const [f, content] of Object.entries(t.files || {})) fs.writeFileSync(path.join(skin, f), content);
+    fs.mkdirSync(path.join(root, 'style', t.category), { recursive: true });
+    entries.push(`  <Template category="${t.category}" value="${t.name}">
     <TemplateFile src="layouts/${id}.xml" des="files/data/layout.xml"/>
     <TemplateFile src="skins/${id}" des="files/assets/skin"/>
   </Template>`);
-}
-fs.writeFileSync(path.join(root, 'templates.xml'), `<?xml version="1.0" encoding="UTF-8"?>\n<data version="4.0.0" basepath="">\n${entries.join('\n')}\n</data>\n`);
-fs.writeFileSync(path.join(root, 'style', 'order.xml'), `<?xml version="1.0" encoding="UTF-8"?>\n<orders version="4.0.0">\n  <Order name="float"/>\n  <Order name="classic"/>\n</orders>\n`);
-console.log('templates written to', root);
+  }
+  fs.writeFileSync(
+    path.join(root, 'templates.xml'),
+    `<?xml version="1.0" encoding="UTF-8"?>\n<data version="4.0.0" basepath="">\n${entries.join('\n')}\n</data>\n`,
+  );
+  fs.writeFileSync(
+    path.join(root, 'style', 'order.xml'),
+    `<?xml version="1.0" encoding="UTF-8"?>\n<orders version="4.0.0">\n  <Order name="float"/>\n  <Order name="classic"/>\n</orders>\n`,
+  );
+  console.log('templates written to', root);
 }

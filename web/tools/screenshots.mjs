@@ -1,20 +1,24 @@
-// Screenshots of the four templates on the sample book: docs/<category>_<name>.png
-// for readers of the repository and the template gallery's thumbnails
-// appdata/data/templates/style/<category>/<name>.jpg.
+// @ts-check
+// Screenshots of the four templates on the bundled sample document, published by
+// leafline-cli with each template: docs/<category>_<name>.png for readers of the
+// repository and the template gallery's thumbnails
+// appdata/data/templates/style/<category>/<name>.jpg. Needs a build (LEAFLINE_BINDIR).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { assemble } from './assemble.mjs';
 import { launchChromium } from './make-fixture.mjs';
 import { TEMPLATES } from './make-templates.mjs';
 import { serve } from '../test/support/server.mjs';
-import { appDir, tempDir, SAMPLE } from '../test/support/env.mjs';
+import { tempDir } from '../test/support/env.mjs';
+import { publish, SAMPLE_PDF } from '../test/support/publish.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const docs = path.join(here, '../docs');
 const style = path.join(here, '../../appdata/data/templates/style');
 const root = tempDir('screenshots');
-for (const t of TEMPLATES) assemble(SAMPLE, appDir(), path.join(root, `${t.category}_${t.name}`), { template: `${t.category}_${t.name}`, offline: false });
+for (const t of TEMPLATES) {
+  await publish([SAMPLE_PDF], path.join(root, `${t.category}_${t.name}`), { template: `${t.category}/${t.name}` });
+}
 const server = await serve(root);
 const browser = await launchChromium();
 fs.mkdirSync(docs, { recursive: true });
@@ -30,7 +34,8 @@ for (const t of TEMPLATES) {
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
     const c = document.createElement('canvas');
-    c.width = 180; c.height = 114;
+    c.width = 180;
+    c.height = 114;
     const g = c.getContext('2d');
     g.imageSmoothingQuality = 'high';
     g.drawImage(img, 0, 0, c.width, c.height);

@@ -1,10 +1,12 @@
 #include "foundation/ui/ProgressForm.h"
 #include "foundation/ProgressRules.h"
 #include "foundation/UILang.h"
+#include "foundation/Worker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,7 +46,24 @@ TProgressForm::TProgressForm(QWidget* parent)
     finishCreation();
 }
 
-TProgressForm::~TProgressForm() { detachFromBus(); }
+TProgressForm::~TProgressForm() = default;
+
+void TProgressForm::follow(const Worker& worker)
+{
+    // The worker's signals become the records of the same meaning, so that both follow one set
+    // of rules.
+    connect(&worker, &Worker::begun, this, [this] { handleMessage({WM_TASK_BEGIN, 0, 0, {}}); });
+    connect(&worker, &Worker::progress, this,
+            [this](qint64 done, qint64 total) { handleMessage({WM_TASK_PROGRESS, done, total, {}}); });
+    connect(&worker, &Worker::progressSecondHalf, this,
+            [this](qint64 done, qint64 total) { handleMessage({WM_TASK_PROGRESS_HALF2, done, total, {}}); });
+    connect(&worker, &Worker::textChanged, this,
+            [this](const QString& text) { handleMessage({WM_TASK_TEXT, 0, 0, text}); });
+    const QPointer<const Worker> followed(&worker);
+    connect(&worker, &Worker::finished, this, [this, followed] {
+        handleMessage({followed && followed->succeeded() ? WM_TASK_DONE : WM_TASK_CANCELLED, 0, 0, {}});
+    });
+}
 
 void TProgressForm::setDisplayText(const QString& text) { m_display->setText(text); }
 QString TProgressForm::displayText() const { return m_display->text(); }
@@ -96,13 +115,6 @@ void TProgressForm::handleMessage(const TaskMessage& message)
         m_bar->setValue(0);
         finish(mrCancel);
         break;
-    case WM_PRINT_PROGRESS:
-        m_bar->setValue(static_cast<int>(message.wParam & 0xFFFF));
-        break;
-    case WM_PRINT_DONE:
-        m_bar->setValue(100);
-        finish(mrOk);
-        break;
     case WM_TASK_TEXT:
         m_display->setText(message.payload.toString());
         break;
@@ -119,7 +131,7 @@ void TProgressForm::handleMessage(const TaskMessage& message)
         break;
     }
     default:
-        break; // thumbnails and book notices are for the main window
+        break;
     }
 }
 

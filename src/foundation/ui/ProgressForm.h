@@ -1,7 +1,8 @@
 #pragma once
-// The modal progress window of every long task. Workers report to it through the message
-// bus (its targetId()); it closes with OK when the task is done and with Cancel when the
-// user cancels or the worker gives up. Stopping the worker is the caller's job.
+// The modal progress window of every long task. It follows a worker's signals (follow) or
+// the task records of a program outside (handleMessage); it closes with OK when the task is
+// done and with Cancel when the user cancels or the task gives up. Stopping the worker is the
+// caller's job.
 #include "foundation/MessageBus.h"
 #include "foundation/ui/BaseForm.h"
 
@@ -11,7 +12,9 @@ class QPushButton;
 
 namespace leafline {
 
-class TProgressForm : public TBaseForm, public MessageTarget {
+class Worker;
+
+class TProgressForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TProgressForm(QWidget* parent = nullptr);
@@ -26,7 +29,11 @@ public:
     // the window was shown returns at once.
     int execute();
 
-    void handleMessage(const TaskMessage& message) override;
+    // Shows the progress of worker; its end closes the window (OK when it succeeded). Call
+    // before the worker starts.
+    void follow(const Worker& worker);
+    // One task record (WM_TASK_..., the video converter's WM_COPYDATA records).
+    void handleMessage(const TaskMessage& message);
 
     // The local socket name of the video converter program's window.
     static QString videoToolServerName();

@@ -1,6 +1,6 @@
 #include "import/pdf/PdfPageService.h"
 
-#include "import/pdf/ConverterSupport.h"
+#include "formats/converter/ConverterSupport.h"
 #include "import/pdf/RunAndCapture.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 // One object per thread; it starts the converter on the first page and must be closed by
 // the thread that used it. A stop kills the converter and makes the running page fail.
 #include "foundation/Worker.h"
-#include "import/pdf/PageFileSet.h"
+#include "formats/converter/PageFileJob.h"
 
 #include <QString>
 

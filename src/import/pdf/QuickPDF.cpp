@@ -4,8 +4,8 @@
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
-#include "import/pdf/ConverterSupport.h"
-#include "import/swf/SWFStreamReader.h"
+#include "formats/converter/ConverterSupport.h"
+#include "formats/swf/SWFStreamReader.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,11 +3,10 @@
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
-#include "import/swf/SwfRenderer.h"
+#include "import/SwfPicture.h"
 #include "import/ui/PasswordForm.h"
 #include "import/ui/SizeAdvanceForm.h"
 #include "model/MainProject.h"
-#include "workspace/WorkerWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,8 +80,8 @@ QString TImportForm::PictureFilter()
     return QStringLiteral("Support Files (*.swf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico)");
 }
 
-TImportForm::TImportForm(TProject& project, MessageTargetId mainWindow, QWidget* parent)
-    : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project, mainWindow))
+TImportForm::TImportForm(TProject& project, QWidget* parent)
+    : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project))
 {
     setObjectName(QStringLiteral("TImportForm"));
     setWindowTitle(QStringLiteral("Import"));
@@ -135,8 +134,7 @@ TImportForm::TImportForm(TProject& project, MessageTargetId mainWindow, QWidget*
 
 TImportForm::~TImportForm()
 {
-    // Readers may be waiting on this window: leave the bus before the model joins them.
-    detachFromBus();
+    // A reader may be waiting for this window's answer: the model frees it before joining it.
     m_model.reset();
 }
 
@@ -409,7 +407,8 @@ bool TImportForm::chooseFiles(const QStringList& files)
     m_fileName->setText(m_model->kind() == SourceKind::ImageOrSwf ? QString() : m_model->sourceText());
     showKind();
     refreshImageRows(0);
-    m_model->StartReader(targetId());
+    m_model->StartReader([this] { return TPasswordForm::Ask(this); },
+                         [this](ImportDialogModel::ReaderStep step) { readerStep(step); });
     return true;
 }
 
@@ -444,21 +443,21 @@ void TImportForm::refreshSizeBoxes()
     m_updating = false;
 }
 
-void TImportForm::handleMessage(const TaskMessage& message)
+void TImportForm::readerStep(ImportDialogModel::ReaderStep step)
 {
-    m_model->HandleReaderMessage(message, [this] { return TPasswordForm::Ask(this); });
-    switch (message.id) {
-    case WM_TASK_BEGIN:
+    using Step = ImportDialogModel::ReaderStep;
+    switch (step) {
+    case Step::Begun:
         m_sizeGroup->setEnabled(false);
         m_loading->setVisible(true);
         m_start->setEnabled(false);
         m_page->setEnabled(false);
         m_pageBar->setEnabled(false);
         break;
-    case WM_PASSWORD_REFUSED:
+    case Step::PasswordRefused:
         done(mrCancel);
         break;
-    case WM_PAGE_COUNT_READY: {
+    case Step::PageCountReady: {
         const int total = std::max(1, m_model->pageTotal());
         m_updating = true;
         m_pageTotal->setText(QString::number(m_model->pageTotal()));
@@ -471,11 +470,11 @@ void TImportForm::handleMessage(const TaskMessage& message)
         m_pageBar->setEnabled(true);
         break;
     }
-    case WM_TASK_PROGRESS:
+    case Step::FirstPageReady:
         m_loading->setVisible(false);
         showPage(1);
         break;
-    case WM_PAGE_SIZES_READY:
+    case Step::SizesReady:
         m_updating = true;
         m_sizes->clear();
         m_sizes->addItems(m_model->sizeCaptions());
@@ -484,11 +483,11 @@ void TImportForm::handleMessage(const TaskMessage& message)
         refreshSizeBoxes();
         m_sizeGroup->setEnabled(true);
         break;
-    case WM_TASK_DONE:
+    case Step::Done:
         m_start->setEnabled(true);
         m_loading->setVisible(false);
         break;
-    default:
+    case Step::PasswordAsked:
         break;
     }
 }
@@ -507,11 +506,9 @@ void TImportForm::showPage(int page)
     QImage picture;
     QSize natural;
     if (QFileInfo(file).suffix().compare(QLatin1String("swf"), Qt::CaseInsensitive) == 0) {
-        SwfRenderer movie;
-        if (movie.loadFile(file)) {
-            natural = movie.frameSize();
-            picture = movie.render(PreviewViewSize(natural.width(), natural.height()));
-        }
+        natural = SwfFrameSize(file);
+        if (!natural.isEmpty())
+            picture = RenderSwfPicture(file, PreviewViewSize(natural.width(), natural.height()));
     } else if (!file.isEmpty()) {
         picture = QImageReader(file).read();
         natural = picture.size();
@@ -582,10 +579,11 @@ void TImportForm::openAdvancedSize()
     refreshSizeBoxes();
 }
 
-ImportOutcome ShowImportDialog(TProject& project, MessageTargetId mainWindow, QWidget* parent, const QStringList& chosen)
+ImportOutcome ShowImportDialog(TProject& project, QWidget* parent, const QStringList& chosen,
+                               const std::function<void(BookWorker&)>& follow)
 {
     TProgressForm progress(parent);
-    auto dialog = std::make_unique<TImportForm>(project, mainWindow, parent);
+    auto dialog = std::make_unique<TImportForm>(project, parent);
     if (dialog->model().BlockedByQuickImport())
         return ImportOutcome::NoSource;
     const QStringList files = chosen.isEmpty() ? dialog->askForFiles(TImportForm::AllSourcesFilter()) : chosen;
@@ -594,22 +592,20 @@ ImportOutcome ShowImportDialog(TProject& project, MessageTargetId mainWindow, QW
     if (dialog->exec() != TBaseForm::mrOk)
         return ImportOutcome::Cancelled;
 
-    StartedImport started = dialog->model().StartImport(progress.targetId());
+    StartedImport started = dialog->model().StartImport([&](BookWorker& worker) {
+        progress.follow(worker);
+        if (follow)
+            follow(worker);
+    });
     if (!started)
         return ImportOutcome::NoSource;
     progress.setDisplayText(started.progressText);
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
-    // The workers may be sending to the main window (thumbnails): they end with its messages
-    // flowing; only then does the stop, which joins them, finish the book.
-    for (TaskWorker* worker : {static_cast<TaskWorker*>(started.pdf.get()), static_cast<TaskWorker*>(started.pictures.get())}) {
-        if (!worker)
-            continue;
-        if (cancelled)
-            worker->requestStop();
-        WaitForWorker(*worker);
-    }
+    // A stopped import finishes the book as far as it got before it ends; what it emitted for
+    // the main window arrives meanwhile.
     if (cancelled)
-        started.StopImport();
+        started.worker().stop();
+    runToEnd(started.worker());
     return cancelled ? ImportOutcome::Stopped : ImportOutcome::Imported;
 }
 

@@ -2,7 +2,6 @@
 // The import dialog: the source documents of a book, the pages to take, their quality and
 // the book size, with a preview of the chosen pages. Its decisions are ImportDialogModel's;
 // this window draws them and hands the reader's questions to the user.
-#include "foundation/MessageBus.h"
 #include "foundation/ui/BaseForm.h"
 #include "import/ImportDialogModel.h"
 
@@ -24,10 +23,12 @@ namespace leafline {
 
 class TProject;
 
-class TImportForm : public TBaseForm, public MessageTarget {
+class BookWorker;
+
+class TImportForm : public TBaseForm {
     Q_OBJECT
 public:
-    TImportForm(TProject& project, MessageTargetId mainWindow, QWidget* parent = nullptr);
+    TImportForm(TProject& project, QWidget* parent = nullptr);
     ~TImportForm() override;
 
     ImportDialogModel& model() { return *m_model; }
@@ -39,8 +40,6 @@ public:
     // Opens a file chooser with filter; the folder of the choice becomes the "Open" setting.
     QStringList askForFiles(const QString& filter);
 
-    // The page reader's messages.
-    void handleMessage(const TaskMessage& message) override;
     // Start: refuses an invalid custom range with a hint below the range box.
     void accept() override;
 
@@ -69,6 +68,8 @@ private:
     void showPage(int page);
     void showRangeHint();
     void openAdvancedSize();
+    // What the page reader told the model.
+    void readerStep(ImportDialogModel::ReaderStep step);
 
     std::unique_ptr<ImportDialogModel> m_model;
     QGroupBox* m_sourceGroup;
@@ -109,9 +110,10 @@ enum class ImportOutcome {
 };
 
 // Shows the import dialog for project and runs the import it starts through the progress
-// window. chosen: the files of the first choice; empty opens the file chooser. The import
-// worker's messages for the main window are delivered before this returns.
-ImportOutcome ShowImportDialog(TProject& project, MessageTargetId mainWindow, QWidget* parent,
-                               const QStringList& chosen = {});
+// window. chosen: the files of the first choice; empty opens the file chooser. follow
+// connects the main window to the import worker before it starts; what the worker emitted is
+// delivered before this returns.
+ImportOutcome ShowImportDialog(TProject& project, QWidget* parent, const QStringList& chosen = {},
+                               const std::function<void(BookWorker&)>& follow = {});
 
 } // namespace leafline

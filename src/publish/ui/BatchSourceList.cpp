@@ -26,18 +26,16 @@ enum Column { NumberColumn = 0, FileColumn = 1, RangeColumn = 2, PasswordColumn 
 constexpr int ImportedRole = Qt::UserRole + 1;
 constexpr int PasswordRole = Qt::UserRole + 2;
 
-// Runs one Office conversion on its own thread and reports to the progress window.
-class OfficeConversionWorker : public TaskWorker {
+// Runs one Office conversion on its own thread; the progress window follows it.
+class OfficeConversionWorker : public Worker {
 public:
-    OfficeConversionWorker(MessageTargetId progressWindow, TBatchSourceList::OfficeConverter converter,
-                           QString source, QString target)
-        : TaskWorker(progressWindow, NoTarget), m_converter(std::move(converter)),
-          m_source(std::move(source)), m_target(std::move(target))
+    OfficeConversionWorker(TBatchSourceList::OfficeConverter converter, QString source, QString target)
+        : m_converter(std::move(converter)), m_source(std::move(source)), m_target(std::move(target))
     {
     }
     ~OfficeConversionWorker() override
     {
-        requestStop();
+        stop();
         wait();
     }
 
@@ -45,17 +43,14 @@ protected:
     void run() override
     {
         OfficeConversionOptions options;
-        options.progressWindow = progressWindow();
+        options.progress = [this](int percent) { reportProgress(percent, 100); };
         options.stop = stopToken();
-        bool converted = false;
         try {
-            converted = m_converter(m_source, m_target, options);
+            if (m_converter(m_source, m_target, options))
+                succeed();
         } catch (const std::exception& e) {
             LogMessage(QStringLiteral("Office conversion: ") + QString::fromLocal8Bit(e.what()));
         }
-        // The converter reports its own success; failures end the progress window here.
-        if (!converted)
-            reportCancelled();
     }
 
 private:
@@ -204,11 +199,12 @@ QString TBatchSourceList::convertOffice(const QString& file, int position)
         NewGuidString() + u'_' + QString::number(position) + QStringLiteral(".pdf"));
     TProgressForm progress(window());
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_ADD_FILE")) + QFileInfo(file).completeBaseName());
-    OfficeConversionWorker worker(progress.targetId(), m_converter, file, target);
+    OfficeConversionWorker worker(m_converter, file, target);
+    progress.follow(worker);
     worker.start();
     const int result = progress.execute();
     if (result != TBaseForm::mrOk)
-        worker.requestStop();
+        worker.stop();
     worker.wait();
     if (result != TBaseForm::mrOk || !QFileInfo(target).isFile()) {
         LogMessage(QStringLiteral("Batch sources: %1 was not converted to PDF.").arg(file));

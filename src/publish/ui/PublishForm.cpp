@@ -30,11 +30,10 @@ QString UniqueOutputName(const QString& folder, const QString& name)
 
 std::unique_ptr<TProject> BatchWorkingProject(const TProject* open)
 {
-    auto project = std::make_unique<TProject>();
-    if (open) {
-        project->ReadFromXml(open->ToXml());
-        project->book->ClearItems();
-    }
+    if (!open)
+        return std::make_unique<TProject>();
+    auto project = CloneProject(*open);
+    project->book->ClearItems();
     return project;
 }
 

@@ -7,8 +7,8 @@
 // stands for the whole document. Sizes are the visible page (crop box) as the page's rotation
 // shows it. Failures print one of "Error: May not be a PDF file", "Error: PDF file is
 // damaged" or "Error: Incorrect password" on standard output and end with a non-zero code.
-#include "import/pdf/ConverterSupport.h"
-#include "import/pdf/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PdfSource.h"
 
 #include <QSizeF>
 

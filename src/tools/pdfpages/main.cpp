@@ -10,9 +10,9 @@
 //
 // An import keeps one of these running per page thread instead of starting a converter for
 // every file of every page.
-#include "import/pdf/ConverterSupport.h"
-#include "import/pdf/PageFileSet.h"
-#include "import/pdf/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PageFileSet.h"
+#include "converters/PdfSource.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

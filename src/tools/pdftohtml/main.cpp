@@ -5,9 +5,9 @@
 // The contents document has the root "contents" and nested "content" entries with the
 // attributes "page" (1-based target page) and "title". A PDF without an outline gives a
 // contents document without entries.
-#include "import/pdf/ConverterSupport.h"
-#include "import/pdf/PdfPageConverter.h"
-#include "import/pdf/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PdfPageConverter.h"
+#include "converters/PdfSource.h"
 
 using namespace leafline;
 

@@ -4,10 +4,10 @@
 //
 // The settings file (-cfg) holds lines "name value"; "textEOL" (unix, dos, mac) sets the line
 // ends and "textPageBreaks" (yes, no) a form feed after each page. Other lines are ignored.
-#include "import/pdf/ConverterSupport.h"
-#include "import/pdf/PdfPageConverter.h"
-#include "import/pdf/PdfSource.h"
-#include "import/pdf/PageTextSettings.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PdfPageConverter.h"
+#include "converters/PdfSource.h"
+#include "formats/converter/PageTextSettings.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 // (see PageRaster); "-s internallinkfunction=true" lists the page's links to other pages in the
 // SWF's metadata. -q, -t, -f, -G and -T are accepted for compatibility and change nothing.
 // On failure the program ends with a non-zero code and leaves no SWF file.
-#include "import/pdf/ConverterSupport.h"
-#include "import/pdf/PdfPageConverter.h"
-#include "import/pdf/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PdfPageConverter.h"
+#include "converters/PdfSource.h"
 
 #include <QFile>
 

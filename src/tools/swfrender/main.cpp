@@ -6,9 +6,9 @@
 // follows the frame's proportions; with both the frame is stretched to that size. What the
 // renderer cannot draw is left out, so a movie without drawable content gives an empty frame
 // of its background colour.
-#include "import/pdf/ConverterSupport.h"
-#include "import/swf/PictureCodecs.h"
-#include "import/swf/SwfRenderer.h"
+#include "formats/converter/ConverterSupport.h"
+#include "converters/PictureCodecs.h"
+#include "converters/SwfRenderer.h"
 
 #include <cmath>
 

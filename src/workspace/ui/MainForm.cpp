@@ -18,13 +18,12 @@
 #include "model/RecentList.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
-#include "publish/SettingsCommit.h"
+#include "model/SettingsCommit.h"
 #include "publish/ui/PublishForm.h"
-#include "storage/BookXml.h"
+#include "model/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "storage/ui/SaveForm.h"
-#include "workspace/WorkerWait.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/WelcomePage.h"
 
@@ -114,7 +113,6 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    detachFromBus();
     m_adapter.SetFlash(nullptr);
     delete m_designMovie;
     m_designMovie = nullptr;
@@ -331,27 +329,21 @@ void TMainForm::DesignMovieCompleted()
     setDesignPanelsEnabled(true);
 }
 
-// ---- worker messages ----------------------------------------------------------------------
+// ---- worker signals -----------------------------------------------------------------------
 
-void TMainForm::handleMessage(const TaskMessage& message)
+void TMainForm::followBookWorker(const BookWorker& worker)
 {
-    switch (message.id) {
-    case WM_ADD_THUMBNAIL:
+    connect(&worker, &BookWorker::thumbnailAdded, this, [this](const QString& thumbnail) {
         if (!m_demoLoading)
-            m_design->addPageThumbnail(message.payload.toString());
-        break;
-    case WM_REFRESH_DESIGN_FILES:
-        m_life.CompleteWorkingFolder();
-        break;
-    case WM_BOOK_REBUILT:
+            m_design->addPageThumbnail(thumbnail);
+    });
+    connect(&worker, &BookWorker::designFilesNeeded, this, [this] { m_life.CompleteWorkingFolder(); });
+    connect(&worker, &BookWorker::bookRebuilt, this, [this](bool keepLayout) {
         if (m_demoLoading)
-            m_life.ProjectReady(message.wParam != 0); // book.xml for the demo view only
+            m_life.ProjectReady(keepLayout); // book.xml for the demo view only
         else
-            projectReady(message.wParam != 0);
-        break;
-    default:
-        break;
-    }
+            projectReady(keepLayout);
+    });
 }
 
 void TMainForm::projectReady(bool keepLayout)
@@ -423,7 +415,8 @@ void TMainForm::newProject(const QStringList& sources)
     showWelcomePage();
     closeProjectNow();
     m_life.StartNewProject();
-    const ImportOutcome outcome = ShowImportDialog(*project(), targetId(), this, sources);
+    const ImportOutcome outcome =
+        ShowImportDialog(*project(), this, sources, [this](BookWorker& worker) { followBookWorker(worker); });
     if (outcome != ImportOutcome::Imported || !project() || project()->TotalPageCount() == 0) {
         closeProjectNow();
         showWelcomePage();
@@ -452,14 +445,17 @@ bool TMainForm::openProject(const QString& path, bool newFrom)
     m_design->clearPages();
     TProgressForm progress(this);
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_OPEN_PROJECT")) + QFileInfo(file).completeBaseName());
-    std::unique_ptr<TLoadProjectThread> worker = m_life.StartOpen(file, newFrom, targetId(), progress.targetId());
+    std::unique_ptr<TLoadProjectThread> worker = m_life.StartOpen(file, newFrom, [&](TLoadProjectThread& loader) {
+        progress.follow(loader);
+        followBookWorker(loader);
+    });
     if (!worker) {
         warn("LANG_NO_PROJECT");
         return false;
     }
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
     if (!m_life.FinishOpen(*worker, cancelled)) {
-        const QString error = worker->errorMessage();
+        const QString error = worker->errorString();
         closeProjectNow();
         showWelcomePage();
         refreshCategoryBox();
@@ -564,16 +560,17 @@ QString TMainForm::saveProject(bool saveAs)
     TProgressForm progress(this);
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + target.name
                             + GetConstText(QStringLiteral("LANG_WAIT")));
-    std::unique_ptr<TSaveProjectThread> worker = m_life.StartSave(target.file, progress.targetId());
+    std::unique_ptr<TSaveProjectThread> worker =
+        m_life.StartSave(target.file, [&progress](TSaveProjectThread& saver) { progress.follow(saver); });
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
-    WaitForWorker(*worker); // the save has no stop point: it runs to its end on its own copy
+    runToEnd(*worker); // the save has no stop point: it runs to its end on its own copy
     const bool saved = withDialog ? m_life.FinishSaveAs(*worker, target, overwrite, category, m_catalogue.get())
                                   : m_life.FinishSave(*worker);
     if (!saved) {
         if (withDialog)
             p->ProjectName = current;
-        if (!cancelled || !worker->errorMessage().isEmpty())
-            warn("LANG_SAVE_ERROR", worker->errorMessage());
+        if (!cancelled || !worker->errorString().isEmpty())
+            warn("LANG_SAVE_ERROR", worker->errorString());
         return QString();
     }
     refreshBookcase();
@@ -612,16 +609,17 @@ QString TMainForm::runPublication(const PublishRequest& request, const TProject&
 {
     TProgressForm progress(this);
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_PUBLISH_FILE")));
-    TPublishThread worker(progress.targetId(), request, source);
+    TPublishThread worker(request, source);
+    progress.follow(worker);
     worker.start();
     // A worker that gave up has said why before the window closed; a stop of the user's has not.
-    const bool stoppedByUser = progress.execute() != TBaseForm::mrOk && worker.ErrorText().isEmpty();
+    const bool stoppedByUser = progress.execute() != TBaseForm::mrOk && worker.errorString().isEmpty();
     if (stoppedByUser)
-        worker.Stop();
-    WaitForWorker(worker);
-    if (!worker.Succeeded()) {
+        worker.stop();
+    runToEnd(worker);
+    if (!worker.succeeded()) {
         if (!stoppedByUser)
-            warn("LANG_PUBLISH_ERROR", worker.ErrorText());
+            warn("LANG_PUBLISH_ERROR", worker.errorString());
         return QString();
     }
     const QString output = QDir::cleanPath(request.outputFolder + u'/' + request.outputName);

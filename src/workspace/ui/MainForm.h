@@ -2,10 +2,9 @@
 // The main window of the desktop program: the welcome page and the design page, the
 // menus, and the user operations of a project's life. The steps that need no window are
 // ProjectLifecycle's; this window asks the user, runs the long steps through the progress
-// window and follows the workers' messages.
+// window and follows the workers' signals.
 #include "flash/DesignHost.h"
 #include "flash/FlashAdapter.h"
-#include "foundation/MessageBus.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/ui/VendorPages.h"
 
@@ -17,6 +16,7 @@ class QStackedWidget;
 
 namespace leafline {
 
+class BookWorker;
 class DesignPage;
 struct PublishRequest;
 class TCatalogXml;
@@ -25,7 +25,7 @@ class TutorialList;
 class WebMovieHost;
 class WelcomePage;
 
-class TMainForm : public QMainWindow, public MessageTarget, public IDesignHost {
+class TMainForm : public QMainWindow, public IDesignHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -92,8 +92,8 @@ public:
     void addCategory();
     void deleteCategory();
 
-    // Worker messages: thumbnails, design files, the rebuilt book.
-    void handleMessage(const TaskMessage& message) override;
+    // Follows a worker that builds the book: thumbnails, design files, the rebuilt book.
+    void followBookWorker(const BookWorker& worker);
     void DesignMovieCompleted() override;
 
 protected:

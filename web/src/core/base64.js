@@ -1,3 +1,4 @@
+// @ts-check
 export function base64ToBytes(b64) {
   const bin = atob(String(b64).replace(/\s+/g, ''));
   const out = new Uint8Array(bin.length);

@@ -1,3 +1,4 @@
+// @ts-check
 // Check values written by the desktop program (model/BookCheck) and verified
 // here; both sides change together.
 // book.xml "abc": every decimal digit of (page width + page height) replaced by

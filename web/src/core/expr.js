@@ -1,3 +1,4 @@
+// @ts-check
 // The value forms of the book's description files: anchor expressions over
 // pw, ph, w, h and the background forms image(...), color(...), gradient(...).
 // Expressions are evaluated by a small parser, never by the script engine.
@@ -7,12 +8,27 @@ function tokenize(src) {
   let i = 0;
   while (i < src.length) {
     const ch = src[i];
-    if (/\s/.test(ch)) { i++; continue; }
-    if ('+-*/()'.includes(ch)) { tokens.push(ch); i++; continue; }
+    if (/\s/.test(ch)) {
+      i++;
+      continue;
+    }
+    if ('+-*/()'.includes(ch)) {
+      tokens.push(ch);
+      i++;
+      continue;
+    }
     const num = /^(?:\d+\.?\d*|\.\d+)/.exec(src.slice(i));
-    if (num) { tokens.push(Number(num[0])); i += num[0].length; continue; }
+    if (num) {
+      tokens.push(Number(num[0]));
+      i += num[0].length;
+      continue;
+    }
     const name = /^[A-Za-z_]\w*/.exec(src.slice(i));
-    if (name) { tokens.push({ name: name[0].toLowerCase() }); i += name[0].length; continue; }
+    if (name) {
+      tokens.push({ name: name[0].toLowerCase() });
+      i += name[0].length;
+      continue;
+    }
     throw new Error('bad character in expression');
   }
   return tokens;
@@ -45,7 +61,7 @@ export function evalExpr(src, vars) {
     while (peek() === '*' || peek() === '/') {
       const op = next();
       const r = primary();
-      v = op === '*' ? v * r : (r === 0 ? 0 : v / r);
+      v = op === '*' ? v * r : r === 0 ? 0 : v / r;
     }
     return v;
   }
@@ -71,7 +87,11 @@ export function splitTop(text) {
   for (const ch of String(text)) {
     if (ch === '(') depth++;
     if (ch === ')') depth--;
-    if (ch === ',' && depth === 0) { parts.push(cur.trim()); cur = ''; continue; }
+    if (ch === ',' && depth === 0) {
+      parts.push(cur.trim());
+      cur = '';
+      continue;
+    }
     cur += ch;
   }
   parts.push(cur.trim());
@@ -105,7 +125,7 @@ export function evalAnchors(text, pw, ph, w = 0, h = 0) {
 // byte when present) as a CSS colour.
 export function parseColor(text, fallback = null) {
   if (text === null || text === undefined) return fallback;
-  let t = String(text).trim();
+  const t = String(text).trim();
   let n;
   if (/^0x[0-9a-f]+$/i.test(t)) n = parseInt(t.slice(2), 16);
   else if (/^#[0-9a-f]{6}$/i.test(t)) n = parseInt(t.slice(1), 16);
@@ -165,13 +185,15 @@ function withAlpha(css, a) {
 // CSS background for a parsed background; resolveUrl turns a path into a URL.
 export function cssBackground(bg, resolveUrl, { repeat = false, center = false } = {}) {
   switch (bg.kind) {
-    case 'color': return { backgroundColor: bg.color, backgroundImage: 'none' };
+    case 'color':
+      return { backgroundColor: bg.color, backgroundImage: 'none' };
     case 'gradient': {
       const cols = bg.colors.map((c, i) => withAlpha(c, bg.alphas[i]));
       const stops = cols.join(', ');
       let image;
       if (bg.style.startsWith('radial')) image = `radial-gradient(circle at center, ${stops})`;
-      else if (bg.style === 'linear-h' || bg.style.startsWith('linear-hor')) image = `linear-gradient(to right, ${stops})`;
+      else if (bg.style === 'linear-h' || bg.style.startsWith('linear-hor'))
+        image = `linear-gradient(to right, ${stops})`;
       else image = `linear-gradient(to bottom, ${stops})`;
       return { backgroundColor: 'transparent', backgroundImage: image };
     }
@@ -181,10 +203,11 @@ export function cssBackground(bg, resolveUrl, { repeat = false, center = false }
         backgroundColor: 'transparent',
         backgroundImage: `url("${String(url).replace(/["\\]/g, '\\$&')}")`,
         backgroundRepeat: repeat ? 'repeat' : 'no-repeat',
-        backgroundSize: repeat ? 'auto' : (center ? 'auto' : '100% 100%'),
+        backgroundSize: repeat ? 'auto' : center ? 'auto' : '100% 100%',
         backgroundPosition: center ? 'center' : '0 0',
       };
     }
-    default: return { backgroundColor: 'transparent', backgroundImage: 'none' };
+    default:
+      return { backgroundColor: 'transparent', backgroundImage: 'none' };
   }
 }

@@ -1,3 +1,4 @@
+// @ts-check
 // The invoke request form exchanged with the desktop program:
 // <invoke name="f" returntype="xml"><arguments><string>..</string><number>..</number><true/></arguments></invoke>
 import { parseXml } from './xml.js';

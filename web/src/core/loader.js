@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the book's files relative to its root folder. Over HTTP and inside the
 // desktop program a plain request works; a book opened straight from disk
 // (file://) cannot read files, so the loader falls back to the script copies the
@@ -6,8 +7,20 @@
 import { base64ToBytes } from './base64.js';
 import { entryBytes } from './zip.js';
 
-const MIME = { js: 'text/javascript', png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', gif: 'image/gif', svg: 'image/svg+xml', css: 'text/css',
-  mp3: 'audio/mpeg', wav: 'audio/wav', mp4: 'video/mp4', xml: 'application/xml', swf: 'application/x-shockwave-flash' };
+const MIME = {
+  js: 'text/javascript',
+  png: 'image/png',
+  jpg: 'image/jpeg',
+  jpeg: 'image/jpeg',
+  gif: 'image/gif',
+  svg: 'image/svg+xml',
+  css: 'text/css',
+  mp3: 'audio/mpeg',
+  wav: 'audio/wav',
+  mp4: 'video/mp4',
+  xml: 'application/xml',
+  swf: 'application/x-shockwave-flash',
+};
 
 const OFFLINE_TEXTS = 'LeaflineBookFiles';
 
@@ -15,7 +28,9 @@ function ensureOfflineHooks() {
   const g = globalThis;
   if (!g.__leaflineOfflineBinary) g.__leaflineOfflineBinary = new Map();
   if (!g.LeaflineOffline) {
-    g.LeaflineOffline = (key, b64) => { g.__leaflineOfflineBinary.set(normKey(key), b64); };
+    g.LeaflineOffline = (key, b64) => {
+      g.__leaflineOfflineBinary.set(normKey(key), b64);
+    };
   }
 }
 
@@ -46,11 +61,18 @@ export function toUrl(p, baseUrl) {
 }
 
 function encodePath(p) {
-  return p.split('/').map((seg) => encodeURIComponent(decodeSafe(seg)).replace(/%3A/gi, ':')).join('/');
+  return p
+    .split('/')
+    .map((seg) => encodeURIComponent(decodeSafe(seg)).replace(/%3A/gi, ':'))
+    .join('/');
 }
 
 function decodeSafe(seg) {
-  try { return decodeURIComponent(seg); } catch { return seg; }
+  try {
+    return decodeURIComponent(seg);
+  } catch {
+    return seg;
+  }
 }
 
 function request(url, type) {
@@ -80,8 +102,14 @@ export function loadScript(url) {
     const s = document.createElement('script');
     s.src = url;
     s.async = true;
-    s.onload = () => { s.remove(); resolve(true); };
-    s.onerror = () => { s.remove(); resolve(false); };
+    s.onload = () => {
+      s.remove();
+      resolve(true);
+    };
+    s.onerror = () => {
+      s.remove();
+      resolve(false);
+    };
     document.head.appendChild(s);
   });
 }
@@ -120,7 +148,10 @@ export class Loader {
       // The archive's entries are stored; a packed one cannot be shown by address.
       if (entry.method !== 0) return toUrl(p, this.baseUrl);
       const ext = (key.split('.').pop() || '').toLowerCase();
-      this.archiveUrls.set(key, URL.createObjectURL(new Blob([entry.data], { type: MIME[ext] || 'application/octet-stream' })));
+      this.archiveUrls.set(
+        key,
+        URL.createObjectURL(new Blob([entry.data], { type: MIME[ext] || 'application/octet-stream' })),
+      );
     }
     return this.archiveUrls.get(key);
   }

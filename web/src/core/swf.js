@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the SWF files of this product: the movie files (frame size and the role
 // in their Metadata tag) and page or element files (bitmaps and shapes placed
 // with matrices). The first frame is drawn into a 2D canvas; a frame that is one
@@ -9,14 +10,22 @@ export class BitReader {
     this.pos = pos;
     this.bit = 0;
   }
-  align() { if (this.bit) { this.bit = 0; this.pos++; } }
+  align() {
+    if (this.bit) {
+      this.bit = 0;
+      this.pos++;
+    }
+  }
   ub(n) {
     let v = 0;
     for (let i = 0; i < n; i++) {
       if (this.pos >= this.b.length) throw new Error('SWF data ends early');
       const bitv = (this.b[this.pos] >> (7 - this.bit)) & 1;
       v = v * 2 + bitv;
-      if (++this.bit === 8) { this.bit = 0; this.pos++; }
+      if (++this.bit === 8) {
+        this.bit = 0;
+        this.pos++;
+      }
     }
     return v;
   }
@@ -25,12 +34,31 @@ export class BitReader {
     const v = this.ub(n);
     return v >= 2 ** (n - 1) ? v - 2 ** n : v;
   }
-  fb(n) { return this.sb(n) / 65536; }
-  u8() { this.align(); if (this.pos >= this.b.length) throw new Error('SWF data ends early'); return this.b[this.pos++]; }
-  u16() { const a = this.u8(); return a | (this.u8() << 8); }
-  u32() { return (this.u16() + this.u16() * 65536) >>> 0; }
-  s16() { const v = this.u16(); return v >= 0x8000 ? v - 0x10000 : v; }
-  bytes(n) { this.align(); const out = this.b.subarray(this.pos, this.pos + n); this.pos += n; return out; }
+  fb(n) {
+    return this.sb(n) / 65536;
+  }
+  u8() {
+    this.align();
+    if (this.pos >= this.b.length) throw new Error('SWF data ends early');
+    return this.b[this.pos++];
+  }
+  u16() {
+    const a = this.u8();
+    return a | (this.u8() << 8);
+  }
+  u32() {
+    return (this.u16() + this.u16() * 65536) >>> 0;
+  }
+  s16() {
+    const v = this.u16();
+    return v >= 0x8000 ? v - 0x10000 : v;
+  }
+  bytes(n) {
+    this.align();
+    const out = this.b.subarray(this.pos, this.pos + n);
+    this.pos += n;
+    return out;
+  }
   str() {
     this.align();
     let end = this.pos;
@@ -49,8 +77,16 @@ export class BitReader {
   matrix() {
     this.align();
     const m = { a: 1, b: 0, c: 0, d: 1, tx: 0, ty: 0 };
-    if (this.ub(1)) { const n = this.ub(5); m.a = this.fb(n); m.d = this.fb(n); }
-    if (this.ub(1)) { const n = this.ub(5); m.b = this.fb(n); m.c = this.fb(n); }
+    if (this.ub(1)) {
+      const n = this.ub(5);
+      m.a = this.fb(n);
+      m.d = this.fb(n);
+    }
+    if (this.ub(1)) {
+      const n = this.ub(5);
+      m.b = this.fb(n);
+      m.c = this.fb(n);
+    }
     const n = this.ub(5);
     m.tx = this.sb(n);
     m.ty = this.sb(n);
@@ -64,11 +100,15 @@ export class BitReader {
     const n = this.ub(4);
     const c = { ra: 1, ga: 1, ba: 1, aa: 1, rb: 0, gb: 0, bb: 0, ab: 0 };
     if (hasMult) {
-      c.ra = this.sb(n) / 256; c.ga = this.sb(n) / 256; c.ba = this.sb(n) / 256;
+      c.ra = this.sb(n) / 256;
+      c.ga = this.sb(n) / 256;
+      c.ba = this.sb(n) / 256;
       if (withAlpha) c.aa = this.sb(n) / 256;
     }
     if (hasAdd) {
-      c.rb = this.sb(n); c.gb = this.sb(n); c.bb = this.sb(n);
+      c.rb = this.sb(n);
+      c.gb = this.sb(n);
+      c.bb = this.sb(n);
       if (withAlpha) c.ab = this.sb(n);
     }
     this.align();
@@ -101,11 +141,16 @@ async function inflateLenient(bytes) {
         if (done) break;
         chunks.push(value);
       }
-    } catch { /* keep what we have */ }
+    } catch {
+      /* keep what we have */
+    }
     const total = chunks.reduce((n, c) => n + c.length, 0);
     const out = new Uint8Array(total);
     let o = 0;
-    for (const c of chunks) { out.set(c, o); o += c.length; }
+    for (const c of chunks) {
+      out.set(c, o);
+      o += c.length;
+    }
     return out;
   }
 }
@@ -209,7 +254,9 @@ async function losslessBitmap(data, withAlpha) {
       for (let x = 0; x < width; x++) {
         const i = idx[y * rowBytes + x] * entry;
         const o = (y * width + x) * 4;
-        out[o] = table[i]; out[o + 1] = table[i + 1]; out[o + 2] = table[i + 2];
+        out[o] = table[i];
+        out[o + 1] = table[i + 1];
+        out[o + 2] = table[i + 2];
         out[o + 3] = withAlpha ? table[i + 3] : 255;
       }
     }
@@ -218,15 +265,21 @@ async function losslessBitmap(data, withAlpha) {
       const a = withAlpha ? pixels[p] : 255;
       // ARGB with premultiplied colour when there is alpha.
       const k = withAlpha && a > 0 && a < 255 ? 255 / a : 1;
-      out[o] = pixels[p + 1] * k; out[o + 1] = pixels[p + 2] * k; out[o + 2] = pixels[p + 3] * k; out[o + 3] = a;
+      out[o] = pixels[p + 1] * k;
+      out[o + 1] = pixels[p + 2] * k;
+      out[o + 2] = pixels[p + 3] * k;
+      out[o + 3] = a;
     }
   } else if (format === 4) {
-    const rowBytes = ((width * 2) + 3) & ~3;
+    const rowBytes = (width * 2 + 3) & ~3;
     for (let y = 0; y < height; y++) {
       for (let x = 0; x < width; x++) {
         const v = (pixels[y * rowBytes + x * 2] << 8) | pixels[y * rowBytes + x * 2 + 1];
         const o = (y * width + x) * 4;
-        out[o] = ((v >> 10) & 31) * 8.23; out[o + 1] = ((v >> 5) & 31) * 8.23; out[o + 2] = (v & 31) * 8.23; out[o + 3] = 255;
+        out[o] = ((v >> 10) & 31) * 8.23;
+        out[o + 1] = ((v >> 5) & 31) * 8.23;
+        out[o + 2] = (v & 31) * 8.23;
+        out[o + 3] = 255;
       }
     }
   }
@@ -247,6 +300,11 @@ async function jpegWithAlpha(jpeg, alphaZ) {
   return { image: await createImageBitmap(img), blob: null };
 }
 
+/**
+ * @param {number} w
+ * @param {number} h
+ * @returns {{ width: number, height: number, getContext(kind: '2d'): CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D }}
+ */
 function makeCanvas(w, h) {
   if (typeof OffscreenCanvas !== 'undefined' && typeof document === 'undefined') return new OffscreenCanvas(w, h);
   const c = document.createElement('canvas');
@@ -275,7 +333,8 @@ function readFillStyle(r, v) {
   if (type === 0x10 || type === 0x12 || type === 0x13) {
     const matrix = r.matrix();
     r.align();
-    r.ub(2); r.ub(2);
+    r.ub(2);
+    r.ub(2);
     const n = r.ub(4);
     const stops = [];
     for (let i = 0; i < n; i++) stops.push({ ratio: r.u8(), color: readColor(r, v >= 3) });
@@ -297,11 +356,20 @@ function readLineStyles(r, v) {
   for (let i = 0; i < count; i++) {
     const width = r.u16();
     if (v === 4) {
-      r.ub(2); const join = r.ub(2); const hasFill = r.ub(1);
-      r.ub(1); r.ub(1); r.ub(1); r.ub(5); r.ub(1); r.ub(2);
+      r.ub(2);
+      const join = r.ub(2);
+      const hasFill = r.ub(1);
+      r.ub(1);
+      r.ub(1);
+      r.ub(1);
+      r.ub(5);
+      r.ub(1);
+      r.ub(2);
       if (join === 2) r.u16();
-      if (hasFill) { const f = readFillStyle(r, v); lines.push({ width, color: f.type === 'solid' ? f.color : { r: 0, g: 0, b: 0, a: 255 } }); }
-      else lines.push({ width, color: readColor(r, true) });
+      if (hasFill) {
+        const f = readFillStyle(r, v);
+        lines.push({ width, color: f.type === 'solid' ? f.color : { r: 0, g: 0, b: 0, a: 255 } });
+      } else lines.push({ width, color: readColor(r, true) });
     } else {
       lines.push({ width, color: readColor(r, v >= 3) });
     }
@@ -315,7 +383,10 @@ export function parseShape(data, code) {
   const r = new BitReader(data);
   const id = r.u16();
   const bounds = r.rect();
-  if (v === 4) { r.rect(); r.u8(); }
+  if (v === 4) {
+    r.rect();
+    r.u8();
+  }
   let fills = readFillStyles(r, v);
   let lines = readLineStyles(r, v);
   r.align();
@@ -334,7 +405,11 @@ export function parseShape(data, code) {
     if (!isEdge) {
       const flags = r.ub(5);
       if (flags === 0) break;
-      if (flags & 1) { const n = r.ub(5); x = r.sb(n); y = r.sb(n); }
+      if (flags & 1) {
+        const n = r.ub(5);
+        x = r.sb(n);
+        y = r.sb(n);
+      }
       if (flags & 2) f0 = r.ub(fillBits);
       if (flags & 4) f1 = r.ub(fillBits);
       if (flags & 8) ln = r.ub(lineBits);
@@ -354,18 +429,24 @@ export function parseShape(data, code) {
     if (straight) {
       let dx = 0;
       let dy = 0;
-      if (r.ub(1)) { dx = r.sb(n); dy = r.sb(n); }
+      if (r.ub(1)) {
+        dx = r.sb(n);
+        dy = r.sb(n);
+      }
+      // eslint-disable-next-line no-dupe-else-if -- each test reads the next bit of the edge record
       else if (r.ub(1)) dy = r.sb(n);
       else dx = r.sb(n);
       group.edges.push({ x0: x, y0: y, x1: x + dx, y1: y + dy, f0, f1, ln });
-      x += dx; y += dy;
+      x += dx;
+      y += dy;
     } else {
       const cx = x + r.sb(n);
       const cy = y + r.sb(n);
       const ax = cx + r.sb(n);
       const ay = cy + r.sb(n);
       group.edges.push({ x0: x, y0: y, cx, cy, x1: ax, y1: ay, f0, f1, ln });
-      x = ax; y = ay;
+      x = ax;
+      y = ay;
     }
   }
   return { id, bounds, groups };
@@ -407,7 +488,10 @@ export function contours(edges) {
 function cssColor(c, cx) {
   let { r, g, b, a } = c;
   if (cx) {
-    r = r * cx.ra + cx.rb; g = g * cx.ga + cx.gb; b = b * cx.ba + cx.bb; a = a * cx.aa + cx.ab;
+    r = r * cx.ra + cx.rb;
+    g = g * cx.ga + cx.gb;
+    b = b * cx.ba + cx.bb;
+    a = a * cx.aa + cx.ab;
   }
   const cl = (v) => Math.max(0, Math.min(255, Math.round(v)));
   return `rgba(${cl(r)},${cl(g)},${cl(b)},${(cl(a) / 255).toFixed(3)})`;
@@ -427,9 +511,10 @@ function tracePath(ctx, list) {
 function fillStyleFor(ctx, fill, bitmaps, cx) {
   if (fill.type === 'solid') return { style: cssColor(fill.color, cx) };
   if (fill.type === 'linear' || fill.type === 'radial') {
-    const g = fill.type === 'linear'
-      ? ctx.createLinearGradient(-16384, 0, 16384, 0)
-      : ctx.createRadialGradient(0, 0, 0, 0, 0, 16384);
+    const g =
+      fill.type === 'linear'
+        ? ctx.createLinearGradient(-16384, 0, 16384, 0)
+        : ctx.createRadialGradient(0, 0, 0, 0, 0, 16384);
     for (const s of fill.stops) g.addColorStop(s.ratio / 255, cssColor(s.color, cx));
     return { style: g, matrix: fill.matrix };
   }
@@ -502,14 +587,20 @@ function readPlace(tag) {
     const depth = r.u16();
     const matrix = r.matrix();
     let cx = null;
-    if (r.pos < tag.data.length) { try { cx = r.cxform(false); } catch { cx = null; } }
+    if (r.pos < tag.data.length) {
+      try {
+        cx = r.cxform(false);
+      } catch {
+        cx = null;
+      }
+    }
     return { depth, id, matrix, cx, move: false };
   }
   const flags = r.u8();
   let flags2 = 0;
   if (tag.code === 70) flags2 = r.u8();
   const depth = r.u16();
-  if (tag.code === 70 && ((flags2 & 0x08) || ((flags2 & 0x10) && (flags & 0x02)))) r.str();
+  if (tag.code === 70 && (flags2 & 0x08 || (flags2 & 0x10 && flags & 0x02))) r.str();
   const p = { depth, move: !!(flags & 0x01) };
   if (flags & 0x02) p.id = r.u16();
   if (flags & 0x04) p.matrix = r.matrix();
@@ -527,8 +618,12 @@ export async function firstFrame(swf) {
   for (const tag of swf.tags) {
     try {
       switch (tag.code) {
-        case 9: background = { r: tag.data[0], g: tag.data[1], b: tag.data[2], a: 255 }; break;
-        case 8: jpegTables = tag.data; break;
+        case 9:
+          background = { r: tag.data[0], g: tag.data[1], b: tag.data[2], a: 255 };
+          break;
+        case 8:
+          jpegTables = tag.data;
+          break;
         case 6: {
           const id = tag.data[0] | (tag.data[1] << 8);
           const jpeg = joinJpeg(jpegTables, tag.data.subarray(2));
@@ -561,25 +656,36 @@ export async function firstFrame(swf) {
           if (bmp) bitmaps.set(id, bmp);
           break;
         }
-        case 2: case 22: case 32: case 83: {
+        case 2:
+        case 22:
+        case 32:
+        case 83: {
           const s = parseShape(tag.data, tag.code);
           shapes.set(s.id, s);
           break;
         }
-        case 4: case 26: case 70: {
+        case 4:
+        case 26:
+        case 70: {
           const p = readPlace(tag);
           const prev = display.get(p.depth);
-          if (p.move && prev) display.set(p.depth, { ...prev, ...Object.fromEntries(Object.entries(p).filter(([, v]) => v !== undefined)) });
+          if (p.move && prev)
+            display.set(p.depth, {
+              ...prev,
+              ...Object.fromEntries(Object.entries(p).filter(([, v]) => v !== undefined)),
+            });
           else if (p.id !== undefined) display.set(p.depth, { id: p.id, matrix: p.matrix || null, cx: p.cx || null });
           break;
         }
-        case 5: case 28: {
+        case 5:
+        case 28: {
           const r = new BitReader(tag.data);
           if (tag.code === 5) r.u16();
           display.delete(r.u16());
           break;
         }
-        default: break;
+        default:
+          break;
       }
     } catch {
       // A damaged tag is skipped; the rest of the frame is still drawn.
@@ -615,9 +721,13 @@ export function wholeFrameBitmap(swf, frame) {
   const f = swf.frame;
   const tol = 40;
   const b = shape.bounds;
-  const covers = Math.abs(left - f.xmin) <= tol && Math.abs(top - f.ymin) <= tol
-    && Math.abs(right - f.xmax) <= tol && Math.abs(bottom - f.ymax) <= tol
-    && b.xmin * pm.a + pm.tx <= f.xmin + tol && b.ymin * pm.d + pm.ty <= f.ymin + tol;
+  const covers =
+    Math.abs(left - f.xmin) <= tol &&
+    Math.abs(top - f.ymin) <= tol &&
+    Math.abs(right - f.xmax) <= tol &&
+    Math.abs(bottom - f.ymax) <= tol &&
+    b.xmin * pm.a + pm.tx <= f.xmin + tol &&
+    b.ymin * pm.d + pm.ty <= f.ymin + tol;
   return covers ? bmp : null;
 }
 
@@ -639,7 +749,10 @@ export function drawFrame(swf, frame, canvas) {
     ctx.save();
     ctx.transform(m.a, m.b, m.c, m.d, m.tx, m.ty);
     if (shape) drawShape(ctx, shape, frame.bitmaps, item.cx);
-    else if (bmp && bmp.image) { ctx.scale(20, 20); ctx.drawImage(bmp.image, 0, 0); }
+    else if (bmp && bmp.image) {
+      ctx.scale(20, 20);
+      ctx.drawImage(bmp.image, 0, 0);
+    }
     ctx.restore();
   }
   ctx.restore();
@@ -650,7 +763,13 @@ export async function renderSwf(bytes, maxSide = 1600) {
   const swf = await readSwf(bytes);
   const frame = await firstFrame(swf);
   const whole = wholeFrameBitmap(swf, frame);
-  if (whole) return { swf, blob: new Blob([whole.data], { type: whole.mime }), width: whole.image.width, height: whole.image.height };
+  if (whole)
+    return {
+      swf,
+      blob: new Blob([whole.data], { type: whole.mime }),
+      width: whole.image.width,
+      height: whole.image.height,
+    };
   const scale = Math.min(1, maxSide / Math.max(1, swf.width, swf.height)) || 1;
   const w = Math.max(1, Math.round(swf.width * scale));
   const h = Math.max(1, Math.round(swf.height * scale));

@@ -1,3 +1,4 @@
+// @ts-check
 // Small helpers over the browser's XML parser. Names from the book's files are
 // matched without regard to letter case, as the desktop program writes them.
 

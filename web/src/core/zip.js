@@ -1,3 +1,4 @@
+// @ts-check
 // Reads the ZIP archive at the tail of a standalone SWF: the SWF, then the ZIP,
 // then the ZIP's length as 4 bytes big-endian. Entries are stored; deflated
 // entries are inflated where the browser can.
@@ -20,7 +21,10 @@ const u32 = (b, o) => (b[o] | (b[o + 1] << 8) | (b[o + 2] << 16) | (b[o + 3] << 
 export function readZip(zip) {
   let eocd = -1;
   for (let i = zip.length - 22; i >= Math.max(0, zip.length - 22 - 65535); i--) {
-    if (u32(zip, i) === 0x06054b50) { eocd = i; break; }
+    if (u32(zip, i) === 0x06054b50) {
+      eocd = i;
+      break;
+    }
   }
   if (eocd < 0) throw new Error('not a ZIP archive');
   const count = u16(zip, eocd + 10);

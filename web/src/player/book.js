@@ -1,3 +1,4 @@
+// @ts-check
 // The book as the player sees it: book.xml's settings, its pages in reading
 // order (chapters flattened) with their picture sources, the bookmarks, and the
 // other description files it names.
@@ -76,11 +77,13 @@ function readSettings(el) {
 }
 
 function readSources(el) {
-  return elements(el, 'src').map((s) => ({
-    lang: attr(s, 'lang'),
-    scale: numAttr(s, 'scale', 0),
-    path: text(s).trim(),
-  })).filter((s) => s.path);
+  return elements(el, 'src')
+    .map((s) => ({
+      lang: attr(s, 'lang'),
+      scale: numAttr(s, 'scale', 0),
+      path: text(s).trim(),
+    }))
+    .filter((s) => s.path);
 }
 
 function readElement(el) {
@@ -149,7 +152,9 @@ export function parseBook(xmlText) {
       let parsed = null;
       const read = () => {
         if (!parsed) {
-          const list = elements(pg).filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase())).map(readElement);
+          const list = elements(pg)
+            .filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase()))
+            .map(readElement);
           const first = list[0] && (list[0].kind === 'img' || list[0].kind === 'gif') ? list[0] : null;
           parsed = { picture: first, elements: first ? list.slice(1) : list };
         }
@@ -190,13 +195,17 @@ export function pickSource(page, lang, high = false) {
 // Search index: "path" or "path,fr(path2)..." in book.xml's searchindex; the
 // file holds the pages' texts separated by form feeds.
 export function searchIndexPath(searchindex, lang) {
-  const parts = String(searchindex || '').split(',').map((p) => p.trim()).filter(Boolean);
+  const parts = String(searchindex || '')
+    .split(',')
+    .map((p) => p.trim())
+    .filter(Boolean);
   if (parts.length === 0) return null;
   let first = null;
   for (const p of parts) {
     const m = /^([^()]+)\((.*)\)$/.exec(p);
-    if (m) { if (m[1].trim() === lang) return m[2].trim(); }
-    else if (first === null) first = p;
+    if (m) {
+      if (m[1].trim() === lang) return m[2].trim();
+    } else if (first === null) first = p;
   }
   return first;
 }
@@ -214,11 +223,12 @@ export function splitSearchText(text, pages) {
 export function parseContents(xmlText) {
   const doc = parseXml(xmlText);
   if (!doc) return [];
-  const walk = (el) => elements(el, 'content').map((c) => ({
-    title: attr(c, 'title'),
-    page: numAttr(c, 'page', 0),
-    children: walk(c),
-  }));
+  const walk = (el) =>
+    elements(el, 'content').map((c) => ({
+      title: attr(c, 'title'),
+      page: numAttr(c, 'page', 0),
+      children: walk(c),
+    }));
   return walk(root(doc));
 }
 
@@ -240,7 +250,9 @@ export function parsePlaylist(xmlText) {
   return {
     playmode: numAttr(el, 'playmode', 1),
     loopmode: numAttr(el, 'loopmode', 1),
-    tracks: elements(el, 'music').map((m) => ({ name: attr(m, 'name'), src: attr(m, 'src') })).filter((m) => m.src),
+    tracks: elements(el, 'music')
+      .map((m) => ({ name: attr(m, 'name'), src: attr(m, 'src') }))
+      .filter((m) => m.src),
   };
 }
 

@@ -1,3 +1,4 @@
+// @ts-check
 // The desktop bridge: inside the desktop program's movie host (host=qt) the
 // runtime talks to the program over QWebChannel. The program calls
 // window.leaflineMovie.callFunction(invokeXml) and gets the answer text back at
@@ -31,15 +32,20 @@ export function createBridge(hostKind) {
     movie.events.push(xml);
     if (host) host.flashCall(xml);
     else queue.push(xml);
-    try { window.dispatchEvent(new CustomEvent('leafline-event', { detail: xml })); } catch { /* no DOM */ }
+    try {
+      window.dispatchEvent(new CustomEvent('leafline-event', { detail: xml }));
+    } catch {
+      /* no DOM */
+    }
   }
 
   if (hostKind === 'qt') {
     (async () => {
-      if (typeof QWebChannel === 'undefined') await loadScript('qrc:///qtwebchannel/qwebchannel.js');
-      if (typeof QWebChannel === 'undefined' || typeof qt === 'undefined') return;
-      // eslint-disable-next-line no-undef
-      new QWebChannel(qt.webChannelTransport, (channel) => {
+      // Both come from the movie host: qt from the web engine, QWebChannel from its script.
+      const scope = /** @type {any} */ (globalThis);
+      if (!scope.QWebChannel) await loadScript('qrc:///qtwebchannel/qwebchannel.js');
+      if (!scope.QWebChannel || !scope.qt) return;
+      new scope.QWebChannel(scope.qt.webChannelTransport, (channel) => {
         host = channel.objects.leaflineHost || null;
         if (host) for (const xml of queue.splice(0)) host.flashCall(xml);
       });
@@ -47,7 +53,9 @@ export function createBridge(hostKind) {
   }
 
   return {
-    on(name, fn) { handlers.set(name, fn); },
+    on(name, fn) {
+      handlers.set(name, fn);
+    },
     send,
     movie,
   };

@@ -1,3 +1,4 @@
+// @ts-check
 // DOM helpers. Text always goes in as text: nothing from a book's files is ever
 // parsed as markup.
 export function h(tag, props = {}, ...children) {

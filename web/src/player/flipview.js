@@ -1,3 +1,4 @@
+// @ts-check
 // The turning book: page-flip draws the pages and the turning; this view adds
 // what it lacks — right-to-left reading, landscape pages across a spread,
 // centred closed covers, page edges, spine, reflection — and keeps only the
@@ -7,7 +8,10 @@ import { h, clear } from './dom.js';
 import { colorFromNumber } from '../core/expr.js';
 
 export class FlipView {
-  constructor(host, { leaves, width, height, rtl, settings, startLeaf, loadLeaf, unloadLeaf, onTurn, onTurning, hardCover, hardPage }) {
+  constructor(
+    host,
+    { leaves, width, height, rtl, settings, startLeaf, loadLeaf, unloadLeaf, onTurn, onTurning, hardCover, hardPage },
+  ) {
     this.host = host;
     this.leaves = leaves;
     this.pageWidth = Math.max(1, width);
@@ -24,9 +28,15 @@ export class FlipView {
     this.build(startLeaf || 0);
   }
 
-  get count() { return this.leaves.length; }
-  toFlip(leaf) { return this.rtl ? this.count - 1 - leaf : leaf; }
-  toLeaf(flip) { return this.rtl ? this.count - 1 - flip : flip; }
+  get count() {
+    return this.leaves.length;
+  }
+  toFlip(leaf) {
+    return this.rtl ? this.count - 1 - leaf : leaf;
+  }
+  toLeaf(flip) {
+    return this.rtl ? this.count - 1 - flip : flip;
+  }
 
   build(startLeaf) {
     clear(this.host);
@@ -71,7 +81,9 @@ export class FlipView {
     });
     this.flip.on('flip', () => this.changed());
     this.flip.on('changeOrientation', () => this.changed());
-    this.flip.on('changeState', (e) => { if (this.onTurning) this.onTurning(e.data); });
+    this.flip.on('changeState', (e) => {
+      if (this.onTurning) this.onTurning(e.data);
+    });
     this.flip.loadFromHTML(els);
     this.changed();
     window.requestAnimationFrame(() => this.decorate());
@@ -106,7 +118,10 @@ export class FlipView {
     const list = [f];
     if (!portrait && f > 0 && f + 1 < this.count) list.push(f + 1);
     if (!portrait && f === 0) return [this.toLeaf(0)];
-    return list.map((x) => this.toLeaf(x)).filter((x) => x >= 0 && x < this.count).sort((a, b) => a - b);
+    return list
+      .map((x) => this.toLeaf(x))
+      .filter((x) => x >= 0 && x < this.count)
+      .sort((a, b) => a - b);
   }
 
   currentLeaf() {
@@ -114,7 +129,9 @@ export class FlipView {
     return v.length ? v[0] : 0;
   }
 
-  isPortrait() { return this.flip && this.flip.getOrientation() === 'portrait'; }
+  isPortrait() {
+    return this.flip && this.flip.getOrientation() === 'portrait';
+  }
 
   changed() {
     const visible = this.visibleLeaves();
@@ -161,7 +178,7 @@ export class FlipView {
     if (rect && !portrait && s.centercovers && visible.length === 1) {
       const f = this.toFlip(visible[0]);
       const onRight = f === 0;
-      shift = (onRight ? -1 : 1) * rect.pageWidth / 2;
+      shift = ((onRight ? -1 : 1) * rect.pageWidth) / 2;
     }
     this.wrap.style.transform = shift ? `translateX(${shift}px)` : '';
     if (!rect) return;
@@ -172,31 +189,47 @@ export class FlipView {
     const maxW = rect.pageWidth * 0.05;
     const lw = Math.min(maxW, leftLeaves * per * 2);
     const rw = Math.min(maxW, rightLeaves * per * 2);
-    const edgeColor = colorFromNumber(s.edgecolor >>> 0 & 0xffffff);
+    const edgeColor = colorFromNumber((s.edgecolor >>> 0) & 0xffffff);
     const skew = Math.max(0, Math.min(1, s.edgeperspective ?? 1));
     const top = rect.top;
     const height = rect.height;
-    const bookLeft = rect.left + (visible.length === 1 && !portrait && this.toFlip(visible[0]) === 0 ? rect.pageWidth : 0);
-    const bookRight = rect.left + rect.width - (visible.length === 1 && !portrait && this.toFlip(visible[0]) !== 0 ? rect.pageWidth : 0);
+    const bookLeft =
+      rect.left + (visible.length === 1 && !portrait && this.toFlip(visible[0]) === 0 ? rect.pageWidth : 0);
+    const bookRight =
+      rect.left +
+      rect.width -
+      (visible.length === 1 && !portrait && this.toFlip(visible[0]) !== 0 ? rect.pageWidth : 0);
     Object.assign(this.edgeLeft.style, {
-      display: lw > 0.5 ? 'block' : 'none', left: `${bookLeft - lw}px`, top: `${top + lw * (1 - skew) * 0.5}px`,
-      width: `${lw}px`, height: `${height - lw * (1 - skew)}px`, background: edgeBackground(edgeColor, 'left'),
+      display: lw > 0.5 ? 'block' : 'none',
+      left: `${bookLeft - lw}px`,
+      top: `${top + lw * (1 - skew) * 0.5}px`,
+      width: `${lw}px`,
+      height: `${height - lw * (1 - skew)}px`,
+      background: edgeBackground(edgeColor, 'left'),
     });
     Object.assign(this.edgeRight.style, {
-      display: rw > 0.5 ? 'block' : 'none', left: `${bookRight}px`, top: `${top + rw * (1 - skew) * 0.5}px`,
-      width: `${rw}px`, height: `${height - rw * (1 - skew)}px`, background: edgeBackground(edgeColor, 'right'),
+      display: rw > 0.5 ? 'block' : 'none',
+      left: `${bookRight}px`,
+      top: `${top + rw * (1 - skew) * 0.5}px`,
+      width: `${rw}px`,
+      height: `${height - rw * (1 - skew)}px`,
+      background: edgeBackground(edgeColor, 'right'),
     });
     const curv = Math.max(-1, Math.min(1, s.spinecurvature ?? -0.5));
     const spineVisible = !portrait && visible.length === 2;
     const sw = rect.pageWidth * (0.04 + Math.abs(curv) * 0.16);
-    const spineColor = colorFromNumber(s.spinecolor >>> 0 & 0xffffff);
+    const spineColor = colorFromNumber((s.spinecolor >>> 0) & 0xffffff);
     const strength = Math.abs(curv) * 0.6;
     Object.assign(this.spine.style, {
       display: spineVisible && strength > 0 ? 'block' : 'none',
-      left: `${rect.left + rect.pageWidth - sw / 2}px`, top: `${top}px`, width: `${sw}px`, height: `${height}px`,
-      background: curv <= 0
-        ? `linear-gradient(to right, rgba(0,0,0,0) 0%, rgba(0,0,0,${strength}) 48%, ${spineColor} 50%, rgba(0,0,0,${strength}) 52%, rgba(0,0,0,0) 100%)`
-        : `linear-gradient(to right, rgba(255,255,255,0) 0%, rgba(255,255,255,${strength}) 48%, ${spineColor} 50%, rgba(255,255,255,${strength}) 52%, rgba(255,255,255,0) 100%)`,
+      left: `${rect.left + rect.pageWidth - sw / 2}px`,
+      top: `${top}px`,
+      width: `${sw}px`,
+      height: `${height}px`,
+      background:
+        curv <= 0
+          ? `linear-gradient(to right, rgba(0,0,0,0) 0%, rgba(0,0,0,${strength}) 48%, ${spineColor} 50%, rgba(0,0,0,${strength}) 52%, rgba(0,0,0,0) 100%)`
+          : `linear-gradient(to right, rgba(255,255,255,0) 0%, rgba(255,255,255,${strength}) 48%, ${spineColor} 50%, rgba(255,255,255,${strength}) 52%, rgba(255,255,255,0) 100%)`,
     });
     if (s.reflection) {
       const a = Math.max(0, Math.min(1, s.reflectionalpha));
@@ -223,23 +256,32 @@ export class FlipView {
 
   next() {
     if (!this.flip) return;
-    if (this.rtl) this.flip.flipPrev('bottom'); else this.flip.flipNext('bottom');
+    if (this.rtl) this.flip.flipPrev('bottom');
+    else this.flip.flipNext('bottom');
   }
 
   prev() {
     if (!this.flip) return;
-    if (this.rtl) this.flip.flipNext('bottom'); else this.flip.flipPrev('bottom');
+    if (this.rtl) this.flip.flipNext('bottom');
+    else this.flip.flipPrev('bottom');
   }
 
   resize() {
-    if (this.flip) { this.flip.update(); this.changed(); }
+    if (this.flip) {
+      this.flip.update();
+      this.changed();
+    }
   }
 
   destroy() {
     for (const i of this.loaded) this.unloadLeaf(this.leaves[i], this.leafEls[i].content);
     this.loaded.clear();
     if (this.flip) {
-      try { this.flip.destroy(); } catch { /* already gone */ }
+      try {
+        this.flip.destroy();
+      } catch {
+        /* already gone */
+      }
       this.flip = null;
     }
     clear(this.host);

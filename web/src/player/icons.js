@@ -1,3 +1,4 @@
+// @ts-check
 export const ICONS = {
   first: 'M6 5h2v14H6zM19 5v14l-10-7z',
   previous: 'M15 5v14L5 12z',
@@ -5,7 +6,8 @@ export const ICONS = {
   last: 'M16 5h2v14h-2zM5 5v14l10-7z',
   play: 'M7 5v14l12-7z',
   pause: 'M6 5h4v14H6zM14 5h4v14h-4z',
-  zoomin: 'M10 3a7 7 0 015.6 11.2l5.1 5.1-1.4 1.4-5.1-5.1A7 7 0 1110 3zm0 2a5 5 0 100 10 5 5 0 000-10zM9 7h2v2h2v2h-2v2H9v-2H7V9h2z',
+  zoomin:
+    'M10 3a7 7 0 015.6 11.2l5.1 5.1-1.4 1.4-5.1-5.1A7 7 0 1110 3zm0 2a5 5 0 100 10 5 5 0 000-10zM9 7h2v2h2v2h-2v2H9v-2H7V9h2z',
   zoomout: 'M10 3a7 7 0 015.6 11.2l5.1 5.1-1.4 1.4-5.1-5.1A7 7 0 1110 3zm0 2a5 5 0 100 10 5 5 0 000-10zM7 9h6v2H7z',
   fullscreen: 'M4 4h6v2H6v4H4zM14 4h6v6h-2V6h-4zM4 14h2v4h4v2H4zM18 14h2v6h-6v-2h4z',
   toc: 'M4 5h2v2H4zM8 5h12v2H8zM4 11h2v2H4zM8 11h12v2H8zM4 17h2v2H4zM8 17h12v2H8z',
@@ -13,7 +15,8 @@ export const ICONS = {
   bookmarks: 'M6 3h12v18l-6-4-6 4z',
   search: 'M10 3a7 7 0 015.6 11.2l5.1 5.1-1.4 1.4-5.1-5.1A7 7 0 1110 3zm0 2a5 5 0 100 10 5 5 0 000-10z',
   print: 'M7 3h10v5H7zM4 9h16v8h-3v4H7v-4H4zM9 15v4h6v-4z',
-  share: 'M18 3a3 3 0 11-2.8 4.1L8.9 10.5a3 3 0 010 3l6.3 3.4A3 3 0 1114.5 19l-6.3-3.4a3 3 0 110-7.2L14.5 5A3 3 0 0118 3z',
+  share:
+    'M18 3a3 3 0 11-2.8 4.1L8.9 10.5a3 3 0 010 3l6.3 3.4A3 3 0 1114.5 19l-6.3-3.4a3 3 0 110-7.2L14.5 5A3 3 0 0118 3z',
   download: 'M11 3h2v10l3.5-3.5 1.4 1.4L12 16.8 6.1 10.9l1.4-1.4L11 13zM4 19h16v2H4z',
   textselect: 'M5 4h14v3h-2V6h-4v12h2v2H9v-2h2V6H7v1H5z',
   mute: 'M4 9h4l5-4v14l-5-4H4zM16 8a5 5 0 010 8l-1.4-1.4a3 3 0 000-5.2z',

@@ -1,11 +1,26 @@
+// @ts-check
 // The book's reader-interface languages: files/langs/<code>/<file>.xml, whose
 // children carry the text's key in their "name" attribute.
 import { parseXml, root, attr, elements } from '../core/xml.js';
 import { DEFAULT_TEXTS, format } from './texts.js';
 
-export const LANGUAGE_FILES = ['magazine.xml', 'megazine.xml', 'navigationbar.xml', 'bookcase.xml', 'bookmarks.xml',
-  'thumbnails.xml', 'draw.xml', 'toc.xml', 'printpdf.xml', 'search.xml', 'print.xml', 'zoom.xml', 'slideshow.xml',
-  'password.xml', 'select.xml'];
+export const LANGUAGE_FILES = [
+  'magazine.xml',
+  'megazine.xml',
+  'navigationbar.xml',
+  'bookcase.xml',
+  'bookmarks.xml',
+  'thumbnails.xml',
+  'draw.xml',
+  'toc.xml',
+  'printpdf.xml',
+  'search.xml',
+  'print.xml',
+  'zoom.xml',
+  'slideshow.xml',
+  'password.xml',
+  'select.xml',
+];
 
 export function parseLanguageFile(xmlText, into = {}) {
   const doc = parseXml(xmlText);
@@ -29,11 +44,16 @@ export class Languages {
   }
 
   setCodes(list) {
-    const codes = String(list || '').split(',').map((c) => c.trim()).filter(Boolean);
+    const codes = String(list || '')
+      .split(',')
+      .map((c) => c.trim())
+      .filter(Boolean);
     this.codes = codes.length ? [...new Set(codes)] : ['en'];
   }
 
-  flagUrl(code) { return this.loader.url(this.flagPath + code + '.png'); }
+  flagUrl(code) {
+    return this.loader.url(this.flagPath + code + '.png');
+  }
 
   async load(code) {
     if (this.cache.has(code)) return this.cache.get(code);

@@ -1,3 +1,4 @@
+// @ts-check
 // Entry of the runtime. A published book's index.html calls Leafline.start()
 // on its element (data-movie, data-width, data-height); the desktop program
 // opens js/movie.html?movie=<file URL of the SWF>&host=qt. The movie file names
@@ -42,7 +43,8 @@ async function movieInfo(movieUrl) {
 
 export async function start(el, options = {}) {
   const q = new URLSearchParams(location.search);
-  const container = el || document.getElementById('leafline-book') || document.body.appendChild(h('div', { id: 'leafline-book' }));
+  const container =
+    el || document.getElementById('leafline-book') || document.body.appendChild(h('div', { id: 'leafline-book' }));
   const ds = container.dataset || {};
   const movie = options.movie || q.get('movie') || ds.movie || 'book.swf';
   const hostKind = options.host || q.get('host') || '';
@@ -50,7 +52,14 @@ export async function start(el, options = {}) {
   const baseUrl = new URL('.', movieUrl).href;
   document.documentElement.classList.add('ll-html');
   if (!document.getElementById('ll-base-css')) {
-    document.head.appendChild(h('style', { id: 'll-base-css', text: 'html.ll-html,html.ll-html body{margin:0;height:100%;overflow:hidden;} #leafline-book{position:absolute;inset:0;}' + PLAYER_CSS }));
+    document.head.appendChild(
+      h('style', {
+        id: 'll-base-css',
+        text:
+          'html.ll-html,html.ll-html body{margin:0;height:100%;overflow:hidden;} #leafline-book{position:absolute;inset:0;}' +
+          PLAYER_CSS,
+      }),
+    );
   }
   const bridge = createBridge(hostKind);
   performance.mark('ll-start');
@@ -95,7 +104,10 @@ export async function start(el, options = {}) {
   globalThis.leaflinePlayer = player;
   bridge.on('as_bookprop', (args) => applyBookProp(player, args[0] ? args[0].text : '', args.slice(1)));
   bridge.on('as_getbookprop', (args) => readBookProp(player, args[0] ? args[0].text : ''));
-  bridge.on('dispose', () => { player.play(false); if (player.music) player.music.audio.pause(); });
+  bridge.on('dispose', () => {
+    player.play(false);
+    if (player.music) player.music.audio.pause();
+  });
   bridge.movie.getBookProp = (name) => readBookProp(player, name);
   await player.start();
   pre.classList.add('ll-done');

@@ -1,9 +1,12 @@
+// @ts-check
 // Page pictures: a SWF page file is read and drawn by the runtime, any other
 // source is a picture the browser shows. Only pages near the open spread are
 // kept; the rest are released so memory stays bounded in long books.
 import { renderSwf } from '../core/swf.js';
 
-export function isSwf(p) { return /\.swf$/i.test(String(p).split(/[?#]/)[0]); }
+export function isSwf(p) {
+  return /\.swf$/i.test(String(p).split(/[?#]/)[0]);
+}
 
 export class PictureCache {
   constructor(loader, { limit = 16 } = {}) {
@@ -75,5 +78,7 @@ export class PictureCache {
     }
   }
 
-  get size() { return this.entries.size; }
+  get size() {
+    return this.entries.size;
+  }
 }

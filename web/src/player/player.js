@@ -1,3 +1,4 @@
+// @ts-check
 // The book player of the HTML edition: reads the published (or working) book
 // folder and shows the book in its frame with the toolbar of buttoncfg.xml.
 import { Loader, loadScript } from '../core/loader.js';
@@ -5,7 +6,18 @@ import { evalAnchors, parseBackground, cssBackground, colorFromNumber, parseColo
 import { bookCheckValue } from '../core/check.js';
 import { parseXml, root } from '../core/xml.js';
 import { verifyPassword } from '../core/password.js';
-import { parseBook, pickSource, parseButtonConfig, parseContents, parsePlaylist, searchIndexPath, splitSearchText, parseAbout, parseBookcase, BOOK_DEFAULTS } from './book.js';
+import {
+  parseBook,
+  pickSource,
+  parseButtonConfig,
+  parseContents,
+  parsePlaylist,
+  searchIndexPath,
+  splitSearchText,
+  parseAbout,
+  parseBookcase,
+  BOOK_DEFAULTS,
+} from './book.js';
 import { parseLayout, DEFAULT_LAYOUT, parseBrand } from './layout.js';
 import { Languages } from './langs.js';
 import { PictureCache } from './pictures.js';
@@ -51,8 +63,26 @@ function installCss() {
   document.head.appendChild(h('style', { text: PLAYER_CSS }));
 }
 
+/**
+ * @typedef {object} PlayerOptions
+ * @property {string} [baseUrl] the book's folder
+ * @property {number} [width] the page size the page that started the player gives, before book.xml is read
+ * @property {number} [height]
+ * @property {(name: string, args: unknown[]) => void} [events] receives the events for the desktop program
+ * @property {boolean | null} [mini] mini mode forced on (true) or left to the book (null)
+ * @property {Loader | null} [loader] reads the book's files (one for baseUrl when not given)
+ * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
+ */
+
 export class Player {
-  constructor(container, { baseUrl, width = 0, height = 0, events = () => {}, mini = null, loader = null, bookText = null } = {}) {
+  /**
+   * @param {HTMLElement} container
+   * @param {PlayerOptions} [options]
+   */
+  constructor(
+    container,
+    { baseUrl, width = 0, height = 0, events = () => {}, mini = null, loader = null, bookText = null } = {},
+  ) {
     this.container = container;
     this.baseUrl = baseUrl;
     this.hintWidth = width;
@@ -76,11 +106,22 @@ export class Player {
     this.listeners = new Set();
     this.firstShown = null;
     this.firstShownAt = 0;
+    /** @type {string | null} the side panel that is open (the plug-ins set it) */
+    this.sideOpen = null;
+    // Hard covers and hard pages as the design settings last set them.
+    this.hardCover = false;
+    this.hardPage = false;
   }
 
-  t(key, ...v) { return this.langs.t(key, ...v); }
-  get settings() { return this.book.settings; }
-  get pageCount() { return this.book ? this.book.pages.length : 0; }
+  t(key, ...v) {
+    return this.langs.t(key, ...v);
+  }
+  get settings() {
+    return this.book.settings;
+  }
+  get pageCount() {
+    return this.book ? this.book.pages.length : 0;
+  }
 
   // ------------------------------------------------------------------ loading
 
@@ -89,7 +130,9 @@ export class Player {
     this.container.classList.add('ll-root');
     this.stage = h('div', { class: 'll-stage', tabindex: '0' });
     clear(this.container).appendChild(this.stage);
-    this.firstShown = new Promise((resolve) => { this.resolveFirstShown = resolve; });
+    this.firstShown = new Promise((resolve) => {
+      this.resolveFirstShown = resolve;
+    });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
     this.book = bookText ? parseBook(bookText) : null;
@@ -143,13 +186,18 @@ export class Player {
   // The interface look: files/gui/player.css, then the template's skin.
   async loadGuiCss() {
     const sheets = [this.settings.guipath.replace(/\/?$/, '/') + 'player.css', 'files/assets/skin/skin.css'];
-    await Promise.all(sheets.map((p) => new Promise((resolve) => {
-      const link = h('link', { rel: 'stylesheet', href: this.loader.url(p), 'data-ll': '1' });
-      link.onload = resolve;
-      link.onerror = resolve;
-      document.head.appendChild(link);
-      setTimeout(resolve, 1500);
-    })));
+    await Promise.all(
+      sheets.map(
+        (p) =>
+          new Promise((resolve) => {
+            const link = h('link', { rel: 'stylesheet', href: this.loader.url(p), 'data-ll': '1' });
+            link.onload = resolve;
+            link.onerror = resolve;
+            document.head.appendChild(link);
+            setTimeout(resolve, 1500);
+          }),
+      ),
+    );
   }
 
   // Things not needed for the first spread: contents, sounds, the plug-ins.
@@ -200,7 +248,10 @@ export class Player {
 
   async openPanel(name, ...args) {
     const plugins = await this.loadPlugins();
-    if (!plugins) { this.toast(this.t('LNG_PAGE_MISSING')); return null; }
+    if (!plugins) {
+      this.toast(this.t('LNG_PAGE_MISSING'));
+      return null;
+    }
     return plugins.open(this, name, ...args);
   }
 
@@ -218,7 +269,7 @@ export class Player {
   area(anchorsSet, fallback) {
     const { pw, ph } = this.stageSize();
     const set = anchorsSet || {};
-    const mode = this.isMini() ? 'leftmini' : (this.sideOpen ? 'left' : 'normal');
+    const mode = this.isMini() ? 'leftmini' : this.sideOpen ? 'left' : 'normal';
     const text = set[mode] || set.normal || fallback;
     return evalAnchors(text, pw, ph) || evalAnchors(fallback, pw, ph);
   }
@@ -242,8 +293,18 @@ export class Player {
     this.overlay = h('div', { class: 'll-overlays' });
     this.notice = h('div', { class: 'll-notice', hidden: true });
     this.miniBar = h('div', { class: 'll-minibar' });
-    this.stage.append(this.bgLayer, this.boxLayer, this.magazine, this.topBar, this.bottomBar, this.brandEl,
-      this.sidePanel, this.miniBar, this.notice, this.overlay);
+    this.stage.append(
+      this.bgLayer,
+      this.boxLayer,
+      this.magazine,
+      this.topBar,
+      this.bottomBar,
+      this.brandEl,
+      this.sidePanel,
+      this.miniBar,
+      this.notice,
+      this.overlay,
+    );
     if (this.settings.navbarbehindbook) this.stage.insertBefore(this.magazine, this.bottomBar.nextSibling);
     this.applyBackground();
     this.applyBoxes();
@@ -260,13 +321,27 @@ export class Player {
     this.stage.classList.toggle('ll-mini', mini);
     if (mini) {
       const s = this.settings;
-      Object.assign(this.stage.style, { width: `${s.miniwidth}px`, height: `${s.miniheight}px`, margin: 'auto', position: 'relative' });
+      Object.assign(this.stage.style, {
+        width: `${s.miniwidth}px`,
+        height: `${s.miniheight}px`,
+        margin: 'auto',
+        position: 'relative',
+      });
     } else {
       Object.assign(this.stage.style, { width: '', height: '', margin: '', position: '' });
     }
     const setRect = (el, r) => {
-      if (!r) { el.style.display = 'none'; return; }
-      Object.assign(el.style, { display: '', left: `${r.x}px`, top: `${r.y}px`, width: `${r.width}px`, height: `${r.height}px` });
+      if (!r) {
+        el.style.display = 'none';
+        return;
+      }
+      Object.assign(el.style, {
+        display: '',
+        left: `${r.x}px`,
+        top: `${r.y}px`,
+        width: `${r.width}px`,
+        height: `${r.height}px`,
+      });
     };
     const bgRect = this.area({ normal: L.magazineBg && L.magazineBg.anchors }, '0,0,pw,ph');
     setRect(this.bgLayer, bgRect);
@@ -277,7 +352,11 @@ export class Player {
     // Side panels stay between the bars.
     const top = this.topBar.style.display === 'none' ? 0 : this.topBar.offsetTop + this.topBar.offsetHeight;
     const bottom = this.bottomBar.style.display === 'none' ? this.stageSize().ph : this.bottomBar.offsetTop;
-    Object.assign(this.sidePanel.style, { top: `${Math.max(0, top)}px`, height: `${Math.max(100, bottom - top)}px`, bottom: 'auto' });
+    Object.assign(this.sidePanel.style, {
+      top: `${Math.max(0, top)}px`,
+      height: `${Math.max(100, bottom - top)}px`,
+      bottom: 'auto',
+    });
     this.placeBrand();
     this.placeBoxes();
   }
@@ -291,17 +370,31 @@ export class Player {
 
   applyBackground() {
     const L = this.layout;
-    const bg = L.magazineBg || {};
+    const bg = L.magazineBg || /** @type {Partial<import('./layout.js').Backdrop>} */ ({});
     const parsed = parseBackground(bg.background);
     const center = /\(pw-w\)\/2/.test(bg.anchors || '');
-    Object.assign(this.bgLayer.style, {
-      backgroundImage: '', backgroundColor: '', backgroundRepeat: '', backgroundSize: '', backgroundPosition: '',
-    }, cssBackground(parsed, (p) => this.loader.url(p), { repeat: bg.repeat, center }));
+    Object.assign(
+      this.bgLayer.style,
+      {
+        backgroundImage: '',
+        backgroundColor: '',
+        backgroundRepeat: '',
+        backgroundSize: '',
+        backgroundPosition: '',
+      },
+      cssBackground(parsed, (p) => this.loader.url(p), { repeat: bg.repeat, center }),
+    );
     this.bgLayer.style.opacity = String(bg.alpha ?? 1);
-    for (const [el, bar] of [[this.topBar, L.navTop], [this.bottomBar, L.navBottom]]) {
+    for (const [el, bar] of [
+      [this.topBar, L.navTop],
+      [this.bottomBar, L.navBottom],
+    ]) {
       const layer = el.querySelector('.ll-bar-bg') || el.insertBefore(h('div', { class: 'll-bar-bg' }), el.firstChild);
-      Object.assign(layer.style, cssBackground(parseBackground(bar && bar.background), (p) => this.loader.url(p), { repeat: bar && bar.repeat }));
-      layer.style.opacity = String(bar ? bar.alpha ?? 1 : 1);
+      Object.assign(
+        layer.style,
+        cssBackground(parseBackground(bar && bar.background), (p) => this.loader.url(p), { repeat: bar && bar.repeat }),
+      );
+      layer.style.opacity = String(bar ? (bar.alpha ?? 1) : 1);
     }
   }
 
@@ -311,7 +404,10 @@ export class Player {
     for (const box of this.book.boxes) {
       if (!box.background) continue;
       const el = h('div', { class: 'll-box' });
-      Object.assign(el.style, cssBackground(parseBackground(box.background), (p) => this.loader.url(p)));
+      Object.assign(
+        el.style,
+        cssBackground(parseBackground(box.background), (p) => this.loader.url(p)),
+      );
       el.style.opacity = String(box.alpha);
       this.boxLayer.appendChild(el);
       this.boxEls.push({ el, box });
@@ -322,8 +418,17 @@ export class Player {
     const { pw, ph } = this.stageSize();
     for (const { el, box } of this.boxEls || []) {
       const r = evalAnchors(box.anchors, pw, ph);
-      if (!r) { el.style.display = 'none'; continue; }
-      Object.assign(el.style, { display: '', left: `${r.x}px`, top: `${r.y}px`, width: `${r.width}px`, height: `${r.height}px` });
+      if (!r) {
+        el.style.display = 'none';
+        continue;
+      }
+      Object.assign(el.style, {
+        display: '',
+        left: `${r.x}px`,
+        top: `${r.y}px`,
+        width: `${r.width}px`,
+        height: `${r.height}px`,
+      });
     }
   }
 
@@ -332,8 +437,13 @@ export class Player {
     this.titleEl.textContent = this.settings.title || '';
     document.title = this.settings.title || document.title;
     const url = safeUrl(t.url);
-    if (url) { this.titleEl.href = url; this.titleEl.target = '_blank'; this.titleEl.rel = 'noopener'; }
-    else { this.titleEl.removeAttribute('href'); }
+    if (url) {
+      this.titleEl.href = url;
+      this.titleEl.target = '_blank';
+      this.titleEl.rel = 'noopener';
+    } else {
+      this.titleEl.removeAttribute('href');
+    }
     Object.assign(this.titleEl.style, {
       fontFamily: `"${String(t.font).replace(/"/g, '')}", Verdana, sans-serif`,
       fontSize: `${Math.max(6, Math.min(72, t.size || 12))}px`,
@@ -348,12 +458,18 @@ export class Player {
     this.brand = brand;
     clear(this.brandEl);
     const bg = brand ? parseBackground(brand.background) : { kind: 'none' };
-    if (!brand || bg.kind !== 'image') { this.brandEl.hidden = true; return; }
+    if (!brand || bg.kind !== 'image') {
+      this.brandEl.hidden = true;
+      return;
+    }
     this.brandEl.hidden = false;
     this.brandEl.appendChild(h('img', { src: this.loader.url(bg.path), alt: '' }));
     const url = safeUrl(brand.url);
-    if (url) { this.brandEl.href = url; this.brandEl.target = brand.target || '_blank'; this.brandEl.rel = 'noopener'; }
-    else this.brandEl.removeAttribute('href');
+    if (url) {
+      this.brandEl.href = url;
+      this.brandEl.target = brand.target || '_blank';
+      this.brandEl.rel = 'noopener';
+    } else this.brandEl.removeAttribute('href');
     this.brandEl.style.opacity = String(brand.alpha > 0 ? brand.alpha : 1);
     this.placeBrand();
   }
@@ -362,15 +478,28 @@ export class Player {
     const b = this.brand;
     if (!b || this.brandEl.hidden) return;
     const { pw, ph } = this.stageSize();
-    const r = evalAnchors(b.anchors, pw, ph, b.width, b.height) || { x: pw - b.width - 20, y: ph - b.height - 20, width: b.width, height: b.height };
-    Object.assign(this.brandEl.style, { left: `${r.x}px`, top: `${r.y}px`, width: `${b.width}px`, height: `${b.height}px` });
+    const r = evalAnchors(b.anchors, pw, ph, b.width, b.height) || {
+      x: pw - b.width - 20,
+      y: ph - b.height - 20,
+      width: b.width,
+      height: b.height,
+    };
+    Object.assign(this.brandEl.style, {
+      left: `${r.x}px`,
+      top: `${r.y}px`,
+      width: `${b.width}px`,
+      height: `${b.height}px`,
+    });
   }
 
   // ------------------------------------------------------------------ toolbar
 
   featureOn(plugin) {
     if (!plugin) return true;
-    const list = String(this.settings.plugins || '').split(',').map((p) => p.trim().toLowerCase()).filter(Boolean);
+    const list = String(this.settings.plugins || '')
+      .split(',')
+      .map((p) => p.trim().toLowerCase())
+      .filter(Boolean);
     return list.length === 0 || list.includes(plugin);
   }
 
@@ -397,14 +526,38 @@ export class Player {
       if (!this.featureOn(plugin) || !this.buttonVisible(id)) continue;
       let el;
       if (id === 'slider') {
-        el = h('input', { type: 'range', class: 'll-slider', min: '1', max: String(Math.max(1, this.pageCount)), value: '1', title: this.t(key), 'aria-label': this.t(key) });
+        el = h('input', {
+          type: 'range',
+          class: 'll-slider',
+          min: '1',
+          max: String(Math.max(1, this.pageCount)),
+          value: '1',
+          title: this.t(key),
+          'aria-label': this.t(key),
+        });
         el.addEventListener('input', () => this.goToPage(Number(el.value) - 1));
       } else if (id === 'zoomslider') {
         const s = this.settings;
-        el = h('input', { type: 'range', class: 'll-zoomslider', min: String(s.zoomminscale), max: String(s.zoommaxscale), step: '0.05', value: '1', title: this.t(key), 'aria-label': this.t(key) });
+        el = h('input', {
+          type: 'range',
+          class: 'll-zoomslider',
+          min: String(s.zoomminscale),
+          max: String(s.zoommaxscale),
+          step: '0.05',
+          value: '1',
+          title: this.t(key),
+          'aria-label': this.t(key),
+        });
         el.addEventListener('input', () => this.setZoom(Number(el.value)));
       } else if (id === 'goto_page') {
-        const input = h('input', { type: 'text', inputmode: 'numeric', class: 'll-goto', size: '4', title: this.t(key), 'aria-label': this.t(key) });
+        const input = h('input', {
+          type: 'text',
+          inputmode: 'numeric',
+          class: 'll-goto',
+          size: '4',
+          title: this.t(key),
+          'aria-label': this.t(key),
+        });
         input.addEventListener('keydown', (e) => {
           if (e.key === 'Enter') {
             const n = parseInt(input.value, 10);
@@ -415,8 +568,15 @@ export class Player {
         });
         el = input;
       } else {
-        el = h('button', { type: 'button', class: 'll-btn', 'data-id': id, title: this.t(key), 'aria-label': this.t(key) }, icon(ICONS[ic]));
-        el.addEventListener('click', (e) => { e.stopPropagation(); this.press(id); });
+        el = h(
+          'button',
+          { type: 'button', class: 'll-btn', 'data-id': id, title: this.t(key), 'aria-label': this.t(key) },
+          icon(ICONS[ic]),
+        );
+        el.addEventListener('click', (e) => {
+          e.stopPropagation();
+          this.press(id);
+        });
       }
       el.style.setProperty('--ll-btn', `${size}px`);
       this.toolbar.appendChild(el);
@@ -435,7 +595,12 @@ export class Player {
     this.miniBar.append(
       mk('mini_prev', 'previous', 'LNG_PREV_PAGE', () => this.prev()),
       mk('mini_next', 'next', 'LNG_NEXT_PAGE', () => this.next()),
-      mk('mini_expand', 'expand', 'LNG_FULLSCREEN', () => { this.miniActive = false; this.miniForced = null; this.place(); this.resize(); }),
+      mk('mini_expand', 'expand', 'LNG_FULLSCREEN', () => {
+        this.miniActive = false;
+        this.miniForced = null;
+        this.place();
+        this.resize();
+      }),
     );
   }
 
@@ -462,34 +627,57 @@ export class Player {
   press(id) {
     this.click();
     switch (id) {
-      case 'btn_first': return this.goToPage(0);
-      case 'btn_last': return this.goToPage(this.pageCount - 1);
-      case 'btn_previous': return this.prev();
-      case 'btn_next': return this.next();
-      case 'btn_play': return this.play(true);
-      case 'btn_pause': return this.play(false);
-      case 'btn_zoomin': return this.zoomStep(1);
-      case 'btn_zoomout': return this.zoomStep(-1);
-      case 'btn_fullscreen': return this.toggleFullscreen();
-      case 'btn_mute': return this.toggleMusic();
+      case 'btn_first':
+        return this.goToPage(0);
+      case 'btn_last':
+        return this.goToPage(this.pageCount - 1);
+      case 'btn_previous':
+        return this.prev();
+      case 'btn_next':
+        return this.next();
+      case 'btn_play':
+        return this.play(true);
+      case 'btn_pause':
+        return this.play(false);
+      case 'btn_zoomin':
+        return this.zoomStep(1);
+      case 'btn_zoomout':
+        return this.zoomStep(-1);
+      case 'btn_fullscreen':
+        return this.toggleFullscreen();
+      case 'btn_mute':
+        return this.toggleMusic();
       case 'btn_download': {
         const url = safeUrl(this.settings.download);
         if (url) window.open(this.loader.url(url), '_blank', 'noopener');
         return null;
       }
-      case 'btn_exit': return this.exit();
-      case 'btn_toc': return this.openPanel('toc');
-      case 'btn_thumbnails': return this.openPanel('thumbnails');
-      case 'btn_bookmarks': return this.openPanel('bookmarks');
-      case 'btn_search': return this.openPanel('search');
-      case 'btn_print': return this.openPanel('print');
-      case 'btn_share': return this.openPanel('share');
-      case 'btn_textselect': return this.openPanel('select');
-      case 'btn_draw': return this.openPanel('draw');
-      case 'btn_about': return this.openPanel('about');
-      case 'btn_bookcase': return this.openPanel('bookcase');
-      case 'btn_lang': return this.openPanel('lang');
-      default: return null;
+      case 'btn_exit':
+        return this.exit();
+      case 'btn_toc':
+        return this.openPanel('toc');
+      case 'btn_thumbnails':
+        return this.openPanel('thumbnails');
+      case 'btn_bookmarks':
+        return this.openPanel('bookmarks');
+      case 'btn_search':
+        return this.openPanel('search');
+      case 'btn_print':
+        return this.openPanel('print');
+      case 'btn_share':
+        return this.openPanel('share');
+      case 'btn_textselect':
+        return this.openPanel('select');
+      case 'btn_draw':
+        return this.openPanel('draw');
+      case 'btn_about':
+        return this.openPanel('about');
+      case 'btn_bookcase':
+        return this.openPanel('bookcase');
+      case 'btn_lang':
+        return this.openPanel('lang');
+      default:
+        return null;
     }
   }
 
@@ -509,7 +697,14 @@ export class Player {
       }
     }
     if (leaves.length === 0) {
-      const blank = { index: 0, picture: null, elements: [], bgcolor: this.settings.bgcolor, stiff: false, landscape: false };
+      const blank = {
+        index: 0,
+        picture: null,
+        elements: [],
+        bgcolor: this.settings.bgcolor,
+        stiff: false,
+        landscape: false,
+      };
       leaves.push({ index: 0, page: blank, half: null, blank: true });
       this.pageToLeaf = [0];
     }
@@ -544,7 +739,9 @@ export class Player {
       loadLeaf: (leaf, el) => this.loadLeaf(leaf, el),
       unloadLeaf: (leaf, el) => this.unloadLeaf(leaf, el),
       onTurn: (visible) => this.turned(visible),
-      onTurning: (state) => { if (state === 'flipping' && this.settings.pagesounds) this.flipSound(); },
+      onTurning: (state) => {
+        if (state === 'flipping' && this.settings.pagesounds) this.flipSound();
+      },
     });
   }
 
@@ -620,7 +817,10 @@ export class Player {
   pageReady(el) {
     el.dataset.ready = '1';
     // A page ready while the book view is still being made is counted once it exists.
-    if (!this.view) { setTimeout(() => this.pageReady(el), 0); return; }
+    if (!this.view) {
+      setTimeout(() => this.pageReady(el), 0);
+      return;
+    }
     if (!this.firstShownAt && this.view) {
       const visible = this.view.visibleLeaves();
       const allReady = visible.every((i) => this.view.leafEls[i].content.dataset.ready === '1');
@@ -639,9 +839,14 @@ export class Player {
   }
 
   showMissing(el, page) {
-    clear(el).appendChild(h('div', { class: 'll-missing' },
-      h('span', { class: 'll-missing-no', text: String((page.index ?? 0) + 1) }),
-      h('span', { text: this.t('LNG_PAGE_MISSING') })));
+    clear(el).appendChild(
+      h(
+        'div',
+        { class: 'll-missing' },
+        h('span', { class: 'll-missing-no', text: String((page.index ?? 0) + 1) }),
+        h('span', { text: this.t('LNG_PAGE_MISSING') }),
+      ),
+    );
   }
 
   // Page elements beyond the page picture: texts, pictures and link areas,
@@ -653,15 +858,23 @@ export class Player {
     for (const e of page.elements) {
       const box = h('div', { class: 'll-el ll-el-' + e.kind });
       Object.assign(box.style, {
-        left: `${e.left}px`, top: `${e.top}px`, width: `${e.width}px`, height: `${e.height}px`,
-        opacity: String(e.alpha), transform: e.rotation ? `rotate(${e.rotation}deg)` : '',
+        left: `${e.left}px`,
+        top: `${e.top}px`,
+        width: `${e.width}px`,
+        height: `${e.height}px`,
+        opacity: String(e.alpha),
+        transform: e.rotation ? `rotate(${e.rotation}deg)` : '',
       });
       if (e.kind === 'txt' || e.kind === 'dytxt' || e.kind === 'butxt') {
         box.textContent = e.content;
         Object.assign(box.style, {
-          color: parseColor(e.color, '#000'), fontFamily: `"${e.font.replace(/"/g, '')}", sans-serif`,
-          fontSize: `${e.size}px`, fontWeight: e.bold ? 'bold' : '', fontStyle: e.italic ? 'italic' : '',
-          textDecoration: e.underline ? 'underline' : '', textAlign: e.align,
+          color: parseColor(e.color, '#000'),
+          fontFamily: `"${e.font.replace(/"/g, '')}", sans-serif`,
+          fontSize: `${e.size}px`,
+          fontWeight: e.bold ? 'bold' : '',
+          fontStyle: e.italic ? 'italic' : '',
+          textDecoration: e.underline ? 'underline' : '',
+          textAlign: e.align,
         });
       } else if ((e.kind === 'img' || e.kind === 'gif') && e.sources.length) {
         const src = e.sources.find((x) => !/\.swf$/i.test(x.path));
@@ -686,7 +899,10 @@ export class Player {
     };
     fit();
     if (!el._llObserver && typeof ResizeObserver !== 'undefined') {
-      el._llObserver = new ResizeObserver(() => { const l = el.querySelector('.ll-elements'); if (l) l._fit(); });
+      el._llObserver = new ResizeObserver(() => {
+        const l = el.querySelector('.ll-elements');
+        if (l) l._fit();
+      });
       el._llObserver.observe(el);
     }
     layer._fit = fit;
@@ -700,7 +916,10 @@ export class Player {
     const { lo, hi } = this.turnRange();
     const i = Math.max(lo, Math.min(hi, this.pageCount - 1, Math.round(index)));
     const s = this.settings;
-    if (s.password && !this.unlocked && s.pwstart > 0 && i + 1 >= s.pwstart) { this.askPassword(i); return; }
+    if (s.password && !this.unlocked && s.pwstart > 0 && i + 1 >= s.pwstart) {
+      this.askPassword(i);
+      return;
+    }
     this.view.turnTo(this.pageToLeaf[i] ?? i, animate);
   }
 
@@ -712,15 +931,22 @@ export class Player {
   next() {
     if (!this.view) return;
     const after = Math.max(...this.visiblePages()) + 1;
-    if (after < this.pageCount && this.locked(after)) { this.askPassword(after); return; }
+    if (after < this.pageCount && this.locked(after)) {
+      this.askPassword(after);
+      return;
+    }
     this.view.next();
   }
-  prev() { if (this.view) this.view.prev(); }
+  prev() {
+    if (this.view) this.view.prev();
+  }
 
   bindKeys() {
     if (!this.featureOn('keyboardnavigation')) return;
     this.stage.addEventListener('keydown', (e) => this.key(e));
-    document.addEventListener('keydown', (e) => { if (e.target === document.body) this.key(e); });
+    document.addEventListener('keydown', (e) => {
+      if (e.target === document.body) this.key(e);
+    });
   }
 
   key(e) {
@@ -738,15 +964,23 @@ export class Player {
       Escape: () => this.closeOverlays(),
     };
     const fn = map[e.key];
-    if (fn) { e.preventDefault(); fn(); }
+    if (fn) {
+      e.preventDefault();
+      fn();
+    }
   }
 
   // ------------------------------------------------------------------ zoom
 
   zoomSteps() {
     const s = this.settings;
-    const list = String(s.zoomsnap || BOOK_DEFAULTS.zoomsnap).split(',').map(Number).filter((n) => Number.isFinite(n) && n > 0);
-    const steps = [...new Set([1, ...list])].filter((n) => n >= s.zoomminscale - 1e-9 && n <= Math.max(s.zoommaxscale, 1) + 1e-9);
+    const list = String(s.zoomsnap || BOOK_DEFAULTS.zoomsnap)
+      .split(',')
+      .map(Number)
+      .filter((n) => Number.isFinite(n) && n > 0);
+    const steps = [...new Set([1, ...list])].filter(
+      (n) => n >= s.zoomminscale - 1e-9 && n <= Math.max(s.zoommaxscale, 1) + 1e-9,
+    );
     return steps.sort((a, b) => a - b);
   }
 
@@ -768,7 +1002,10 @@ export class Player {
   }
 
   closeZoom() {
-    if (this.zoomLayer) { this.zoomLayer.remove(); this.zoomLayer = null; }
+    if (this.zoomLayer) {
+      this.zoomLayer.remove();
+      this.zoomLayer = null;
+    }
     this.zoom = 1;
     this.stage.dataset.zoom = '1';
     this.updateButtons();
@@ -780,7 +1017,11 @@ export class Player {
     if (!this.zoomLayer) {
       this.zoomLayer = h('div', { class: 'll-zoom' });
       this.zoomLayer.addEventListener('dblclick', () => this.closeZoom());
-      const close = h('button', { type: 'button', class: 'll-btn ll-zoom-close', title: this.t('LNG_CLOSE') }, icon(ICONS.close));
+      const close = h(
+        'button',
+        { type: 'button', class: 'll-btn ll-zoom-close', title: this.t('LNG_CLOSE') },
+        icon(ICONS.close),
+      );
       close.addEventListener('click', () => this.closeZoom());
       this.zoomInner = h('div', { class: 'll-zoom-inner' });
       this.zoomLayer.append(this.zoomInner, close);
@@ -811,7 +1052,10 @@ export class Player {
   // ------------------------------------------------------------------ slideshow, sounds
 
   play(on) {
-    if (this.slideshow) { clearInterval(this.slideshow); this.slideshow = null; }
+    if (this.slideshow) {
+      clearInterval(this.slideshow);
+      this.slideshow = null;
+    }
     if (on) {
       const delay = Math.max(0.5, Number(this.settings.slidedelay) || 3) * 1000;
       this.slideshow = setInterval(() => {
@@ -836,7 +1080,9 @@ export class Player {
       if (!this.flipAudio) this.flipAudio = new Audio(this.soundUrl('pageflip.wav'));
       this.flipAudio.currentTime = 0;
       this.flipAudio.play().catch(() => {});
-    } catch { /* no audio */ }
+    } catch {
+      /* no audio */
+    }
   }
 
   click() {
@@ -846,14 +1092,22 @@ export class Player {
       this.clickAudio.currentTime = 0;
       this.clickAudio.volume = 0.5;
       this.clickAudio.play().catch(() => {});
-    } catch { /* no audio */ }
+    } catch {
+      /* no audio */
+    }
   }
 
   async setupMusic(pathOverride) {
-    if (this.music) { this.music.audio.pause(); this.music = null; }
+    if (this.music) {
+      this.music.audio.pause();
+      this.music = null;
+    }
     const ch = this.book.chapters[0];
     const p = pathOverride !== undefined ? pathOverride : ch && ch.bgsound;
-    if (!p) { this.buildToolbar(); return; }
+    if (!p) {
+      this.buildToolbar();
+      return;
+    }
     if (ch) ch.bgsound = p;
     const t = await this.loader.text(p);
     const list = t && parsePlaylist(t);
@@ -920,8 +1174,12 @@ export class Player {
   // book.xml's check value must match its page size.
   checkBook() {
     const s = this.settings;
-    if (this.bookMissing) { this.showNotice(this.t('LNG_BOOK_MISSING')); return; }
-    if (this.pageCount > 0 && s.abc !== bookCheckValue(s.pagewidth, s.pageheight)) this.showNotice(this.t('LNG_UNVERIFIED'));
+    if (this.bookMissing) {
+      this.showNotice(this.t('LNG_BOOK_MISSING'));
+      return;
+    }
+    if (this.pageCount > 0 && s.abc !== bookCheckValue(s.pagewidth, s.pageheight))
+      this.showNotice(this.t('LNG_UNVERIFIED'));
   }
 
   showNotice(text) {
@@ -932,9 +1190,19 @@ export class Player {
   askPassword(targetPage) {
     if (this.unlocked || this.passwordBox) return;
     const box = h('form', { class: 'll-dialog ll-password' });
-    const input = h('input', { type: 'password', class: 'll-password-input', autocomplete: 'off', 'aria-label': this.t('LNG_PASSWORD_TITLE') });
+    const input = h('input', {
+      type: 'password',
+      class: 'll-password-input',
+      autocomplete: 'off',
+      'aria-label': this.t('LNG_PASSWORD_TITLE'),
+    });
     const msg = h('div', { class: 'll-password-msg' });
-    box.append(h('p', { text: this.t('LNG_PASSWORD_TITLE') }), input, h('button', { type: 'submit', class: 'll-textbtn', text: this.t('LNG_PASSWORD_BUTTON') }), msg);
+    box.append(
+      h('p', { text: this.t('LNG_PASSWORD_TITLE') }),
+      input,
+      h('button', { type: 'submit', class: 'll-textbtn', text: this.t('LNG_PASSWORD_BUTTON') }),
+      msg,
+    );
     const shade = h('div', { class: 'll-shade ll-password-shade' }, box);
     box.addEventListener('submit', async (e) => {
       e.preventDefault();
@@ -966,15 +1234,28 @@ export class Player {
         const key = 'leafline-hint:' + location.pathname;
         if (sessionStorage.getItem(key)) return;
         sessionStorage.setItem(key, '1');
-      } catch { /* storage off */ }
+      } catch {
+        /* storage off */
+      }
     }
     const hint = h('div', { class: 'll-corner-hint' });
     this.magazine.appendChild(hint);
     setTimeout(() => hint.remove(), 2600);
   }
 
-  on(fn) { this.listeners.add(fn); return () => this.listeners.delete(fn); }
-  notify(what, data) { for (const fn of this.listeners) { try { fn(what, data); } catch { /* listener */ } } }
+  on(fn) {
+    this.listeners.add(fn);
+    return () => this.listeners.delete(fn);
+  }
+  notify(what, data) {
+    for (const fn of this.listeners) {
+      try {
+        fn(what, data);
+      } catch {
+        /* listener */
+      }
+    }
+  }
 
   // Re-reads what depends on the interface language.
   async setLanguage(code) {
@@ -990,6 +1271,11 @@ export class Player {
     this.notify('language', code);
   }
 
-  parseXmlText(t) { const d = parseXml(t); return d ? root(d) : null; }
-  parseBrandXml(t) { return parseBrand(this.parseXmlText(t)); }
+  parseXmlText(t) {
+    const d = parseXml(t);
+    return d ? root(d) : null;
+  }
+  parseBrandXml(t) {
+    return parseBrand(this.parseXmlText(t));
+  }
 }

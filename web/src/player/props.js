@@ -1,3 +1,4 @@
+// @ts-check
 // Live design settings sent by the desktop program ("as_bookprop", name and
 // value), applied to the running player without reloading the book.
 import { parseButtonConfig } from './book.js';
@@ -5,7 +6,9 @@ import { attr, boolAttr, numAttr } from '../core/xml.js';
 
 const SEP = '###';
 
-function argText(a) { return a ? (a.type === 'boolean' ? String(a.value) : a.text) : ''; }
+function argText(a) {
+  return a ? (a.type === 'boolean' ? String(a.value) : a.text) : '';
+}
 function argBool(a) {
   if (!a) return false;
   if (a.type === 'boolean') return a.value;
@@ -58,7 +61,11 @@ export function applyBookProp(player, name, args) {
       break;
     case 'backgroundfilltype': {
       const t = FILL_TYPES[argText(v).trim().toLowerCase()] || 'stretch';
-      L.magazineBg = { ...(L.magazineBg || {}), repeat: t === 'tile', anchors: t === 'center' ? '(pw-w)/2,(ph-h)/2' : '0,0,pw,ph' };
+      L.magazineBg = {
+        ...(L.magazineBg || {}),
+        repeat: t === 'tile',
+        anchors: t === 'center' ? '(pw-w)/2,(ph-h)/2' : '0,0,pw,ph',
+      };
       player.applyBackground();
       player.place();
       break;
@@ -97,23 +104,71 @@ export function applyBookProp(player, name, args) {
       s.startpage = argNum(v, 1);
       player.goToPage(Math.max(0, s.startpage - 1), false);
       break;
-    case 'centercovers': s.centercovers = argBool(v); player.view && player.view.decorate(); break;
-    case 'cornerhint': s.cornerhint = argBool(v); if (s.cornerhint) player.cornerHint(); break;
-    case 'dragarea': s.dragarea = argText(v); break;
-    case 'spinecurvature': s.spinecurvature = argNum(v, s.spinecurvature); player.view && player.view.decorate(); break;
-    case 'spinecolor': s.spinecolor = argNum(v, s.spinecolor); player.view && player.view.decorate(); break;
-    case 'pagethickness': s.pagethickness = argNum(v, s.pagethickness); player.view && player.view.decorate(); break;
-    case 'dragspeed': s.dragspeed = argNum(v, s.dragspeed); rebuild(player); break;
-    case 'foldfx': s.foldfx = argNum(v, s.foldfx); s.shadows = Math.max(0.05, s.foldfx / 2); rebuild(player); break;
-    case 'bgsound': player.setupMusic(argText(v)); break;
-    case 'pagesounds': s.pagesounds = argBool(v); break;
-    case 'zoomsnap': s.zoomsnap = argText(v); break;
-    case 'slidedelay': s.slidedelay = argNum(v, s.slidedelay); if (player.slideshow) player.play(true); break;
-    case 'sliderepeat': s.sliderepeat = argBool(v); break;
-    case 'slidestart': s.slidestart = argBool(v); player.play(s.slidestart); break;
-    case 'reflection': s.reflection = argBool(v); s.reflectionfade = s.reflection; player.view && player.view.decorate(); break;
-    case 'reflectionalpha': s.reflectionalpha = argNum(v, s.reflectionalpha); player.view && player.view.decorate(); break;
-    case 'reflectionoffset': s.reflectionoffset = argNum(v, s.reflectionoffset); player.view && player.view.decorate(); break;
+    case 'centercovers':
+      s.centercovers = argBool(v);
+      player.view && player.view.decorate();
+      break;
+    case 'cornerhint':
+      s.cornerhint = argBool(v);
+      if (s.cornerhint) player.cornerHint();
+      break;
+    case 'dragarea':
+      s.dragarea = argText(v);
+      break;
+    case 'spinecurvature':
+      s.spinecurvature = argNum(v, s.spinecurvature);
+      player.view && player.view.decorate();
+      break;
+    case 'spinecolor':
+      s.spinecolor = argNum(v, s.spinecolor);
+      player.view && player.view.decorate();
+      break;
+    case 'pagethickness':
+      s.pagethickness = argNum(v, s.pagethickness);
+      player.view && player.view.decorate();
+      break;
+    case 'dragspeed':
+      s.dragspeed = argNum(v, s.dragspeed);
+      rebuild(player);
+      break;
+    case 'foldfx':
+      s.foldfx = argNum(v, s.foldfx);
+      s.shadows = Math.max(0.05, s.foldfx / 2);
+      rebuild(player);
+      break;
+    case 'bgsound':
+      player.setupMusic(argText(v));
+      break;
+    case 'pagesounds':
+      s.pagesounds = argBool(v);
+      break;
+    case 'zoomsnap':
+      s.zoomsnap = argText(v);
+      break;
+    case 'slidedelay':
+      s.slidedelay = argNum(v, s.slidedelay);
+      if (player.slideshow) player.play(true);
+      break;
+    case 'sliderepeat':
+      s.sliderepeat = argBool(v);
+      break;
+    case 'slidestart':
+      s.slidestart = argBool(v);
+      player.play(s.slidestart);
+      break;
+    case 'reflection':
+      s.reflection = argBool(v);
+      s.reflectionfade = s.reflection;
+      player.view && player.view.decorate();
+      break;
+    case 'reflectionalpha':
+      s.reflectionalpha = argNum(v, s.reflectionalpha);
+      player.view && player.view.decorate();
+      break;
+    case 'reflectionoffset':
+      s.reflectionoffset = argNum(v, s.reflectionoffset);
+      player.view && player.view.decorate();
+      break;
     case 'refreshLang':
       player.langs.cache.clear();
       return player.setLanguage(player.langs.current);
@@ -145,11 +200,13 @@ export function applyBookProp(player, name, args) {
     case 'updateBookmark': {
       const [page, title, color, index] = argText(v).split(SEP);
       const b = player.book.bookmarks[Number(index)];
-      if (b) Object.assign(b, { page: Math.max(0, (Number(page) || 1) - 1), title: title || '', color: Number(color) || 0 });
+      if (b)
+        Object.assign(b, { page: Math.max(0, (Number(page) || 1) - 1), title: title || '', color: Number(color) || 0 });
       player.notify('bookmarks');
       break;
     }
-    case 'refreshTOC': return player.loadContents();
+    case 'refreshTOC':
+      return player.loadContents();
     case 'refreshpagebg': {
       const n = argNum(v, NaN);
       if (Number.isFinite(n)) {
@@ -159,15 +216,36 @@ export function applyBookProp(player, name, args) {
       }
       break;
     }
-    case 'bookcase': player.notify('bookcase'); break;
-    case 'logo': player.applyBrand(player.parseBrandXml(argText(v))); break;
-    case 'edgeperspective': s.edgeperspective = argNum(v, s.edgeperspective); player.view && player.view.decorate(); break;
-    case 'edgecolor': s.edgecolor = argNum(v, s.edgecolor); player.view && player.view.decorate(); break;
-    case 'about': player.notify('about'); break;
-    case 'download': s.download = argText(v); player.buildToolbar(); break;
-    case 'bggradient': s.bggradient = argBool(v); player.view && player.view.decorate(); break;
-    case 'gotopage': player.goToPage(argNum(v, 0), false); break;
-    default: return undefined;
+    case 'bookcase':
+      player.notify('bookcase');
+      break;
+    case 'logo':
+      player.applyBrand(player.parseBrandXml(argText(v)));
+      break;
+    case 'edgeperspective':
+      s.edgeperspective = argNum(v, s.edgeperspective);
+      player.view && player.view.decorate();
+      break;
+    case 'edgecolor':
+      s.edgecolor = argNum(v, s.edgecolor);
+      player.view && player.view.decorate();
+      break;
+    case 'about':
+      player.notify('about');
+      break;
+    case 'download':
+      s.download = argText(v);
+      player.buildToolbar();
+      break;
+    case 'bggradient':
+      s.bggradient = argBool(v);
+      player.view && player.view.decorate();
+      break;
+    case 'gotopage':
+      player.goToPage(argNum(v, 0), false);
+      break;
+    default:
+      return undefined;
   }
   return undefined;
 }
@@ -176,20 +254,37 @@ export function applyBookProp(player, name, args) {
 export function readBookProp(player, name) {
   const s = player.settings;
   switch (String(name)) {
-    case 'booktitle': return player.titleEl.textContent;
-    case 'title': return JSON.stringify({ font: player.titleEl.style.fontFamily, size: player.titleEl.style.fontSize, color: player.titleEl.style.color });
-    case 'hardcover': return String(!!player.hardCover);
-    case 'hardpage': return String(!!player.hardPage);
-    case 'background': return player.bgLayer.style.backgroundImage !== 'none' && player.bgLayer.style.backgroundImage
-      ? player.bgLayer.style.backgroundImage : player.bgLayer.style.backgroundColor;
-    case 'buttons': return [...player.buttons.keys()].join(',');
-    case 'page': return String(player.currentPage());
-    case 'pages': return player.visiblePages().join(',');
-    case 'lang': return player.langs.current;
-    case 'minimode': return String(player.isMini());
-    case 'logo': return player.brandEl.hidden ? '' : (player.brandEl.querySelector('img') || {}).src || '';
-    case 'bookmarks': return JSON.stringify(player.book.bookmarks);
-    default: return s[name] === undefined ? '' : String(s[name]);
+    case 'booktitle':
+      return player.titleEl.textContent;
+    case 'title':
+      return JSON.stringify({
+        font: player.titleEl.style.fontFamily,
+        size: player.titleEl.style.fontSize,
+        color: player.titleEl.style.color,
+      });
+    case 'hardcover':
+      return String(!!player.hardCover);
+    case 'hardpage':
+      return String(!!player.hardPage);
+    case 'background':
+      return player.bgLayer.style.backgroundImage !== 'none' && player.bgLayer.style.backgroundImage
+        ? player.bgLayer.style.backgroundImage
+        : player.bgLayer.style.backgroundColor;
+    case 'buttons':
+      return [...player.buttons.keys()].join(',');
+    case 'page':
+      return String(player.currentPage());
+    case 'pages':
+      return player.visiblePages().join(',');
+    case 'lang':
+      return player.langs.current;
+    case 'minimode':
+      return String(player.isMini());
+    case 'logo':
+      return player.brandEl.hidden ? '' : (player.brandEl.querySelector('img') || {}).src || '';
+    case 'bookmarks':
+      return JSON.stringify(player.book.bookmarks);
+    default:
+      return s[name] === undefined ? '' : String(s[name]);
   }
 }
-

@@ -1,3 +1,4 @@
+// @ts-check
 // Structural styles of the player; the look (colours, fonts) can be changed by
 // files/gui/player.css of the book.
 export const PLAYER_CSS = `

@@ -1,3 +1,4 @@
+// @ts-check
 // Reader-interface texts. The book's language files (files/langs/<code>/*.xml,
 // children with a "name" attribute) override these built-in English texts.
 export const DEFAULT_TEXTS = {

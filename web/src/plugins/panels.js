@@ -1,3 +1,4 @@
+// @ts-check
 // Player plug-ins (files/plugins/panels.js): the panels and windows opened from
 // the toolbar — contents, thumbnails, bookmarks, search, print, share, text
 // selection, drawing, about, bookcase and the language switch. Loaded after the
@@ -16,9 +17,16 @@ function closeSide(player) {
 }
 
 function side(player, name, titleKey, body) {
-  if (player.sideOpen === name) { closeSide(player); return null; }
+  if (player.sideOpen === name) {
+    closeSide(player);
+    return null;
+  }
   clear(player.sidePanel);
-  const close = h('button', { type: 'button', class: 'll-btn', title: player.t('LNG_CLOSE'), 'aria-label': player.t('LNG_CLOSE') }, icon(ICONS.close));
+  const close = h(
+    'button',
+    { type: 'button', class: 'll-btn', title: player.t('LNG_CLOSE'), 'aria-label': player.t('LNG_CLOSE') },
+    icon(ICONS.close),
+  );
   close.addEventListener('click', () => closeSide(player));
   player.sidePanel.append(h('div', { class: 'll-side-head' }, h('span', { text: player.t(titleKey) }), close), body);
   player.sidePanel.hidden = false;
@@ -32,9 +40,17 @@ function side(player, name, titleKey, body) {
 function dialog(player, name, title, ...content) {
   closeDialogs(player);
   const close = h('button', { type: 'button', class: 'll-textbtn', text: player.t('LNG_CLOSE') });
-  const box = h('div', { class: 'll-dialog', role: 'dialog', 'data-dialog': name }, h('h2', { text: title }), ...content, h('div', { style: { marginTop: '12px', textAlign: 'right' } }, close));
+  const box = h(
+    'div',
+    { class: 'll-dialog', role: 'dialog', 'data-dialog': name },
+    h('h2', { text: title }),
+    ...content,
+    h('div', { style: { marginTop: '12px', textAlign: 'right' } }, close),
+  );
   const shade = h('div', { class: 'll-shade ll-dialog-shade' }, box);
-  shade.addEventListener('click', (e) => { if (e.target === shade) shade.remove(); });
+  shade.addEventListener('click', (e) => {
+    if (e.target === shade) shade.remove();
+  });
   close.addEventListener('click', () => shade.remove());
   player.overlay.appendChild(shade);
   return box;
@@ -45,9 +61,12 @@ function closeDialogs(player) {
 }
 
 function entry(label, pageNo, onClick, extraClass = '') {
-  const b = h('button', { type: 'button', class: 'll-entry ' + extraClass },
+  const b = h(
+    'button',
+    { type: 'button', class: 'll-entry ' + extraClass },
     h('span', { class: 'll-entry-title', text: label }),
-    pageNo ? h('span', { class: 'll-entry-page', text: String(pageNo) }) : null);
+    pageNo ? h('span', { class: 'll-entry-page', text: String(pageNo) }) : null,
+  );
   b.addEventListener('click', onClick);
   return b;
 }
@@ -56,10 +75,22 @@ function entry(label, pageNo, onClick, extraClass = '') {
 async function toc(player) {
   const body = side(player, 'toc', 'LNG_TOC', h('div', { class: 'll-side-body ll-toc' }));
   if (!body) return;
-  const contents = player.contents || await player.loadContents();
-  const walk = (list) => h('ul', { class: 'll-list' }, list.map((c) => h('li', {},
-    entry(c.title, c.page > 0 ? c.page : '', () => { if (c.page > 0) player.goToPage(c.page - 1); }),
-    c.children.length ? walk(c.children) : null)));
+  const contents = player.contents || (await player.loadContents());
+  const walk = (list) =>
+    h(
+      'ul',
+      { class: 'll-list' },
+      list.map((c) =>
+        h(
+          'li',
+          {},
+          entry(c.title, c.page > 0 ? c.page : '', () => {
+            if (c.page > 0) player.goToPage(c.page - 1);
+          }),
+          c.children.length ? walk(c.children) : null,
+        ),
+      ),
+    );
   body.appendChild(walk(contents));
 }
 
@@ -69,17 +100,25 @@ async function thumbnails(player) {
   const grid = h('div', { class: 'll-thumbs' });
   body.appendChild(grid);
   const ratio = (player.settings.pagewidth || 3) / (player.settings.pageheight || 4);
-  const observer = new IntersectionObserver((items) => {
-    for (const it of items) {
-      if (!it.isIntersecting) continue;
-      observer.unobserve(it.target);
-      drawThumb(player, it.target);
-    }
-  }, { root: body, rootMargin: '200px' });
+  const observer = new IntersectionObserver(
+    (items) => {
+      for (const it of items) {
+        if (!it.isIntersecting) continue;
+        observer.unobserve(it.target);
+        drawThumb(player, it.target);
+      }
+    },
+    { root: body, rootMargin: '200px' },
+  );
   for (const page of player.book.pages) {
     const pic = h('div', { class: 'll-thumb-pic', style: { '--ll-ratio': String(ratio) } });
     pic.dataset.index = String(page.index);
-    const b = h('button', { type: 'button', class: 'll-thumb', title: String(page.index + 1) }, pic, h('span', { text: String(page.index + 1) }));
+    const b = h(
+      'button',
+      { type: 'button', class: 'll-thumb', title: String(page.index + 1) },
+      pic,
+      h('span', { text: String(page.index + 1) }),
+    );
     b.addEventListener('click', () => player.goToPage(page.index));
     grid.appendChild(b);
     observer.observe(pic);
@@ -92,10 +131,17 @@ async function drawThumb(player, el) {
   const src = pickSource(page, player.langs.current);
   if (!src) return;
   const pic = await player.pictures.get(src);
-  if (!pic) { el.textContent = '?'; return; }
+  if (!pic) {
+    el.textContent = '?';
+    return;
+  }
   const img = new Image();
   img.src = pic.url;
-  try { await img.decode(); } catch { return; }
+  try {
+    await img.decode();
+  } catch {
+    return;
+  }
   const c = document.createElement('canvas');
   const w = 120;
   c.width = w;
@@ -126,7 +172,10 @@ function bookmarks(player) {
       const li = h('li', {}, e);
       if (b.own) {
         const rm = h('button', { type: 'button', class: 'll-textbtn', text: player.t('LNG_REMOVE_BOOKMARK') });
-        rm.addEventListener('click', () => { player.book.bookmarks.splice(i, 1); render(); });
+        rm.addEventListener('click', () => {
+          player.book.bookmarks.splice(i, 1);
+          render();
+        });
         li.appendChild(rm);
       }
       list.appendChild(li);
@@ -140,14 +189,30 @@ function snippet(text, word) {
   const i = text.toLowerCase().indexOf(word.toLowerCase());
   const start = Math.max(0, i - 30);
   const end = Math.min(text.length, i + word.length + 30);
-  return h('span', { class: 'll-hit' }, (start > 0 ? '…' : '') + text.slice(start, i), h('mark', { text: text.slice(i, i + word.length) }), text.slice(i + word.length, end) + (end < text.length ? '…' : ''));
+  return h(
+    'span',
+    { class: 'll-hit' },
+    (start > 0 ? '…' : '') + text.slice(start, i),
+    h('mark', { text: text.slice(i, i + word.length) }),
+    text.slice(i + word.length, end) + (end < text.length ? '…' : ''),
+  );
 }
 
 async function search(player, initial = '') {
   const body = side(player, 'search', 'LNG_SEARCH', h('div', { class: 'll-side-body' }));
   if (!body) return;
-  const input = h('input', { type: 'search', class: 'll-search-input', 'aria-label': player.t('LNG_SEARCH'), value: initial });
-  const form = h('form', { class: 'll-search-form' }, input, h('button', { type: 'submit', class: 'll-textbtn', text: player.t('LNG_SEARCH_BUTTON') }));
+  const input = h('input', {
+    type: 'search',
+    class: 'll-search-input',
+    'aria-label': player.t('LNG_SEARCH'),
+    value: initial,
+  });
+  const form = h(
+    'form',
+    { class: 'll-search-form' },
+    input,
+    h('button', { type: 'submit', class: 'll-textbtn', text: player.t('LNG_SEARCH_BUTTON') }),
+  );
   const results = h('ul', { class: 'll-list ll-search-results' });
   body.append(form, results);
   input.addEventListener('keydown', (e) => e.stopPropagation());
@@ -157,8 +222,11 @@ async function search(player, initial = '') {
     if (!word) return;
     const texts = await player.loadSearchTexts();
     const hits = [];
-    texts.forEach((t, i) => { if (t && t.toLowerCase().includes(word.toLowerCase())) hits.push(i); });
-    if (hits.length === 0) results.appendChild(h('li', { class: 'll-noresult', text: player.t('LNG_SEARCH_NO_RESULT') }));
+    texts.forEach((t, i) => {
+      if (t && t.toLowerCase().includes(word.toLowerCase())) hits.push(i);
+    });
+    if (hits.length === 0)
+      results.appendChild(h('li', { class: 'll-noresult', text: player.t('LNG_SEARCH_NO_RESULT') }));
     for (const i of hits) {
       const e = entry('', i + 1, () => player.goToPage(i));
       e.querySelector('.ll-entry-title').appendChild(snippet(texts[i], word));
@@ -166,7 +234,10 @@ async function search(player, initial = '') {
     }
     if (hits.length) player.goToPage(hits[0]);
   };
-  form.addEventListener('submit', (e) => { e.preventDefault(); run(); });
+  form.addEventListener('submit', (e) => {
+    e.preventDefault();
+    run();
+  });
   setTimeout(() => input.focus(), 0);
   if (initial) run();
 }
@@ -178,7 +249,9 @@ async function select(player) {
   body.appendChild(h('p', { text: player.t('LNG_SELECT_HINT') }));
   for (const p of player.visiblePages()) {
     body.appendChild(h('h4', { text: player.t('LNG_SEARCH_PAGE', p + 1) }));
-    body.appendChild(h('pre', { class: 'll-select-text', style: { whiteSpace: 'pre-wrap', font: 'inherit' }, text: texts[p] || '' }));
+    body.appendChild(
+      h('pre', { class: 'll-select-text', style: { whiteSpace: 'pre-wrap', font: 'inherit' }, text: texts[p] || '' }),
+    );
   }
 }
 
@@ -187,13 +260,19 @@ async function print(player) {
     closeDialogs(player);
     const area = h('div', { class: 'll-print-area' });
     for (const p of pages) {
-      const src = pickSource(player.book.pages[p], player.langs.current, true) || pickSource(player.book.pages[p], player.langs.current);
+      const src =
+        pickSource(player.book.pages[p], player.langs.current, true) ||
+        pickSource(player.book.pages[p], player.langs.current);
       const pic = await player.pictures.get(src);
       if (pic) area.appendChild(h('img', { src: pic.url, alt: '' }));
     }
     document.body.appendChild(area);
     document.body.classList.add('ll-printing');
-    const done = () => { document.body.classList.remove('ll-printing'); area.remove(); window.removeEventListener('afterprint', done); };
+    const done = () => {
+      document.body.classList.remove('ll-printing');
+      area.remove();
+      window.removeEventListener('afterprint', done);
+    };
     window.addEventListener('afterprint', done);
     window.print();
     setTimeout(done, 1000);
@@ -207,19 +286,42 @@ async function print(player) {
 
 function share(player) {
   const url = location.href.replace(/#.*$/, '') + '#page=' + (player.currentPage() + 1);
-  const field = h('input', { type: 'text', readonly: true, value: url, class: 'll-share-url', style: { width: '100%' } });
+  const field = h('input', {
+    type: 'text',
+    readonly: true,
+    value: url,
+    class: 'll-share-url',
+    style: { width: '100%' },
+  });
   const copy = h('button', { type: 'button', class: 'll-textbtn', text: player.t('LNG_SHARE_COPY') });
   copy.addEventListener('click', async () => {
     field.select();
-    try { await navigator.clipboard.writeText(url); } catch { document.execCommand && document.execCommand('copy'); }
+    try {
+      await navigator.clipboard.writeText(url);
+    } catch {
+      document.execCommand && document.execCommand('copy');
+    }
   });
-  const mail = h('a', { class: 'll-textbtn', href: 'mailto:?subject=' + encodeURIComponent(player.settings.title || '') + '&body=' + encodeURIComponent(url), text: player.t('LNG_SHARE_MAIL') });
-  dialog(player, 'share', player.t('LNG_SHARE'), field, h('div', { style: { display: 'flex', gap: '8px', marginTop: '8px' } }, copy, mail));
+  const mail = h('a', {
+    class: 'll-textbtn',
+    href: 'mailto:?subject=' + encodeURIComponent(player.settings.title || '') + '&body=' + encodeURIComponent(url),
+    text: player.t('LNG_SHARE_MAIL'),
+  });
+  dialog(
+    player,
+    'share',
+    player.t('LNG_SHARE'),
+    field,
+    h('div', { style: { display: 'flex', gap: '8px', marginTop: '8px' } }, copy, mail),
+  );
 }
 
 function draw(player) {
   const old = player.magazine.querySelector('.ll-draw');
-  if (old) { old.remove(); return; }
+  if (old) {
+    old.remove();
+    return;
+  }
   const canvas = h('canvas', { class: 'll-draw' });
   const wrap = player.magazine;
   canvas.width = wrap.clientWidth;
@@ -229,16 +331,33 @@ function draw(player) {
   ctx.lineWidth = 3;
   ctx.lineCap = 'round';
   let down = false;
-  canvas.addEventListener('pointerdown', (e) => { down = true; ctx.beginPath(); ctx.moveTo(e.offsetX, e.offsetY); canvas.setPointerCapture(e.pointerId); });
-  canvas.addEventListener('pointermove', (e) => { if (down) { ctx.lineTo(e.offsetX, e.offsetY); ctx.stroke(); } });
-  canvas.addEventListener('pointerup', () => { down = false; });
+  canvas.addEventListener('pointerdown', (e) => {
+    down = true;
+    ctx.beginPath();
+    ctx.moveTo(e.offsetX, e.offsetY);
+    canvas.setPointerCapture(e.pointerId);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (down) {
+      ctx.lineTo(e.offsetX, e.offsetY);
+      ctx.stroke();
+    }
+  });
+  canvas.addEventListener('pointerup', () => {
+    down = false;
+  });
   canvas.addEventListener('dblclick', () => canvas.remove());
   wrap.appendChild(canvas);
 }
 
 async function about(player) {
   const a = await player.loadAbout();
-  const box = dialog(player, 'about', a.title || player.t('LNG_ABOUT'), h('div', { class: 'll-about-text', style: { whiteSpace: 'pre-wrap' }, text: a.content }));
+  const box = dialog(
+    player,
+    'about',
+    a.title || player.t('LNG_ABOUT'),
+    h('div', { class: 'll-about-text', style: { whiteSpace: 'pre-wrap' }, text: a.content }),
+  );
   box.style.width = `${Math.min(window.innerWidth * 0.9, a.width)}px`;
   box.style.minHeight = `${Math.min(window.innerHeight * 0.8, a.height) - 60}px`;
 }
@@ -248,9 +367,24 @@ async function bookcase(player) {
   const list = h('div', { class: 'll-bookcase', style: { display: 'flex', flexWrap: 'wrap', gap: '12px' } });
   for (const it of items) {
     const url = safeUrl(it.url);
-    const a = h('a', { class: 'll-bookcase-item', href: url ? player.loader.url(url) : undefined, target: it.target || '_blank', rel: 'noopener', style: { width: '110px', textAlign: 'center', color: 'inherit' } },
-      it.thumbnail ? h('img', { src: player.loader.url(it.thumbnail), alt: '', style: { width: '100px', height: '130px', objectFit: 'contain', display: 'block', margin: 'auto' } }) : null,
-      h('span', { text: it.title }));
+    const a = h(
+      'a',
+      {
+        class: 'll-bookcase-item',
+        href: url ? player.loader.url(url) : undefined,
+        target: it.target || '_blank',
+        rel: 'noopener',
+        style: { width: '110px', textAlign: 'center', color: 'inherit' },
+      },
+      it.thumbnail
+        ? h('img', {
+            src: player.loader.url(it.thumbnail),
+            alt: '',
+            style: { width: '100px', height: '130px', objectFit: 'contain', display: 'block', margin: 'auto' },
+          })
+        : null,
+      h('span', { text: it.title }),
+    );
     list.appendChild(a);
   }
   dialog(player, 'bookcase', player.t('LNG_BOOKCASE'), list);
@@ -261,10 +395,23 @@ async function lang(player) {
   for (const code of player.langs.codes) {
     const name = await player.langs.displayName(code);
     const img = h('img', { src: player.langs.flagUrl(code), alt: '' });
-    img.addEventListener('error', () => { img.src = player.loader.url(player.langs.flagPath + 'none.png'); }, { once: true });
-    const b = h('button', { type: 'button', class: 'll-entry', 'data-lang': code }, h('span', { style: { display: 'flex', alignItems: 'center', gap: '8px' } }, img, h('span', { text: name })));
+    img.addEventListener(
+      'error',
+      () => {
+        img.src = player.loader.url(player.langs.flagPath + 'none.png');
+      },
+      { once: true },
+    );
+    const b = h(
+      'button',
+      { type: 'button', class: 'll-entry', 'data-lang': code },
+      h('span', { style: { display: 'flex', alignItems: 'center', gap: '8px' } }, img, h('span', { text: name })),
+    );
     if (code === player.langs.current) b.style.fontWeight = 'bold';
-    b.addEventListener('click', async () => { closeDialogs(player); await player.setLanguage(code); });
+    b.addEventListener('click', async () => {
+      closeDialogs(player);
+      await player.setLanguage(code);
+    });
     list.appendChild(b);
   }
   dialog(player, 'lang', player.t('LNG_LANGUAGE'), list);

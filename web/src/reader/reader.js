@@ -1,3 +1,4 @@
+// @ts-check
 // The HTML5 reader (mobile/ of a published book): reads mobile/data/*.xml and
 // shows the page renditions — one page in portrait, two in landscape — with
 // swipe, pinch zoom and the menus of bookinfo.xml.
@@ -13,24 +14,78 @@ import { parseContents } from '../player/book.js';
 import { READER_CSS } from './styles.js';
 
 const T = {
-  toc: 'Contents', thumbs: 'Pages', sns: 'Share', print: 'Print', setting: 'Settings', about: 'About', issues: 'Issues',
-  pdf: 'PDF', download: 'Download', close: 'Close', help: 'Help', info: 'Info', zoom: 'Zoom', autoflip: 'Auto flip',
-  search: 'Search', hightlight: 'Highlight', bookmark: 'Bookmarks', notes: 'Notes', fullscreen: 'Fullscreen',
-  sound: 'Sound', back: 'Previous page', next: 'Next page', noResult: 'No page contains this text.',
-  password: 'This book is protected. Enter the password to read on.', wrong: 'Wrong password.', open: 'Open',
-  unverified: 'Unverified edition', missing: 'This page could not be loaded', find: 'Find',
+  toc: 'Contents',
+  thumbs: 'Pages',
+  sns: 'Share',
+  print: 'Print',
+  setting: 'Settings',
+  about: 'About',
+  issues: 'Issues',
+  pdf: 'PDF',
+  download: 'Download',
+  close: 'Close',
+  help: 'Help',
+  info: 'Info',
+  zoom: 'Zoom',
+  autoflip: 'Auto flip',
+  search: 'Search',
+  hightlight: 'Highlight',
+  bookmark: 'Bookmarks',
+  notes: 'Notes',
+  fullscreen: 'Fullscreen',
+  sound: 'Sound',
+  back: 'Previous page',
+  next: 'Next page',
+  noResult: 'No page contains this text.',
+  password: 'This book is protected. Enter the password to read on.',
+  wrong: 'Wrong password.',
+  open: 'Open',
+  unverified: 'Unverified edition',
+  missing: 'This page could not be loaded',
+  find: 'Find',
   helpText: 'Swipe or tap the page edges to turn pages. Pinch or double-tap to zoom.',
 };
 
 const SVG = {
-  toc: ICONS.toc, thumbs: ICONS.thumbnails, sns: ICONS.share, print: ICONS.print, about: ICONS.about, close: ICONS.exit,
-  download: ICONS.download, pdf: ICONS.download, issues: ICONS.bookcase, setting: ICONS.lang, help: ICONS.about, info: ICONS.about,
-  zoom: ICONS.zoomin, autoflip: ICONS.play, search: ICONS.search, hightlight: ICONS.textselect, bookmark: ICONS.bookmarks,
-  notes: ICONS.draw, fullscreen: ICONS.fullscreen, sound: ICONS.mute, back: ICONS.previous, next: ICONS.next,
+  toc: ICONS.toc,
+  thumbs: ICONS.thumbnails,
+  sns: ICONS.share,
+  print: ICONS.print,
+  about: ICONS.about,
+  close: ICONS.exit,
+  download: ICONS.download,
+  pdf: ICONS.download,
+  issues: ICONS.bookcase,
+  setting: ICONS.lang,
+  help: ICONS.about,
+  info: ICONS.about,
+  zoom: ICONS.zoomin,
+  autoflip: ICONS.play,
+  search: ICONS.search,
+  hightlight: ICONS.textselect,
+  bookmark: ICONS.bookmarks,
+  notes: ICONS.draw,
+  fullscreen: ICONS.fullscreen,
+  sound: ICONS.mute,
+  back: ICONS.previous,
+  next: ICONS.next,
 };
 
 const LEFT = ['issues', 'toc', 'thumbs', 'sns', 'print', 'pdf', 'download', 'setting', 'about', 'close'];
-const BOTTOM = ['help', 'info', 'zoom', 'autoflip', 'search', 'hightlight', 'bookmark', 'notes', 'fullscreen', 'sound', 'back', 'next'];
+const BOTTOM = [
+  'help',
+  'info',
+  'zoom',
+  'autoflip',
+  'search',
+  'hightlight',
+  'bookmark',
+  'notes',
+  'fullscreen',
+  'sound',
+  'back',
+  'next',
+];
 
 function readButtons(el, names) {
   const out = [];
@@ -74,7 +129,10 @@ export function parsePages(xmlText) {
   return {
     ab: attr(el, 'ab', null),
     pages: elements(el, 'page').map((p) => ({
-      id: numAttr(p, 'id', 0), source: attr(p, 'source'), medium: attr(p, 'medium'), thumb: attr(p, 'thumb'),
+      id: numAttr(p, 'id', 0),
+      source: attr(p, 'source'),
+      medium: attr(p, 'medium'),
+      thumb: attr(p, 'thumb'),
     })),
   };
 }
@@ -95,10 +153,21 @@ function parseItems(xmlText, kind) {
   if (!doc) return [];
   return elements(root(doc), kind).map((e) => ({
     kind,
-    page: numAttr(e, 'page', 0), pagewidth: numAttr(e, 'pagewidth', 0), pageheight: numAttr(e, 'pageheight', 0),
-    x: numAttr(e, 'x', 0), y: numAttr(e, 'y', 0), width: numAttr(e, 'width', 0), height: numAttr(e, 'height', 0),
-    image: attr(e, 'image'), destination: attr(e, 'destination'), youtubeId: attr(e, 'youtubeId'), url: attr(e, 'url'),
-    content: attr(e, 'content'), fontColor: attr(e, 'fontColor'), fontSize: numAttr(e, 'fontSize', 12), fontName: attr(e, 'fontName'),
+    page: numAttr(e, 'page', 0),
+    pagewidth: numAttr(e, 'pagewidth', 0),
+    pageheight: numAttr(e, 'pageheight', 0),
+    x: numAttr(e, 'x', 0),
+    y: numAttr(e, 'y', 0),
+    width: numAttr(e, 'width', 0),
+    height: numAttr(e, 'height', 0),
+    image: attr(e, 'image'),
+    destination: attr(e, 'destination'),
+    youtubeId: attr(e, 'youtubeId'),
+    url: attr(e, 'url'),
+    content: attr(e, 'content'),
+    fontColor: attr(e, 'fontColor'),
+    fontSize: numAttr(e, 'fontSize', 12),
+    fontName: attr(e, 'fontName'),
   }));
 }
 
@@ -112,13 +181,21 @@ function parseSounds(xmlText) {
     ab: attr(el, 'ab', null),
     flipping: flip ? { enable: boolAttr(flip, 'enable', false), url: attr(flip, 'url') } : null,
     background: bg ? boolAttr(bg, 'enable', false) : false,
-    pages: elements(element(el, 'soundpages') || element(el, 'pages'), 'sound').map((s) => ({ page: numAttr(s, 'pageNumber', 0), url: attr(s, 'url'), repeat: boolAttr(s, 'repeat', false) })),
+    pages: elements(element(el, 'soundpages') || element(el, 'pages'), 'sound').map((s) => ({
+      page: numAttr(s, 'pageNumber', 0),
+      url: attr(s, 'url'),
+      repeat: boolAttr(s, 'repeat', false),
+    })),
   };
 }
 
 let cssDone = false;
 
 export class Reader {
+  /**
+   * @param {HTMLElement} container
+   * @param {{ baseUrl?: string }} [options] baseUrl: the folder of the edition (mobile/)
+   */
   constructor(container, { baseUrl } = {}) {
     this.container = container;
     this.loader = new Loader(baseUrl, { dataScript: 'data/bookdata.js' });
@@ -126,16 +203,27 @@ export class Reader {
   }
 
   async start() {
-    if (!cssDone) { document.head.appendChild(h('style', { text: READER_CSS })); cssDone = true; }
+    if (!cssDone) {
+      document.head.appendChild(h('style', { text: READER_CSS }));
+      cssDone = true;
+    }
     this.container.classList.add('lr-root');
     const [infoT, pagesT, soundsT, contentsT, bookmarksT] = await Promise.all(
-      ['data/bookinfo.xml', 'data/pages.xml', 'data/sounds.xml', 'data/contents.xml', 'data/bookmarks.xml'].map((p) => this.loader.text(p)));
+      ['data/bookinfo.xml', 'data/pages.xml', 'data/sounds.xml', 'data/contents.xml', 'data/bookmarks.xml'].map((p) =>
+        this.loader.text(p),
+      ),
+    );
     this.info = (infoT && parseBookInfo(infoT)) || parseBookInfo('<bookinfo/>');
     const pl = pagesT ? parsePages(pagesT) : { ab: null, pages: [] };
     this.pages = pl.pages;
     this.sounds = soundsT ? parseSounds(soundsT) : null;
     this.contents = contentsT ? parseContents(contentsT) : [];
-    this.bookmarks = bookmarksT ? elements(root(parseXml(bookmarksT)), 'bookmark').map((b) => ({ title: attr(b, 'content') || attr(b, 'title'), page: numAttr(b, 'page', 1) })) : [];
+    this.bookmarks = bookmarksT
+      ? elements(root(parseXml(bookmarksT)), 'bookmark').map((b) => ({
+          title: attr(b, 'content') || attr(b, 'title'),
+          page: numAttr(b, 'page', 1),
+        }))
+      : [];
     document.title = this.info.title || document.title;
     this.build();
     this.check(pl.ab);
@@ -161,7 +249,9 @@ export class Reader {
 
   build() {
     const i = this.info;
-    this.firstShown = new Promise((r) => { this.resolveShown = r; });
+    this.firstShown = new Promise((r) => {
+      this.resolveShown = r;
+    });
     this.stage = h('div', { class: 'lr-stage' });
     this.stage.style.backgroundColor = colorFromNumber(i.bgColor & 0xffffff);
     if (i.bgImage) this.stage.style.backgroundImage = `url("${this.loader.url(i.bgImage).replace(/"/g, '%22')}")`;
@@ -179,7 +269,12 @@ export class Reader {
     for (const b of i.bottom) if (b.visible) this.bottom.appendChild(this.button(b));
     this.bottom.appendChild(this.pageNo);
     this.buildBook();
-    window.addEventListener('resize', () => { if (this.flip) { this.flip.update(); this.changed(); } });
+    window.addEventListener('resize', () => {
+      if (this.flip) {
+        this.flip.update();
+        this.changed();
+      }
+    });
     this.bindGestures();
   }
 
@@ -188,7 +283,13 @@ export class Reader {
     const el = h('button', { type: 'button', class: 'lr-btn', 'data-id': b.name, title: label, 'aria-label': label });
     if (b.icon && !/[<>"]/.test(b.icon)) {
       const img = h('img', { src: this.loader.url(b.icon), alt: '' });
-      img.addEventListener('error', () => { img.replaceWith(icon(SVG[b.name] || ICONS.about)); }, { once: true });
+      img.addEventListener(
+        'error',
+        () => {
+          img.replaceWith(icon(SVG[b.name] || ICONS.about));
+        },
+        { once: true },
+      );
       el.appendChild(img);
     } else el.appendChild(icon(SVG[b.name] || ICONS.about));
     el.addEventListener('click', () => this.press(b));
@@ -197,36 +298,70 @@ export class Reader {
 
   press(b) {
     switch (b.name) {
-      case 'back': return this.turn(-1);
-      case 'next': return this.turn(1);
-      case 'zoom': return this.setZoom(this.zoom > 1 ? 1 : 2);
-      case 'autoflip': return this.autoFlip(!this.timer);
-      case 'fullscreen': return document.fullscreenElement ? document.exitFullscreen() : this.container.requestFullscreen && this.container.requestFullscreen().catch(() => {});
-      case 'toc': return this.showList(T.toc, this.flatContents());
-      case 'bookmark': return this.showList(T.bookmark, this.bookmarks.map((m) => ({ title: m.title, page: m.page })));
-      case 'thumbs': return this.showThumbs();
-      case 'search': return this.showSearch();
-      case 'sns': return this.showText(T.sns, location.href);
-      case 'print': return window.print();
-      case 'about': return this.showText(T.about, [this.info.companyName, this.info.companyURL].filter(Boolean).join('\n'));
-      case 'help': return this.showText(T.help, T.helpText);
-      case 'sound': this.soundOn = this.soundOn === false; if (!this.soundOn && this.pageAudio) this.pageAudio.pause(); return null;
-      case 'hightlight': return this.showPageTexts();
-      case 'notes': return this.showNotes();
-      case 'setting': return this.showSettings();
-      case 'info': case 'download': case 'pdf': case 'issues': {
+      case 'back':
+        return this.turn(-1);
+      case 'next':
+        return this.turn(1);
+      case 'zoom':
+        return this.setZoom(this.zoom > 1 ? 1 : 2);
+      case 'autoflip':
+        return this.autoFlip(!this.timer);
+      case 'fullscreen':
+        return document.fullscreenElement
+          ? document.exitFullscreen()
+          : this.container.requestFullscreen && this.container.requestFullscreen().catch(() => {});
+      case 'toc':
+        return this.showList(T.toc, this.flatContents());
+      case 'bookmark':
+        return this.showList(
+          T.bookmark,
+          this.bookmarks.map((m) => ({ title: m.title, page: m.page })),
+        );
+      case 'thumbs':
+        return this.showThumbs();
+      case 'search':
+        return this.showSearch();
+      case 'sns':
+        return this.showText(T.sns, location.href);
+      case 'print':
+        return window.print();
+      case 'about':
+        return this.showText(T.about, [this.info.companyName, this.info.companyURL].filter(Boolean).join('\n'));
+      case 'help':
+        return this.showText(T.help, T.helpText);
+      case 'sound':
+        this.soundOn = this.soundOn === false;
+        if (!this.soundOn && this.pageAudio) this.pageAudio.pause();
+        return null;
+      case 'hightlight':
+        return this.showPageTexts();
+      case 'notes':
+        return this.showNotes();
+      case 'setting':
+        return this.showSettings();
+      case 'info':
+      case 'download':
+      case 'pdf':
+      case 'issues': {
         const u = safeUrl(b.url || (b.name === 'info' ? this.info.companyURL : ''));
         if (u) window.open(u, '_blank', 'noopener');
         return null;
       }
-      case 'close': return window.close();
-      default: return null;
+      case 'close':
+        return window.close();
+      default:
+        return null;
     }
   }
 
   flatContents() {
     const out = [];
-    const walk = (list, depth) => { for (const c of list) { out.push({ title: c.title, page: c.page, depth }); walk(c.children, depth + 1); } };
+    const walk = (list, depth) => {
+      for (const c of list) {
+        out.push({ title: c.title, page: c.page, depth });
+        walk(c.children, depth + 1);
+      }
+    };
     walk(this.contents, 0);
     return out;
   }
@@ -244,7 +379,14 @@ export class Reader {
       const idx = this.rtl ? this.pages.length - 1 - k : k;
       const inner = h('div', { class: 'lr-leaf', dataset: { page: String(idx + 1) } });
       this.leafEls[idx] = inner;
-      return h('div', { class: 'lr-page', dataset: { density: i.hardCover && (idx === 0 || idx === this.pages.length - 1) ? 'hard' : 'soft' } }, inner);
+      return h(
+        'div',
+        {
+          class: 'lr-page',
+          dataset: { density: i.hardCover && (idx === 0 || idx === this.pages.length - 1) ? 'hard' : 'soft' },
+        },
+        inner,
+      );
     });
     if (els.length === 0) {
       this.bookArea.appendChild(h('div', { class: 'lr-missing', text: T.missing }));
@@ -254,13 +396,26 @@ export class Reader {
     this.bookEl = h('div', { class: 'lr-book' });
     this.bookArea.appendChild(this.bookEl);
     this.flip = new PageFlip(this.bookEl, {
-      width: w, height: hgt, size: 'stretch', minWidth: 100, maxWidth: 3000, minHeight: 100, maxHeight: 4000,
-      showCover: true, usePortrait: true, autoSize: false, mobileScrollSupport: false, maxShadowOpacity: 0.5,
-      flippingTime: 600, startPage: this.rtl ? this.pages.length - 1 : 0,
+      width: w,
+      height: hgt,
+      size: 'stretch',
+      minWidth: 100,
+      maxWidth: 3000,
+      minHeight: 100,
+      maxHeight: 4000,
+      showCover: true,
+      usePortrait: true,
+      autoSize: false,
+      mobileScrollSupport: false,
+      maxShadowOpacity: 0.5,
+      flippingTime: 600,
+      startPage: this.rtl ? this.pages.length - 1 : 0,
     });
     this.flip.on('flip', () => this.changed());
     this.flip.on('changeOrientation', () => this.changed());
-    this.flip.on('changeState', (e) => { if (e.data === 'flipping') this.flipSound(); });
+    this.flip.on('changeState', (e) => {
+      if (e.data === 'flipping') this.flipSound();
+    });
     this.flip.loadFromHTML(els);
     this.forceOrientation();
     this.changed();
@@ -294,7 +449,11 @@ export class Reader {
     const hi = Math.min(this.pages.length - 1, vis[vis.length - 1] + 4);
     this.leafEls.forEach((el, idx) => {
       if (idx >= lo && idx <= hi) this.fill(el, idx);
-      else if (el.dataset.filled) { clear(el); delete el.dataset.filled; delete el.dataset.ready; }
+      else if (el.dataset.filled) {
+        clear(el);
+        delete el.dataset.filled;
+        delete el.dataset.ready;
+      }
     });
     this.pageNo.textContent = vis.map((x) => x + 1).join('-') + ' / ' + this.pages.length;
     this.stage.dataset.pages = vis.map((x) => x + 1).join(',');
@@ -309,7 +468,9 @@ export class Reader {
     const img = h('img', { class: 'lr-pic', alt: '', draggable: 'false' });
     img.addEventListener('load', () => this.ready(el));
     img.addEventListener('error', () => {
-      clear(el).appendChild(h('div', { class: 'lr-missing' }, h('b', { text: String(idx + 1) }), h('span', { text: T.missing })));
+      clear(el).appendChild(
+        h('div', { class: 'lr-missing' }, h('b', { text: String(idx + 1) }), h('span', { text: T.missing })),
+      );
       this.ready(el);
     });
     img.src = this.loader.url(p.medium || p.source);
@@ -331,7 +492,8 @@ export class Reader {
   turn(dir) {
     if (!this.flip) return;
     const forward = this.rtl ? dir < 0 : dir > 0;
-    if (forward) this.flip.flipNext('bottom'); else this.flip.flipPrev('bottom');
+    if (forward) this.flip.flipNext('bottom');
+    else this.flip.flipPrev('bottom');
   }
 
   goTo(pageNumber) {
@@ -345,11 +507,14 @@ export class Reader {
     clearInterval(this.timer);
     this.timer = null;
     if (on) {
-      this.timer = setInterval(() => {
-        const vis = this.visible();
-        if (vis.includes(this.pages.length - 1)) this.autoFlip(false);
-        else this.turn(1);
-      }, Math.max(1, this.info.autoFlipSeconds) * 1000);
+      this.timer = setInterval(
+        () => {
+          const vis = this.visible();
+          if (vis.includes(this.pages.length - 1)) this.autoFlip(false);
+          else this.turn(1);
+        },
+        Math.max(1, this.info.autoFlipSeconds) * 1000,
+      );
     }
   }
 
@@ -359,7 +524,10 @@ export class Reader {
     this.zoom = Math.max(1, Math.min(4, z));
     this.stage.dataset.zoom = String(this.zoom);
     if (this.zoom > 1) this.renderZoom();
-    else if (this.zoomLayer) { this.zoomLayer.remove(); this.zoomLayer = null; }
+    else if (this.zoomLayer) {
+      this.zoomLayer.remove();
+      this.zoomLayer = null;
+    }
   }
 
   renderZoom() {
@@ -373,7 +541,11 @@ export class Reader {
     const row = h('div', { class: 'lr-zoom-row' });
     const vis = this.visible();
     for (const idx of this.rtl ? [...vis].reverse() : vis) {
-      const img = h('img', { class: 'lr-pic', src: this.loader.url(this.pages[idx].source || this.pages[idx].medium), alt: '' });
+      const img = h('img', {
+        class: 'lr-pic',
+        src: this.loader.url(this.pages[idx].source || this.pages[idx].medium),
+        alt: '',
+      });
       img.style.width = `${rect.pageWidth * this.zoom}px`;
       img.style.height = `${rect.height * this.zoom}px`;
       row.appendChild(img);
@@ -385,7 +557,14 @@ export class Reader {
     const pts = new Map();
     let startDist = 0;
     let startZoom = 1;
-    this.stage.addEventListener('pointerdown', (e) => { pts.set(e.pointerId, e); if (pts.size === 2) { const [a, b] = [...pts.values()]; startDist = Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY); startZoom = this.zoom; } });
+    this.stage.addEventListener('pointerdown', (e) => {
+      pts.set(e.pointerId, e);
+      if (pts.size === 2) {
+        const [a, b] = [...pts.values()];
+        startDist = Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY);
+        startZoom = this.zoom;
+      }
+    });
     this.stage.addEventListener('pointermove', (e) => {
       if (!pts.has(e.pointerId)) return;
       pts.set(e.pointerId, e);
@@ -395,15 +574,23 @@ export class Reader {
         this.setZoom(Math.round(startZoom * (d / startDist) * 4) / 4);
       }
     });
-    const up = (e) => { pts.delete(e.pointerId); if (pts.size < 2) startDist = 0; };
+    const up = (e) => {
+      pts.delete(e.pointerId);
+      if (pts.size < 2) startDist = 0;
+    };
     this.stage.addEventListener('pointerup', up);
     this.stage.addEventListener('pointercancel', up);
-    this.stage.addEventListener('dblclick', (e) => { if (e.target.closest('.lr-book')) this.setZoom(this.zoom > 1 ? 1 : 2); });
+    this.stage.addEventListener('dblclick', (e) => {
+      if (e.target.closest('.lr-book')) this.setZoom(this.zoom > 1 ? 1 : 2);
+    });
     document.addEventListener('keydown', (e) => {
-      if (/^(INPUT|TEXTAREA)$/.test(e.target.tagName)) return;
+      if (e.target instanceof Element && /^(INPUT|TEXTAREA)$/.test(e.target.tagName)) return;
       if (e.key === 'ArrowRight') this.turn(this.rtl ? -1 : 1);
       if (e.key === 'ArrowLeft') this.turn(this.rtl ? 1 : -1);
-      if (e.key === 'Escape') { this.setZoom(1); this.panel.hidden = true; }
+      if (e.key === 'Escape') {
+        this.setZoom(1);
+        this.panel.hidden = true;
+      }
     });
   }
 
@@ -412,7 +599,9 @@ export class Reader {
   openPanel(title, body) {
     clear(this.panel);
     const close = h('button', { type: 'button', class: 'lr-btn', title: T.close }, icon(ICONS.close));
-    close.addEventListener('click', () => { this.panel.hidden = true; });
+    close.addEventListener('click', () => {
+      this.panel.hidden = true;
+    });
     this.panel.append(h('div', { class: 'lr-panel-head' }, h('span', { text: title }), close), body);
     this.panel.hidden = false;
   }
@@ -420,9 +609,17 @@ export class Reader {
   showList(title, items) {
     const list = h('ul', { class: 'lr-list' });
     for (const it of items) {
-      const b = h('button', { type: 'button', class: 'lr-entry' }, h('span', { text: it.title }), h('span', { class: 'lr-entry-page', text: it.page > 0 ? String(it.page) : '' }));
+      const b = h(
+        'button',
+        { type: 'button', class: 'lr-entry' },
+        h('span', { text: it.title }),
+        h('span', { class: 'lr-entry-page', text: it.page > 0 ? String(it.page) : '' }),
+      );
       b.style.paddingLeft = `${8 + (it.depth || 0) * 14}px`;
-      b.addEventListener('click', () => { if (it.page > 0) this.goTo(it.page); this.panel.hidden = true; });
+      b.addEventListener('click', () => {
+        if (it.page > 0) this.goTo(it.page);
+        this.panel.hidden = true;
+      });
       list.appendChild(h('li', {}, b));
     }
     this.openPanel(title, list);
@@ -431,8 +628,16 @@ export class Reader {
   showThumbs() {
     const grid = h('div', { class: 'lr-thumbs' });
     this.pages.forEach((p, idx) => {
-      const b = h('button', { type: 'button', class: 'lr-thumb' }, h('img', { src: this.loader.url(p.thumb || p.medium), alt: '', loading: 'lazy' }), h('span', { text: String(idx + 1) }));
-      b.addEventListener('click', () => { this.goTo(idx + 1); this.panel.hidden = true; });
+      const b = h(
+        'button',
+        { type: 'button', class: 'lr-thumb' },
+        h('img', { src: this.loader.url(p.thumb || p.medium), alt: '', loading: 'lazy' }),
+        h('span', { text: String(idx + 1) }),
+      );
+      b.addEventListener('click', () => {
+        this.goTo(idx + 1);
+        this.panel.hidden = true;
+      });
       grid.appendChild(b);
     });
     this.openPanel(T.thumbs, grid);
@@ -441,18 +646,29 @@ export class Reader {
   async showSearch() {
     const input = h('input', { type: 'search', class: 'lr-search-input', 'aria-label': T.search });
     const results = h('ul', { class: 'lr-list lr-search-results' });
-    const form = h('form', { class: 'lr-search-form' }, input, h('button', { type: 'submit', class: 'lr-textbtn', text: T.find }));
+    const form = h(
+      'form',
+      { class: 'lr-search-form' },
+      input,
+      h('button', { type: 'submit', class: 'lr-textbtn', text: T.find }),
+    );
     form.addEventListener('submit', async (e) => {
       e.preventDefault();
       if (!this.searchMap) this.searchMap = parseSearch(await this.loader.text('data/search.xml'));
       const word = input.value.trim().toLowerCase();
       clear(results);
       if (!word) return;
-      const hits = [...this.searchMap.entries()].filter(([, t]) => t.toLowerCase().includes(word)).map(([n]) => n).sort((a, b) => a - b);
+      const hits = [...this.searchMap.entries()]
+        .filter(([, t]) => t.toLowerCase().includes(word))
+        .map(([n]) => n)
+        .sort((a, b) => a - b);
       if (hits.length === 0) results.appendChild(h('li', { class: 'lr-noresult', text: T.noResult }));
       for (const n of hits) {
         const b = h('button', { type: 'button', class: 'lr-entry', text: String(n) });
-        b.addEventListener('click', () => { this.goTo(n); this.panel.hidden = true; });
+        b.addEventListener('click', () => {
+          this.goTo(n);
+          this.panel.hidden = true;
+        });
         results.appendChild(h('li', {}, b));
       }
       if (hits.length) this.goTo(hits[0]);
@@ -475,10 +691,20 @@ export class Reader {
   showNotes() {
     const key = 'leafline-notes:' + location.pathname;
     let saved = '';
-    try { saved = localStorage.getItem(key) || ''; } catch { /* storage off */ }
+    try {
+      saved = localStorage.getItem(key) || '';
+    } catch {
+      /* storage off */
+    }
     const area = h('textarea', { class: 'lr-notes', rows: '12', style: { width: '100%', boxSizing: 'border-box' } });
     area.value = saved;
-    area.addEventListener('input', () => { try { localStorage.setItem(key, area.value); } catch { /* storage off */ } });
+    area.addEventListener('input', () => {
+      try {
+        localStorage.setItem(key, area.value);
+      } catch {
+        /* storage off */
+      }
+    });
     this.openPanel(T.notes, area);
   }
 
@@ -489,9 +715,17 @@ export class Reader {
       box.addEventListener('change', () => fn(box.checked));
       return h('label', { class: 'lr-setting', style: { display: 'block', padding: '8px 0' } }, box, ' ', label);
     };
-    this.openPanel(T.setting, h('div', {},
-      row(T.autoflip, !!this.timer, (on) => this.autoFlip(on)),
-      row(T.sound, this.soundOn !== false, (on) => { this.soundOn = on; })));
+    this.openPanel(
+      T.setting,
+      h(
+        'div',
+        {},
+        row(T.autoflip, !!this.timer, (on) => this.autoFlip(on)),
+        row(T.sound, this.soundOn !== false, (on) => {
+          this.soundOn = on;
+        }),
+      ),
+    );
   }
 
   showText(title, content) {
@@ -501,7 +735,14 @@ export class Reader {
   askPassword() {
     const input = h('input', { type: 'password', class: 'lr-password-input', 'aria-label': T.password });
     const msg = h('div', { class: 'lr-password-msg' });
-    const form = h('form', { class: 'lr-dialog' }, h('p', { text: T.password }), input, h('button', { type: 'submit', class: 'lr-textbtn', text: T.open }), msg);
+    const form = h(
+      'form',
+      { class: 'lr-dialog' },
+      h('p', { text: T.password }),
+      input,
+      h('button', { type: 'submit', class: 'lr-textbtn', text: T.open }),
+      msg,
+    );
     const shade = h('div', { class: 'lr-shade lr-password' }, form);
     form.addEventListener('submit', async (e) => {
       e.preventDefault();
@@ -514,9 +755,13 @@ export class Reader {
   // ------------------------------------------------------------------ items and sounds
 
   async loadItems() {
-    const [b, v, t] = await Promise.all(['data/buttons.xml', 'data/videos.xml', 'data/texts.xml'].map((p) => this.loader.text(p)));
+    const [b, v, t] = await Promise.all(
+      ['data/buttons.xml', 'data/videos.xml', 'data/texts.xml'].map((p) => this.loader.text(p)),
+    );
     this.items = [...parseItems(b, 'button'), ...parseItems(v, 'video'), ...parseItems(t, 'text')];
-    this.leafEls.forEach((el, idx) => { if (el.dataset.filled) this.placeItems(el, idx + 1); });
+    this.leafEls.forEach((el, idx) => {
+      if (el.dataset.filled) this.placeItems(el, idx + 1);
+    });
   }
 
   placeItems(el, pageNumber) {
@@ -529,20 +774,35 @@ export class Reader {
     for (const it of mine) {
       const box = h('div', { class: 'lr-item lr-item-' + it.kind });
       Object.assign(box.style, {
-        left: `${(it.x / it.pagewidth) * 100}%`, top: `${(it.y / it.pageheight) * 100}%`,
-        width: `${(it.width / it.pagewidth) * 100}%`, height: `${(it.height / it.pageheight) * 100}%`,
+        left: `${(it.x / it.pagewidth) * 100}%`,
+        top: `${(it.y / it.pageheight) * 100}%`,
+        width: `${(it.width / it.pagewidth) * 100}%`,
+        height: `${(it.height / it.pageheight) * 100}%`,
       });
       if (it.kind === 'text') {
         box.textContent = it.content;
         box.style.fontSize = `${it.fontSize}px`;
         if (it.fontName) box.style.fontFamily = `"${it.fontName.replace(/"/g, '')}"`;
-      } else if (it.kind === 'button' && it.image) box.appendChild(h('img', { src: this.loader.url(it.image), alt: '' }));
-      else if (it.kind === 'video' && it.url) box.appendChild(h('video', { src: this.loader.url(it.url), controls: true, playsinline: true }));
-      else if (it.kind === 'video' && it.youtubeId) box.appendChild(h('a', { href: 'https://www.youtube.com/watch?v=' + encodeURIComponent(it.youtubeId), target: '_blank', rel: 'noopener', text: '▶' }));
+      } else if (it.kind === 'button' && it.image)
+        box.appendChild(h('img', { src: this.loader.url(it.image), alt: '' }));
+      else if (it.kind === 'video' && it.url)
+        box.appendChild(h('video', { src: this.loader.url(it.url), controls: true, playsinline: true }));
+      else if (it.kind === 'video' && it.youtubeId)
+        box.appendChild(
+          h('a', {
+            href: 'https://www.youtube.com/watch?v=' + encodeURIComponent(it.youtubeId),
+            target: '_blank',
+            rel: 'noopener',
+            text: '▶',
+          }),
+        );
       const dest = safeUrl(it.destination);
       if (dest) {
         box.classList.add('lr-link');
-        box.addEventListener('click', (e) => { e.stopPropagation(); window.open(dest, '_blank', 'noopener'); });
+        box.addEventListener('click', (e) => {
+          e.stopPropagation();
+          window.open(dest, '_blank', 'noopener');
+        });
       }
       layer.appendChild(box);
     }
@@ -552,12 +812,19 @@ export class Reader {
   flipSound() {
     const f = this.sounds && this.sounds.flipping;
     if (!f || !f.enable || !f.url || this.soundOn === false) return;
-    try { new Audio(this.loader.url(f.url)).play().catch(() => {}); } catch { /* no audio */ }
+    try {
+      new Audio(this.loader.url(f.url)).play().catch(() => {});
+    } catch {
+      /* no audio */
+    }
   }
 
   playPageSounds(vis) {
     if (!this.sounds || this.soundOn === false) return;
-    if (this.pageAudio) { this.pageAudio.pause(); this.pageAudio = null; }
+    if (this.pageAudio) {
+      this.pageAudio.pause();
+      this.pageAudio = null;
+    }
     const s = this.sounds.pages.find((x) => vis.includes(x.page - 1) && x.url);
     if (s) {
       this.pageAudio = new Audio(this.loader.url(s.url));

@@ -1,3 +1,4 @@
+// @ts-check
 export const READER_CSS = `
 html, body { margin: 0; height: 100%; overflow: hidden; background: #454545; }
 .lr-root { position: absolute; inset: 0; font-family: -apple-system, Roboto, Verdana, sans-serif; }

@@ -1,3 +1,4 @@
+// @ts-check
 // Where the tests find the installation folder and put their temporary books.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -6,7 +7,6 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const WEB = path.resolve(here, '../..');
-export const SAMPLE = path.join(WEB, 'test/fixtures/sample-book');
 
 export function appDir() {
   const candidates = [process.env.LEAFLINE_APPDIR, path.join(WEB, '../build/appdir')].filter(Boolean);

@@ -1,0 +1,21 @@
+#pragma once
+// Every file an import keeps of one PDF page, made from a single drawing of the page: the
+// high-quality SWF page, the low-quality SWF page, the page picture and the thumbnail (both
+// scaled down from the same drawing), and the page's text.
+#include "formats/converter/PageFileJob.h"
+#include "formats/converter/PageTextSettings.h"
+
+#include <QString>
+
+namespace Poppler {
+class Document;
+}
+
+namespace leafline {
+
+// Writes the files of the job in the order high, low, picture, thumbnail, text. False (with
+// a reason) when one of them could not be made; the files written before stay.
+bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, const PageTextSettings& text,
+                       QString* error);
+
+} // namespace leafline

@@ -1,9 +1,0 @@
-#include "workspace/WorkerWait.h"
-
-#include "import/WorkerJoin.h"
-
-namespace leafline {
-
-void WaitForWorker(TaskWorker& worker) { JoinDeliveringMessages(worker); }
-
-} // namespace leafline
