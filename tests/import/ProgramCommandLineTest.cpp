@@ -4,7 +4,7 @@
 #include "ConverterTestPdfs.h"
 #include "support/TestEnv.h"
 
-#include "import/pdf/ConverterSupport.h"
+#include "formats/converter/ConverterSupport.h"
 #include "import/pdf/QuickPDF.h"
 
 #include <QFileInfo>

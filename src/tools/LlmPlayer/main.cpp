@@ -8,7 +8,7 @@
 //   LlmPlayer --extract DIR    write the book folder into DIR and end (no window)
 //   LlmPlayer --check          load the book off screen; exit code 0 once it has opened
 //   LlmPlayer --help           the usage
-#include "import/pdf/ConverterSupport.h"
+#include "formats/converter/ConverterSupport.h"
 #include "publish/ProjectorBook.h"
 
 #include <QApplication>
