@@ -1,5 +1,6 @@
 // leafline-cli: the command-line front end. It runs the same pipeline as the desktop
 // program without a display. Each command is one function, found through the table below.
+#include "foundation/CommandLine.h"
 #include "foundation/ConsoleProgress.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
@@ -138,15 +139,24 @@ public:
     }
 };
 
+// Whether a command's arguments, read as the command reads them, ask for its usage.
+template <auto parse>
+bool asksForHelp(const QStringList& arguments)
+{
+    const auto options = parse(arguments, nullptr);
+    return options && options->help;
+}
+
 struct Command {
     const char* name;
     int (*run)(const QStringList& arguments);
     QString (*help)();
+    bool (*asksForHelp)(const QStringList& arguments);
 };
 
 const Command kCommands[] = {
-    {"import", importCommand, ImportCommandHelp},
-    {"publish", publishCommand, PublishCommandHelp},
+    {"import", importCommand, ImportCommandHelp, asksForHelp<ParseImportArguments>},
+    {"publish", publishCommand, PublishCommandHelp, asksForHelp<ParsePublishArguments>},
 };
 
 QString usage()
@@ -180,18 +190,36 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("leafline-cli"));
     leafline::paths::initialize(QCoreApplication::applicationDirPath());
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    // Options of the program itself come before the command; what follows the command's name
+    // is the command's to read.
+    CommandLine commandLine;
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the program version and exit."));
+    commandLine.addOption(version);
+    commandLine.stopAtFirstArgument();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool parsed = commandLine.parse(arguments);
+    if (commandLine.helpRequested()) {
         out() << usage();
-        return args.isEmpty() ? 2 : 0;
+        return 0;
     }
-    if (args.first() == QLatin1String("--version")) {
+    if (!parsed) {
+        const QString unknown = commandLine.unknownOption();
+        err() << "leafline-cli: " << (unknown.isEmpty() ? commandLine.errorText() : QStringLiteral("unknown option '%1'").arg(unknown))
+              << " (see --help)\n";
+        return 2;
+    }
+    if (commandLine.isSet(version)) {
         out() << "leafline-cli " << leafline::paths::ProgramVersion() << "\n";
         return 0;
     }
+    const QStringList args = commandLine.positionalArguments();
+    if (args.isEmpty()) {
+        out() << usage();
+        return 2;
+    }
     for (const Command& command : kCommands) {
         if (args.first() == QLatin1String(command.name)) {
-            if (args.size() > 1 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+            if (command.asksForHelp(args.mid(1))) {
                 out() << "Usage: leafline-cli\n" << command.help();
                 return 0;
             }

@@ -1,10 +1,14 @@
 #include "publish/PublishCommand.h"
 
+#include "foundation/CommandLine.h"
 #include "import/ImportOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
 
 namespace leafline {
 namespace {
@@ -56,61 +60,73 @@ QString PublishCommandHelp()
 
 std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error)
 {
+    CommandLine commandLine;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FOLDER"));
+    const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("N"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"));
+    const QCommandLineOption mobile(QStringLiteral("mobile"), QString());
+    const QCommandLineOption zip(QStringLiteral("zip"), QString());
+    const QCommandLineOption range(QStringLiteral("range"), QString(), QStringLiteral("R"));
+    const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("P"));
+    const QCommandLineOption templateChoice(QStringLiteral("template"), QString(), QStringLiteral("G/N"));
+    // What an option whose value is missing needs.
+    const QList<QPair<const QCommandLineOption*, QString>> needs = {
+        {&output, QStringLiteral("-o needs a folder")},
+        {&name, QStringLiteral("--name needs a name that can be a folder name")},
+        {&format, QStringLiteral("--format needs html, mobile, swf, exe, app or saver")},
+        {&range, QStringLiteral("--range needs a page range")},
+        {&password, QStringLiteral("--password needs a password")},
+        {&templateChoice, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal")},
+    };
+    for (const QCommandLineOption* option : {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice})
+        commandLine.addOption(*option);
+
     PublishCommandOptions options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const auto value = [&](QString* target) -> bool {
-            if (i + 1 >= arguments.size())
-                return false;
-            *target = arguments[++i];
-            return true;
-        };
-        if (a == u"-o" || a == u"--output") {
-            if (!value(&options.output))
-                return refuse(error, QStringLiteral("-o needs a folder"));
-        } else if (a == u"--name") {
-            if (!value(&options.name) || !IsAcceptableOutputName(options.name))
-                return refuse(error, QStringLiteral("--name needs a name that can be a folder name"));
-        } else if (a == u"--format") {
-            QString format;
-            if (!value(&format))
-                return refuse(error, QStringLiteral("--format needs html, mobile, swf, exe, app or saver"));
-            bool known = false;
-            for (const auto& f : kFormats) {
-                if (format.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
-                    options.format = f.format;
-                    known = true;
-                }
-            }
-            if (!known)
-                return refuse(error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(format));
-        } else if (a == u"--mobile") {
-            options.mobile = true;
-        } else if (a == u"--zip") {
-            options.zip = true;
-        } else if (a == u"--range") {
-            if (!value(&options.range))
-                return refuse(error, QStringLiteral("--range needs a page range"));
-            const QString r = options.range.trimmed().toLower();
-            if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
-                return refuse(error, QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)")
-                                         .arg(options.range));
-        } else if (a == u"--password") {
-            if (!value(&options.password))
-                return refuse(error, QStringLiteral("--password needs a password"));
-        } else if (a == u"--template") {
-            QString choice;
-            const QStringList parts = value(&choice) ? choice.split(u'/') : QStringList();
-            if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
-                return refuse(error, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal"));
-            options.templateGroup = parts[0].trimmed();
-            options.templateName = parts[1].trimmed();
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return refuse(error, QStringLiteral("unknown option '%1'").arg(a));
-        } else {
-            options.sources << a;
-        }
+    const bool parsed = commandLine.parse(arguments);
+    if (commandLine.helpRequested()) {
+        options.help = true;
+        return options;
     }
+    if (!parsed) {
+        if (!commandLine.unknownOption().isEmpty())
+            return refuse(error, QStringLiteral("unknown option '%1'").arg(commandLine.unknownOption()));
+        for (const auto& [option, message] : needs)
+            if (commandLine.lacksValue(*option))
+                return refuse(error, message);
+        return refuse(error, commandLine.errorText());
+    }
+
+    // Every value given is checked; the last one counts.
+    options.output = commandLine.value(output);
+    for (const QString& value : commandLine.values(name))
+        if (!IsAcceptableOutputName(value))
+            return refuse(error, QStringLiteral("--name needs a name that can be a folder name"));
+    options.name = commandLine.value(name);
+    for (const QString& value : commandLine.values(format)) {
+        const auto known = std::find_if(std::begin(kFormats), std::end(kFormats), [&](const auto& f) {
+            return value.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (known == std::end(kFormats))
+            return refuse(error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(value));
+        options.format = known->format;
+    }
+    options.mobile = commandLine.isSet(mobile);
+    options.zip = commandLine.isSet(zip);
+    for (const QString& value : commandLine.values(range)) {
+        const QString r = value.trimmed().toLower();
+        if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
+            return refuse(error, QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)").arg(value));
+        options.range = value;
+    }
+    options.password = commandLine.value(password);
+    for (const QString& value : commandLine.values(templateChoice)) {
+        const QStringList parts = value.split(u'/');
+        if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
+            return refuse(error, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal"));
+        options.templateGroup = parts[0].trimmed();
+        options.templateName = parts[1].trimmed();
+    }
+    options.sources = commandLine.positionalArguments();
     if (options.sources.isEmpty())
         return refuse(error, QStringLiteral("no source given"));
     if (options.output.isEmpty())

@@ -11,6 +11,7 @@
 namespace leafline {
 
 struct PublishCommandOptions {
+    bool help = false;    // -h, --help: the usage is asked for; nothing else is set or checked
     QStringList sources;
     QString output;       // the publication's folder (-o), absolute
     QString name;         // --name: the book's folder inside output instead
@@ -23,7 +24,8 @@ struct PublishCommandOptions {
     QString templateName;
 };
 
-// The arguments after "publish". Nothing, with a message, when they cannot be used.
+// The arguments after "publish" (read as CommandLine reads them). Nothing, with a message, when
+// they cannot be used.
 std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error);
 
 // The request the options ask for. Without --name the publication is the folder -o itself

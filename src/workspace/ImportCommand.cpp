@@ -1,6 +1,7 @@
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
 
+#include "foundation/CommandLine.h"
 #include "foundation/ConsoleProgress.h"
 #include "foundation/UILang.h"
 #include "model/MainProject.h"
@@ -18,28 +19,39 @@ std::optional<ImportCommandOptions> ParseImportArguments(const QStringList& argu
             *error = message;
         return std::nullopt;
     };
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool takesValue = a == u"-o" || a == u"--output" || a == u"--range" || a == u"--password" || a == u"--quality";
-        if (takesValue && i + 1 >= arguments.size())
-            return fail(QStringLiteral("%1 needs a value").arg(a));
-        if (a == u"-o" || a == u"--output") {
-            options.output = QFileInfo(arguments[++i]).absoluteFilePath();
-        } else if (a == u"--range") {
-            options.range = arguments[++i].trimmed();
-        } else if (a == u"--password") {
-            options.password = arguments[++i];
-        } else if (a == u"--quality") {
-            bool ok = false;
-            options.quality = arguments[++i].toInt(&ok);
-            if (!ok || options.quality < 1 || options.quality > 100)
-                return fail(QStringLiteral("--quality takes a number from 1 to 100"));
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return fail(QStringLiteral("unknown option %1").arg(a));
-        } else {
-            options.sources << QFileInfo(a).absoluteFilePath();
-        }
+    CommandLine commandLine;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE"));
+    const QCommandLineOption range(QStringLiteral("range"), QString(), QStringLiteral("R"));
+    const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("P"));
+    const QCommandLineOption quality(QStringLiteral("quality"), QString(), QStringLiteral("Q"));
+    for (const QCommandLineOption* option : {&output, &range, &password, &quality})
+        commandLine.addOption(*option);
+    const bool parsed = commandLine.parse(arguments);
+    if (commandLine.helpRequested()) {
+        options.help = true;
+        return options;
     }
+    if (!parsed) {
+        if (!commandLine.unknownOption().isEmpty())
+            return fail(QStringLiteral("unknown option %1").arg(commandLine.unknownOption()));
+        if (!commandLine.optionWithoutValue().isEmpty())
+            return fail(QStringLiteral("%1 needs a value").arg(commandLine.optionWithoutValue()));
+        return fail(commandLine.errorText());
+    }
+
+    if (commandLine.isSet(output))
+        options.output = QFileInfo(commandLine.value(output)).absoluteFilePath();
+    if (commandLine.isSet(range))
+        options.range = commandLine.value(range).trimmed();
+    options.password = commandLine.value(password);
+    for (const QString& value : commandLine.values(quality)) {
+        bool ok = false;
+        options.quality = value.toInt(&ok);
+        if (!ok || options.quality < 1 || options.quality > 100)
+            return fail(QStringLiteral("--quality takes a number from 1 to 100"));
+    }
+    for (const QString& source : commandLine.positionalArguments())
+        options.sources << QFileInfo(source).absoluteFilePath();
     if (options.sources.isEmpty())
         return fail(QStringLiteral("no source document given"));
     if (options.output.isEmpty())

@@ -13,6 +13,7 @@
 namespace leafline {
 
 struct ImportCommandOptions {
+    bool help = false;    // -h, --help: the usage is asked for; nothing else is set or checked
     QStringList sources;  // absolute paths
     QString output;       // the project file (-o), absolute
     QString range = QStringLiteral("all");
@@ -20,7 +21,8 @@ struct ImportCommandOptions {
     int quality = 85;
 };
 
-// The arguments after "import". Nothing, with a message, when they cannot be used.
+// The arguments after "import" (read as CommandLine reads them). Nothing, with a message, when
+// they cannot be used.
 std::optional<ImportCommandOptions> ParseImportArguments(const QStringList& arguments, QString* error);
 
 // The usage text of the command (lines start with two blanks).

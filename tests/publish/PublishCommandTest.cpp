@@ -32,7 +32,10 @@ TEST_F(PublishCommandTest, ArgumentsThatAreRefused)
         {{"doc.pdf", "-o", "out", "--range", "3-x"}, "is not a page range"},
         {{"doc.pdf", "-o", "out", "--template", "float"}, "GROUP/NAME"},
         {{"doc.pdf", "-o", "out", "--name", "a/b"}, "--name needs"},
-        {{"doc.pdf", "-o", "out", "--colour"}, "unknown option"},
+        {{"doc.pdf", "-o", "out", "--colour"}, "unknown option '--colour'"},
+        {{"doc.pdf", "-o", "out", "--range"}, "--range needs a page range"},
+        {{"doc.pdf", "--", "-o", "out"}, "no output folder"},
+        {{"doc.pdf", "-o", "out", "--zip=yes"}, "--zip"},
         {{"doc.pdf", "saved.ll", "-o", "out"}, "on its own"},
         {{"doc.pdf", "-o", "/"}, "give --name"},
     };

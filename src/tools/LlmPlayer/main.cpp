@@ -7,10 +7,11 @@
 //   LlmPlayer FILE             show the book of a standalone SWF or another projector file
 //   LlmPlayer --extract DIR    write the book folder into DIR and end (no window)
 //   LlmPlayer --check          load the book off screen; exit code 0 once it has opened
+//   LlmPlayer --help           the usage
+#include "formats/converter/ConverterSupport.h"
 #include "publish/ProjectorBook.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -49,40 +50,42 @@ int fail(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // The arguments are read before the application exists: --help needs no display, and
+    // --check chooses the platform.
+    leafline::ToolCommandLine commandLine(QStringLiteral("LlmPlayer [--extract DIR | --check] [FILE]"),
+                                          QStringLiteral("Shows a book published by Leafline Maker (FILE: a standalone SWF "
+                                                         "or projector file; default: this program)."));
+    const QCommandLineOption extract(QStringLiteral("extract"), QStringLiteral("Write the book folder into DIR and end."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Open the book off screen and end."));
+    commandLine.addLongOption(extract);
+    commandLine.addLongOption(checkOption);
+    int exitCode = 0;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+    const bool check = commandLine.isSet(checkOption);
+
     // Chromium refuses to run as root with its sandbox on.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    bool check = false;
-    for (int i = 1; i < argc; ++i)
-        check = check || QByteArray(argv[i]) == "--check";
     if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LlmPlayer"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows a book published by Leafline Maker."));
-    parser.addHelpOption();
-    const QCommandLineOption extract(QStringLiteral("extract"), QStringLiteral("Write the book folder into DIR and end."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Open the book off screen and end."));
-    parser.addOption(extract);
-    parser.addOption(checkOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A standalone SWF or projector file (default: this program)."));
-    parser.process(app);
 
-    const QString source = parser.positionalArguments().value(0, QCoreApplication::applicationFilePath());
+    const QString source = commandLine.positionalArguments().value(0, QCoreApplication::applicationFilePath());
     const QByteArray file = readFile(source);
     if (file.isEmpty())
         return fail(QStringLiteral("cannot read ") + source);
 
     QTemporaryDir temporary;
-    const QString folder = parser.isSet(extract) ? parser.value(extract) : temporary.path();
+    const QString folder = commandLine.isSet(extract) ? commandLine.value(extract) : temporary.path();
     QString error;
     const auto book = leafline::UnpackProjectorBook(file, folder, bundledRuntime(), &error);
     if (!book)
         return fail(error);
-    if (parser.isSet(extract))
+    if (commandLine.isSet(extract))
         return 0;
 
     QWebEngineView view;

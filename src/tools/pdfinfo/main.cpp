@@ -16,11 +16,6 @@ using namespace leafline;
 
 namespace {
 
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"));
-}
-
 QString sizeText(const QSizeF& s)
 {
     return QStringLiteral("%1 x %2 pts").arg(QString::number(s.width(), 'g', 6), QString::number(s.height(), 'g', 6));
@@ -30,36 +25,36 @@ QString sizeText(const QSizeF& s)
 
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QString file, password;
-    bool ranged = false, passwordFromInput = false;
-    int first = 0, last = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if ((a == QLatin1String("-f") || a == QLatin1String("-l")) && hasValue) {
-            bool ok = false;
-            const int v = args[++i].toInt(&ok);
-            if (!ok)
-                return usage(QStringLiteral("Not a page number: ") + args[i]);
-            (a == QLatin1String("-f") ? first : last) = v;
-            ranged = true;
-        } else if (a == QLatin1String("-upw") && hasValue) {
-            password = args[++i];
-        } else if (a == QLatin1String(PasswordFromInputSwitch)) {
-            passwordFromInput = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("Unknown option: ") + a);
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return usage(QStringLiteral("Too many file names"));
-        }
-    }
-    if (file.isEmpty())
-        return usage(QStringLiteral("No PDF file named"));
-    if (passwordFromInput)
-        password = QString::fromUtf8(ReadStandardInput());
+    ToolCommandLine commandLine(QStringLiteral("pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"),
+                                QStringLiteral("Prints the page count, the encryption and page sizes of a PDF."));
+    const QCommandLineOption firstPage(QStringLiteral("f"), QStringLiteral("List the size of every page from this one on "
+                                                                           "(0 or below: of every page)."),
+                                       QStringLiteral("first"));
+    const QCommandLineOption lastPage(QStringLiteral("l"), QStringLiteral("List the sizes up to this page."), QStringLiteral("last"));
+    const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
+                                          QStringLiteral("password"));
+    commandLine.addOption(firstPage);
+    commandLine.addOption(lastPage);
+    commandLine.addOption(userPassword);
+    commandLine.addPasswordFromInputOption();
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+
+    const bool ranged = commandLine.isSet(firstPage) || commandLine.isSet(lastPage);
+    const std::optional<int> first = commandLine.intValue(firstPage, 0);
+    if (!first)
+        return commandLine.usageError(QStringLiteral("Not a page number: ") + commandLine.value(firstPage));
+    const std::optional<int> last = commandLine.intValue(lastPage, 0);
+    if (!last)
+        return commandLine.usageError(QStringLiteral("Not a page number: ") + commandLine.value(lastPage));
+    const QStringList files = commandLine.positionalArguments();
+    if (files.isEmpty())
+        return commandLine.usageError(QStringLiteral("No PDF file named"));
+    if (files.size() > 1)
+        return commandLine.usageError(QStringLiteral("Too many file names"));
+    const QString& file = files.first();
+    const QString password = commandLine.password(userPassword);
 
     PdfOpenResult opened = OpenPdf(file, password);
     if (opened.status != PdfOpenStatus::Ok) {
@@ -85,8 +80,8 @@ int main(int argc, char** argv)
     if (!ranged) {
         out += QStringLiteral("Page size:      %1\n").arg(sizeText(sizes.first()));
     } else {
-        const int from = first <= 0 ? 1 : first;
-        const int to = first <= 0 ? pages : std::min(last, pages);
+        const int from = *first <= 0 ? 1 : *first;
+        const int to = *first <= 0 ? pages : std::min(*last, pages);
         for (int p = from; p <= to; ++p)
             out += QStringLiteral("Page %1 size: %2\n").arg(p, 4).arg(sizeText(sizes[p - 1]));
     }

@@ -24,11 +24,6 @@ using namespace leafline;
 
 namespace {
 
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: pdfpages [-cfg file] [--password-stdin] file.pdf"));
-}
-
 bool readLine(QByteArray* line)
 {
     std::string text;
@@ -42,24 +37,23 @@ bool readLine(QByteArray* line)
 
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QString pdf, settingsFile;
-    bool passwordFromInput = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("-cfg") && i + 1 < args.size())
-            settingsFile = args[++i];
-        else if (a == QLatin1String(PasswordFromInputSwitch))
-            passwordFromInput = true;
-        else if (a.startsWith(u'-') && a.size() > 1)
-            return usage(QStringLiteral("Unknown option: ") + a);
-        else if (pdf.isEmpty())
-            pdf = a;
-        else
-            return usage(QStringLiteral("Too many file names"));
-    }
-    if (pdf.isEmpty())
-        return usage(QStringLiteral("A PDF file must be named"));
+    ToolCommandLine commandLine(QStringLiteral("pdfpages [-cfg file] [--password-stdin] file.pdf"),
+                                QStringLiteral("Writes the files of the PDF's pages that its input asks for, one page job a line."));
+    const QCommandLineOption settingsOption(QStringLiteral("cfg"), QStringLiteral("The text settings file (as pdftotext's)."),
+                                           QStringLiteral("file"));
+    commandLine.addOption(settingsOption);
+    commandLine.addPasswordFromInputOption();
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+    const QStringList files = commandLine.positionalArguments();
+    if (files.size() > 1)
+        return commandLine.usageError(QStringLiteral("Too many file names"));
+    if (files.isEmpty())
+        return commandLine.usageError(QStringLiteral("A PDF file must be named"));
+    const QString& pdf = files.first();
+    const QString settingsFile = commandLine.value(settingsOption);
+    const bool passwordFromInput = commandLine.passwordFromInput();
 
     QString password;
     QByteArray line;

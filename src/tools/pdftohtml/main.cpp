@@ -11,44 +11,34 @@
 
 using namespace leafline;
 
-namespace {
-
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: pdftohtml file.pdf [-langcfg file] "
-                                               "[-upw password | --password-stdin] -outlinexml file.xml"));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QString file, xmlFile, password;
-    bool passwordFromInput = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("-langcfg") && hasValue) {
-            ++i; // the encoding settings: contents documents are always UTF-8
-        } else if (a == QLatin1String("-outlinexml") && hasValue) {
-            xmlFile = args[++i];
-        } else if (a == QLatin1String("-upw") && hasValue) {
-            password = args[++i];
-        } else if (a == QLatin1String(PasswordFromInputSwitch)) {
-            passwordFromInput = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("Unknown option: ") + a);
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return usage(QStringLiteral("Too many file names"));
-        }
-    }
+    ToolCommandLine commandLine(QStringLiteral("pdftohtml file.pdf [-langcfg file] [-upw password | --password-stdin] "
+                                               "-outlinexml file.xml"),
+                                QStringLiteral("Writes the outline (bookmarks) of a PDF as a contents document."));
+    const QCommandLineOption settingsOption(QStringLiteral("langcfg"),
+                                            QStringLiteral("The text settings file (accepted; contents documents are UTF-8)."),
+                                            QStringLiteral("file"));
+    const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
+                                          QStringLiteral("password"));
+    const QCommandLineOption outlineOption(QStringLiteral("outlinexml"), QStringLiteral("The contents document to write."),
+                                           QStringLiteral("file.xml"));
+    commandLine.addOption(settingsOption);
+    commandLine.addOption(userPassword);
+    commandLine.addPasswordFromInputOption();
+    commandLine.addOption(outlineOption);
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+
+    const QStringList files = commandLine.positionalArguments();
+    if (files.size() > 1)
+        return commandLine.usageError(QStringLiteral("Too many file names"));
+    const QString file = files.value(0);
+    const QString xmlFile = commandLine.value(outlineOption);
     if (file.isEmpty() || xmlFile.isEmpty())
-        return usage(QStringLiteral("A PDF file and an outline file (-outlinexml) must be named"));
-    if (passwordFromInput)
-        password = QString::fromUtf8(ReadStandardInput());
+        return commandLine.usageError(QStringLiteral("A PDF file and an outline file (-outlinexml) must be named"));
+    const QString password = commandLine.password(userPassword);
 
     PdfOpenResult opened = OpenPdf(file, password);
     if (opened.status != PdfOpenStatus::Ok) {

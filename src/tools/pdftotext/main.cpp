@@ -13,48 +13,38 @@
 
 using namespace leafline;
 
-namespace {
-
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: pdftotext [-f first] [-l last] [-cfg file] "
-                                               "[-upw password | --password-stdin] file.pdf file.txt"));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QStringList files;
-    QString password, settingsFile;
-    bool passwordFromInput = false;
-    int first = 0, last = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if ((a == QLatin1String("-f") || a == QLatin1String("-l")) && hasValue) {
-            bool ok = false;
-            const int v = args[++i].toInt(&ok);
-            if (!ok)
-                return usage(QStringLiteral("Not a page number: ") + args[i]);
-            (a == QLatin1String("-f") ? first : last) = v;
-        } else if (a == QLatin1String("-cfg") && hasValue) {
-            settingsFile = args[++i];
-        } else if (a == QLatin1String("-upw") && hasValue) {
-            password = args[++i];
-        } else if (a == QLatin1String(PasswordFromInputSwitch)) {
-            passwordFromInput = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("Unknown option: ") + a);
-        } else {
-            files.append(a);
-        }
-    }
+    ToolCommandLine commandLine(QStringLiteral("pdftotext [-f first] [-l last] [-cfg file] "
+                                               "[-upw password | --password-stdin] file.pdf file.txt"),
+                                QStringLiteral("Writes the text of a page range of a PDF into a UTF-8 text file."));
+    const QCommandLineOption firstPage(QStringLiteral("f"), QStringLiteral("The first page (default: 1)."), QStringLiteral("first"));
+    const QCommandLineOption lastPage(QStringLiteral("l"), QStringLiteral("The last page (default: the last one)."),
+                                      QStringLiteral("last"));
+    const QCommandLineOption settingsOption(QStringLiteral("cfg"), QStringLiteral("The text settings file (line ends, page breaks)."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
+                                          QStringLiteral("password"));
+    commandLine.addOption(firstPage);
+    commandLine.addOption(lastPage);
+    commandLine.addOption(settingsOption);
+    commandLine.addOption(userPassword);
+    commandLine.addPasswordFromInputOption();
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+
+    const std::optional<int> first = commandLine.intValue(firstPage, 0);
+    if (!first)
+        return commandLine.usageError(QStringLiteral("Not a page number: ") + commandLine.value(firstPage));
+    const std::optional<int> last = commandLine.intValue(lastPage, 0);
+    if (!last)
+        return commandLine.usageError(QStringLiteral("Not a page number: ") + commandLine.value(lastPage));
+    const QStringList files = commandLine.positionalArguments();
     if (files.size() != 2)
-        return usage(QStringLiteral("A PDF file and a text file must be named"));
-    if (passwordFromInput)
-        password = QString::fromUtf8(ReadStandardInput());
+        return commandLine.usageError(QStringLiteral("A PDF file and a text file must be named"));
+    const QString password = commandLine.password(userPassword);
+    const QString settingsFile = commandLine.value(settingsOption);
     QString warning;
     const PageTextSettings settings = ReadPageTextSettings(settingsFile, &warning);
     if (!warning.isEmpty())
@@ -66,10 +56,10 @@ int main(int argc, char** argv)
         return opened.status == PdfOpenStatus::WrongPassword ? ToolPasswordError : ToolOpenError;
     }
     const int pages = opened.document->numPages();
-    const int from = std::max(1, first);
-    const int to = last <= 0 ? pages : std::min(last, pages);
+    const int from = std::max(1, *first);
+    const int to = *last <= 0 ? pages : std::min(*last, pages);
     if (from > to) {
-        PrintLine(stderr, QStringLiteral("Wrong page range %1-%2 (the document has %3 pages)").arg(first).arg(last).arg(pages));
+        PrintLine(stderr, QStringLiteral("Wrong page range %1-%2 (the document has %3 pages)").arg(*first).arg(*last).arg(pages));
         return ToolOpenError;
     }
 

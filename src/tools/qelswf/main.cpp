@@ -16,63 +16,55 @@
 
 using namespace leafline;
 
-namespace {
-
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: qelswf [-q] [-t] [-f] [-G] [-T version] [-j quality] "
-                                               "[-P password | --password-stdin] [-s name[=value]]... "
-                                               "-p page file.pdf file.swf"));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QStringList files;
-    QString password;
-    bool passwordFromInput = false;
-    int page = 1;
+    ToolCommandLine commandLine(QStringLiteral("qelswf [-q] [-t] [-f] [-G] [-T version] [-j quality] "
+                                               "[-P password | --password-stdin] [-s name[=value]]... "
+                                               "-p page file.pdf file.swf"),
+                                QStringLiteral("Converts one page of a PDF into an SWF page."));
+    const QCommandLineOption pageOption(QStringLiteral("p"), QStringLiteral("The page to convert (default: 1)."), QStringLiteral("page"));
+    const QCommandLineOption qualityOption(QStringLiteral("j"), QStringLiteral("JPEG quality of the page picture, 1 to 100."),
+                                           QStringLiteral("quality"));
+    const QCommandLineOption userPassword(QStringLiteral("P"), QStringLiteral("The password that opens the PDF."),
+                                          QStringLiteral("password"));
+    const QCommandLineOption settingOption(QStringLiteral("s"), QStringLiteral("poly2bitmap or bitmap: a smaller raster; "
+                                                                               "internallinkfunction=true: list the page's links."),
+                                           QStringLiteral("name[=value]"));
+    const QCommandLineOption versionOption(QStringLiteral("T"), QStringLiteral("Accepted; changes nothing."), QStringLiteral("version"));
+    commandLine.addOption(pageOption);
+    commandLine.addOption(qualityOption);
+    commandLine.addOption(userPassword);
+    commandLine.addPasswordFromInputOption();
+    commandLine.addOption(settingOption);
+    commandLine.addOption(versionOption);
+    for (const char* flag : {"q", "t", "f", "G"})
+        commandLine.addOption(QCommandLineOption(QString::fromLatin1(flag), QStringLiteral("Accepted; changes nothing.")));
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+
     PageSwfOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("-q") || a == QLatin1String("-t") || a == QLatin1String("-f")
-            || a == QLatin1String("-G")) {
-            continue;
-        } else if (a == QLatin1String("-T") && hasValue) {
-            ++i;
-        } else if ((a == QLatin1String("-j") || a == QLatin1String("-p")) && hasValue) {
-            bool ok = false;
-            const int v = args[++i].toInt(&ok);
-            if (!ok)
-                return usage(QStringLiteral("Not a number: ") + args[i]);
-            (a == QLatin1String("-j") ? options.quality : page) = v;
-        } else if (a == QLatin1String("-P") && hasValue) {
-            password = args[++i];
-        } else if (a == QLatin1String(PasswordFromInputSwitch)) {
-            passwordFromInput = true;
-        } else if (a == QLatin1String("-s") && hasValue) {
-            const QString setting = args[++i];
-            if (setting == QLatin1String("poly2bitmap"))
-                options.raster = PageRaster::Poly2Bitmap;
-            else if (setting == QLatin1String("bitmap"))
-                options.raster = PageRaster::Bitmap;
-            else if (setting == QLatin1String("internallinkfunction=true"))
-                options.internalLinks = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("Unknown option: ") + a);
-        } else {
-            files.append(a);
-        }
+    const std::optional<int> page = commandLine.intValue(pageOption, 1);
+    if (!page)
+        return commandLine.usageError(QStringLiteral("Not a number: ") + commandLine.value(pageOption));
+    const std::optional<int> quality = commandLine.intValue(qualityOption, options.quality);
+    if (!quality)
+        return commandLine.usageError(QStringLiteral("Not a number: ") + commandLine.value(qualityOption));
+    options.quality = *quality;
+    for (const QString& setting : commandLine.values(settingOption)) {
+        if (setting == QLatin1String("poly2bitmap"))
+            options.raster = PageRaster::Poly2Bitmap;
+        else if (setting == QLatin1String("bitmap"))
+            options.raster = PageRaster::Bitmap;
+        else if (setting == QLatin1String("internallinkfunction=true"))
+            options.internalLinks = true;
     }
+    const QStringList files = commandLine.positionalArguments();
     if (files.size() != 2)
-        return usage(QStringLiteral("A PDF file and an SWF file must be named"));
+        return commandLine.usageError(QStringLiteral("A PDF file and an SWF file must be named"));
     if (options.quality < 1 || options.quality > 100)
-        return usage(QStringLiteral("The JPEG quality must lie between 1 and 100"));
-    if (passwordFromInput)
-        password = QString::fromUtf8(ReadStandardInput());
+        return commandLine.usageError(QStringLiteral("The JPEG quality must lie between 1 and 100"));
+    const QString password = commandLine.password(userPassword);
 
     const QString& swfFile = files[1];
     auto failWith = [&](const QString& message, int code) {
@@ -86,7 +78,7 @@ int main(int argc, char** argv)
         return failWith(PdfOpenMessage(opened.status, files[0]),
                         opened.status == PdfOpenStatus::WrongPassword ? ToolPasswordError : ToolOpenError);
     QString error;
-    const QByteArray swf = ConvertPdfPageToSwf(*opened.document, page - 1, options, &error);
+    const QByteArray swf = ConvertPdfPageToSwf(*opened.document, *page - 1, options, &error);
     if (swf.isEmpty())
         return failWith(error, ToolOpenError);
     if (!WriteOutputFile(swfFile, swf, &error))

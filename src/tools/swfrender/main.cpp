@@ -19,39 +19,37 @@ namespace {
 constexpr int MaxSide = 16384;
 constexpr qint64 MaxPixels = qint64(100) * 1000 * 1000;
 
-int usage(const QString& problem)
-{
-    return ReportUsage(problem, QStringLiteral("Usage: swfrender file.swf [-X width] [-Y height] -o file.png"));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const QStringList args = ToolArguments(argc, argv);
-    QString swfFile, pngFile;
+    ToolCommandLine commandLine(QStringLiteral("swfrender file.swf [-X width] [-Y height] -o file.png"),
+                                QStringLiteral("Renders the first frame of an SWF movie into a PNG picture."));
+    const QCommandLineOption widthOption(QStringLiteral("X"), QStringLiteral("The picture's width in pixels."), QStringLiteral("width"));
+    const QCommandLineOption heightOption(QStringLiteral("Y"), QStringLiteral("The picture's height in pixels."),
+                                          QStringLiteral("height"));
+    const QCommandLineOption outputOption(QStringLiteral("o"), QStringLiteral("The PNG file to write."), QStringLiteral("file.png"));
+    commandLine.addOption(widthOption);
+    commandLine.addOption(heightOption);
+    commandLine.addOption(outputOption);
+    int exitCode = ToolOk;
+    if (!commandLine.parse(argc, argv, &exitCode))
+        return exitCode;
+
     int width = 0, height = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if ((a == QLatin1String("-X") || a == QLatin1String("-Y")) && hasValue) {
-            bool ok = false;
-            const int v = args[++i].toInt(&ok);
-            if (!ok || v <= 0 || v > MaxSide)
-                return usage(QStringLiteral("Not a usable size: ") + args[i]);
-            (a == QLatin1String("-X") ? width : height) = v;
-        } else if (a == QLatin1String("-o") && hasValue) {
-            pngFile = args[++i];
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("Unknown option: ") + a);
-        } else if (swfFile.isEmpty()) {
-            swfFile = a;
-        } else {
-            return usage(QStringLiteral("Too many file names"));
-        }
+    for (const auto& [option, side] : {std::pair{&widthOption, &width}, std::pair{&heightOption, &height}}) {
+        const std::optional<int> v = commandLine.intValue(*option, 0);
+        if (!v || (commandLine.isSet(*option) && (*v <= 0 || *v > MaxSide)))
+            return commandLine.usageError(QStringLiteral("Not a usable size: ") + commandLine.value(*option));
+        *side = *v;
     }
+    const QStringList files = commandLine.positionalArguments();
+    if (files.size() > 1)
+        return commandLine.usageError(QStringLiteral("Too many file names"));
+    const QString swfFile = files.value(0);
+    const QString pngFile = commandLine.value(outputOption);
     if (swfFile.isEmpty() || pngFile.isEmpty())
-        return usage(QStringLiteral("An SWF file and a PNG file (-o) must be named"));
+        return commandLine.usageError(QStringLiteral("An SWF file and a PNG file (-o) must be named"));
 
     SwfRenderer renderer;
     QString error;
