@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QMutex>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -152,9 +153,12 @@ class TerminalNotices : public NoticeSink {
 public:
     void warning(const QString& text) override
     {
+        static QMutex mutex; // notices may come from workers
+        QMutexLocker lock(&mutex);
         err() << "leafline-cli: " << text << "\n";
         err().flush();
     }
+    bool anyThread() const override { return true; }
 };
 
 struct Command {

@@ -1,5 +1,6 @@
 #include "storage/LoadProjectThread.h"
 #include "storage/ProjectOpener.h"
+#include "storage/ReferenceGuard.h"
 #include "storage/StoredPaths.h"
 
 #include "foundation/Errors.h"
@@ -29,17 +30,15 @@ public:
     void run(TProject& project);
 
 private:
-    // root + value; web addresses (when webTest) and empty values stay as they are, and so
-    // does a relative value that would leave root (logged).
+    // root + value; web addresses (when webTest) and empty values stay as they are. A value
+    // that leads out of root is dropped (logged) and its file never read.
     QString absolute(const QString& value, bool webTest = true) const
     {
         if (value.isEmpty() || (webTest && IsWebAddress(value)))
             return value;
-        const QString full = ResolveReference(m_root, value);
-        if (full.isEmpty()) {
-            LogMessage(QStringLiteral("A reference leaves the project folder and is kept as it is: ") + value);
-            return value;
-        }
+        const QString full = ConfinedReference(m_root, value);
+        if (full.isEmpty())
+            LogMessage(QStringLiteral("A reference leads out of the project folder and is dropped: ") + value);
         return full;
     }
     bool insideRoot(const QString& path) const { return !RelativeToRoot(m_root, path).isEmpty(); }
@@ -266,6 +265,7 @@ void TLoadProjectThread::run()
     project.ProjectName = m_file;
     const QString workDir = paths::WorkDir();
     QDir().mkpath(workDir);
+    int dropped = 0; // references leading out of the working folder
 
     if (LooksLikeZip(m_file)) {
         try {
@@ -284,6 +284,7 @@ void TLoadProjectThread::run()
             opener.Split(m_file);
             reportProgress(5, 100);
             opener.Convert(project);
+            dropped = ConfineProjectReferences(project, workDir, paths::AppDir());
         } catch (const LeaflineError& e) {
             project.ProjectName = QString();
             fail(QStringLiteral("The file is not a project file: ") + e.message());
@@ -304,6 +305,8 @@ void TLoadProjectThread::run()
             return;
         }
         project.ProjectName = m_file;
+        // What the file names outside the working folder is dropped before anything reads it.
+        dropped = ConfineProjectReferences(project, workDir);
         try {
             if (m_withoutPages) {
                 DeleteFolder(workDir + QStringLiteral("files/pages/"));
@@ -325,6 +328,7 @@ void TLoadProjectThread::run()
 
     if (stopRequested())
         return;
+    NoticeDroppedReferences(dropped);
     MessageBus::post(mainWindow(), WM_REFRESH_DESIGN_FILES);
     MessageBus::post(mainWindow(), WM_BOOK_REBUILT, m_format);
     project.SetModified(true);

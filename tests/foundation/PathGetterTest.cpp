@@ -2,6 +2,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace leafline;
@@ -46,7 +47,11 @@ TEST_F(PathGetterTest, ClearWorkDirDeletesTheTreeAndRenewsTheSession)
     ClearWorkDir();
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_NE(WorkDir(), before);
-    EXPECT_FALSE(QFileInfo::exists(WorkDir()));
+    // The new session's folder is new and empty, and only its user may enter it.
+    EXPECT_TRUE(QDir(WorkDir()).isEmpty());
+    EXPECT_EQ(QFile::permissions(WorkDir()) & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                               | QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 }
 
 TEST(StoredReferences, ConvertBothWays)
