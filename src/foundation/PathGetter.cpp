@@ -1,4 +1,5 @@
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
 #include "Version.h"
@@ -112,12 +113,16 @@ void SetBatchMode(bool on) { g_batchMode.store(on); }
 
 QString WorkDir()
 {
-    const QString dir = withSlash(QDir::tempPath())
+    return withSlash(QDir::tempPath())
         + (BatchMode() ? QStringLiteral("leafline_batch") : QStringLiteral("leafline"))
         + u'_' + SessionId() + u'/';
-    // The folder holds the user's documents while they work: only the user may enter it. It
-    // is made here, before anything below it, with mode 0700 (folders made later inside it
-    // by mkpath cannot widen that).
+}
+
+QString EnsureWorkDir()
+{
+    const QString dir = WorkDir();
+    // The folder holds the user's documents while they work: only the user may enter it.
+    // Folders made inside it later by mkpath cannot widen that.
     const QByteArray native = QFile::encodeName(dir);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {

@@ -7,6 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "import/pdf/QuickPDF.h"
@@ -263,8 +264,7 @@ void TLoadProjectThread::run()
     reportProgress(10, 100);
     TProject& project = *m_project;
     project.ProjectName = m_file;
-    const QString workDir = paths::WorkDir();
-    QDir().mkpath(workDir);
+    const QString workDir = paths::EnsureWorkDir();
     int dropped = 0; // references leading out of the working folder
 
     if (LooksLikeZip(m_file)) {

@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "formats/swf/SWFStreamReader.h"
@@ -97,6 +98,7 @@ void ProjectLifecycle::StartNewProject()
 void ProjectLifecycle::prepareWorkingFolder()
 {
     paths::ClearWorkDir();
+    paths::EnsureWorkDir();
     QDir().mkpath(paths::workPath(WorkPath::Pages, true));
     unpackArchive(paths::appPath(AppPath::GoArchive), paths::workPath(WorkPath::FilesGui, true));
     unpackArchive(paths::appPath(AppPath::PoArchive), paths::workPath(WorkPath::Plugins, true));

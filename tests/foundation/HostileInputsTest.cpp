@@ -3,6 +3,8 @@
 // users could read, and a folder that cannot be deleted.
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/UserNotice.h"
 #include "foundation/ZipArchive.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QThread>
@@ -126,10 +129,12 @@ TEST_F(SingleInstanceRaceTest, OfTwoStartsAtOnceOnlyOneRunsAndItsSocketStays)
             while (done.load() < 2) // both decided before either ends
                 QThread::msleep(1);
         };
-        std::thread a(start, 0);
-        std::thread b(start, 1);
-        a.join();
-        b.join();
+        std::unique_ptr<QThread> a(QThread::create(start, 0));
+        std::unique_ptr<QThread> b(QThread::create(start, 1));
+        a->start();
+        b->start();
+        a->wait();
+        b->wait();
         EXPECT_NE(primary[0], primary[1]) << "round " << round;
     }
 
@@ -175,6 +180,28 @@ TEST_F(SingleInstanceRaceTest, TheLeftoversOfACrashedInstanceDoNotBlockTheNextSt
     socket.close();
     SingleInstance next(key);
     EXPECT_TRUE(next.tryBecomePrimary());
+}
+
+TEST_F(HostileInputsTest, OnlyTheUserMayEnterTheWorkingFolder)
+{
+    const auto open = [](const QString& folder) {
+        return QFile::permissions(folder)
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+               | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    EXPECT_FALSE(QFileInfo::exists(paths::WorkDir())); // naming it makes nothing
+    const QString work = paths::EnsureWorkDir();
+    EXPECT_EQ(work, paths::WorkDir());
+    ASSERT_TRUE(QFileInfo(work).isDir());
+    EXPECT_EQ(open(work), QFileDevice::Permissions());
+    // One made by someone else's mkpath with the usual mode is narrowed.
+    paths::ClearWorkDir();
+    ASSERT_TRUE(QDir().mkpath(paths::WorkDir() + "files"));
+    QFile::setPermissions(paths::WorkDir(), QFile::permissions(paths::WorkDir()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    ASSERT_NE(open(paths::WorkDir()), QFileDevice::Permissions());
+    paths::EnsureWorkDir();
+    EXPECT_EQ(open(paths::WorkDir()), QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(paths::WorkDir() + "files").isDir());
 }
 
 TEST_F(HostileInputsTest, AFolderThatStaysIsReportedAsNotDeleted)

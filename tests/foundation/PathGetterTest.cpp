@@ -2,7 +2,6 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace leafline;
@@ -47,11 +46,7 @@ TEST_F(PathGetterTest, ClearWorkDirDeletesTheTreeAndRenewsTheSession)
     ClearWorkDir();
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_NE(WorkDir(), before);
-    // The new session's folder is new and empty, and only its user may enter it.
-    EXPECT_TRUE(QDir(WorkDir()).isEmpty());
-    EXPECT_EQ(QFile::permissions(WorkDir()) & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                               | QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(WorkDir()));
 }
 
 TEST(StoredReferences, ConvertBothWays)

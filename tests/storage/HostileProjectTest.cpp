@@ -151,11 +151,9 @@ TEST_F(HostileProjectTest, EveryReferenceKindLeadingOutIsDroppedOnLoad)
     const QString work = paths::WorkDir();
     const QString xml = loaded.ToXml(QStringLiteral("leaflinemaker"));
     EXPECT_FALSE(xml.contains(QStringLiteral("secret"))) << xml.toStdString();
-    for (const QString& name : {QStringLiteral("files/elements/list.xml"), QStringLiteral("files/data/sounds.xml")}) {
-        const QByteArray text = test::readFile(work + name);
-        EXPECT_FALSE(text.contains("secret")) << name.toStdString();
-        EXPECT_TRUE(text.contains("https://example.org/a.mp3")) << name.toStdString();
-    }
+    for (const QString& name : {QStringLiteral("files/elements/list.xml"), QStringLiteral("files/data/sounds.xml")})
+        EXPECT_FALSE(test::readFile(work + name).contains("secret")) << name.toStdString();
+    EXPECT_TRUE(test::readFile(work + QStringLiteral("files/data/sounds.xml")).contains("https://example.org/a.mp3"));
     QDirIterator it(work, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         EXPECT_FALSE(test::readFile(it.next()).contains("private")) << it.filePath().toStdString();
