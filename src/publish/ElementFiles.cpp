@@ -1,12 +1,12 @@
 #include "publish/ElementFiles.h"
 
+#include "foundation/ConfinedPath.h"
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "model/BookProj.h"
 #include "model/Gallery.h"
 #include "model/Playlist.h"
 #include "publish/PublishFiles.h"
-#include "storage/StoredPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ QString ElementFiles::resolve(const QString& reference) const
     const QString path = paths::resolveStored(m_bookRoot, reference);
     if (QDir::isAbsolutePath(paths::toNativeRelative(reference)))
         return path;
-    return storage::ConfinedReference(m_bookRoot, reference);
+    return ConfinedPath(m_bookRoot, reference);
 }
 
 bool ElementFiles::exists(const QString& reference) const

@@ -232,8 +232,9 @@ TEST_F(HostileProjectTest, OlderProjectsCannotNameFilesOutsideNorReplaceDocument
     QDirIterator data(work + QStringLiteral("files/data/"), QDir::Files);
     while (data.hasNext()) {
         const QString name = data.next();
-        if (!name.endsWith(QLatin1String("/toc.xml")))
+        if (!name.endsWith(QLatin1String("/toc.xml"))) {
             EXPECT_FALSE(test::readFile(name).contains("<contents>")) << name.toStdString();
+        }
     }
     const QString xml = loaded.ToXml(QStringLiteral("leaflinemaker"));
     for (const char* outside : {"/etc/", "secret"})
