@@ -72,6 +72,10 @@ CONSTANTS = {
     "LANG_VIDEO_CONVERT": ("Converting the video...", "Video wird umgewandelt..."),
     "LANG_VIDEO_ENCODE": ("Encoding the video...", "Video wird kodiert..."),
     "LANG_WAIT": (", please wait...", ", bitte warten..."),
+    "CONST_DAMAGED_USER_FILE": ("The file %1 is damaged. It was kept as %2 and the defaults are used.",
+                                "Die Datei %1 ist beschädigt. Sie wurde als %2 aufbewahrt, es gelten die Voreinstellungen."),
+    "CONST_PROJECT_OUTSIDE_REFERENCES": ("This project names %1 files outside its own folder. They were left out and not read.",
+                                         "Dieses Projekt verweist auf %1 Dateien außerhalb seines eigenen Ordners. Sie wurden weggelassen und nicht gelesen."),
 }
 
 MENUS = {

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QMutex>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -134,9 +135,12 @@ class TerminalNotices : public NoticeSink {
 public:
     void warning(const QString& text) override
     {
+        static QMutex mutex; // notices may come from workers
+        QMutexLocker lock(&mutex);
         err() << "leafline-cli: " << text << "\n";
         err().flush();
     }
+    bool anyThread() const override { return true; }
 };
 
 // Whether a command's arguments, read as the command reads them, ask for its usage.

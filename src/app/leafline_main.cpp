@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <utility>
 #include <memory>
 #include <unistd.h>
 
@@ -44,13 +46,29 @@ public:
     }
 };
 
-// Shows model and worker notices as message boxes captioned with the product name.
+// Shows model and worker notices as message boxes captioned with the product name. Notices
+// of the start-up (a damaged user file set aside) wait until the main window shows.
 class MessageBoxNotices : public NoticeSink {
 public:
     void warning(const QString& text) override
     {
+        if (m_holding) {
+            m_held << text;
+            return;
+        }
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Qelvar Leafline Maker"), text);
     }
+    void release()
+    {
+        m_holding = false;
+        const QStringList held = std::exchange(m_held, {});
+        for (const QString& text : held)
+            warning(text);
+    }
+
+private:
+    bool m_holding = true;
+    QStringList m_held;
 };
 
 } // namespace
@@ -93,6 +111,7 @@ int main(int argc, char* argv[])
         QObject::connect(&instance, &SingleInstance::received, &mainForm, &TMainForm::commandLineHandedOver);
         splash.reset();
         mainForm.show();
+        QTimer::singleShot(0, &mainForm, [&notices] { notices.release(); });
         exitCode = app.exec();
     } catch (const LeaflineError& e) {
         reportFatal(e.message());

@@ -1,4 +1,5 @@
 #include "foundation/AppConfig.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 
@@ -68,7 +69,7 @@ void TConfig::CreateDefault(const QString& file)
 void TConfig::Load(const QString& folder)
 {
     m_file = QDir(folder).filePath(QStringLiteral("config.cfg"));
-    if (!QFileInfo::exists(m_file))
+    if (SetAsideIfDamaged(m_file) || !QFileInfo::exists(m_file))
         CreateDefault(m_file);
     QDomDocument doc;
     if (!loadDocument(m_file, doc))
@@ -81,7 +82,7 @@ void TConfig::WriteSetting(const QString& key, const QString& value)
 {
     if (m_file.isEmpty())
         m_file = paths::userPath(paths::UserPath::Config);
-    if (!QFileInfo::exists(m_file))
+    if (SetAsideIfDamaged(m_file) || !QFileInfo::exists(m_file))
         CreateDefault(m_file);
     QDomDocument doc;
     if (!loadDocument(m_file, doc))

@@ -66,8 +66,7 @@ bool DeleteFolder(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
-    deleteTree(stripTrailingSeparator(folder));
-    return true;
+    return deleteTree(stripTrailingSeparator(folder));
 }
 
 bool ShellCopy(const QString& sourceFolder, const QString& name, const QString& targetFolder)

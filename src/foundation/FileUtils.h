@@ -8,7 +8,8 @@ namespace leafline {
 // False when source cannot be listed.
 bool CopyFolder(const QString& source, const QString& target);
 // Removes a tree depth-first. A missing folder counts as done. When a file cannot be
-// deleted, the pass over its folder stops there and that folder stays. Never throws.
+// deleted, the pass over its folder stops there and that folder stays, and the result is
+// false. Never throws.
 bool DeleteFolder(const QString& folder);
 // Creates target when missing and copies sourceFolder/name into it (a file or a folder tree).
 bool ShellCopy(const QString& sourceFolder, const QString& name, const QString& targetFolder);

@@ -1,15 +1,22 @@
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
 #include "Version.h"
 
+#include "foundation/QelLog.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QUuid>
 #include <atomic>
+#include <cerrno>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace leafline::paths {
 namespace {
@@ -109,6 +116,22 @@ QString WorkDir()
     return withSlash(QDir::tempPath())
         + (BatchMode() ? QStringLiteral("leafline_batch") : QStringLiteral("leafline"))
         + u'_' + SessionId() + u'/';
+}
+
+QString EnsureWorkDir()
+{
+    const QString dir = WorkDir();
+    // The folder holds the user's documents while they work: only the user may enter it.
+    // Folders made inside it later by mkpath cannot widen that.
+    const QByteArray native = QFile::encodeName(dir);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            LogMessage(QStringLiteral("The working folder %1 cannot be created.").arg(dir));
+    } else if (S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) != 0) {
+        ::chmod(native.constData(), 0700);
+    }
+    return dir;
 }
 
 void ClearWorkDir()

@@ -1,6 +1,11 @@
 #include "foundation/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <unistd.h>
@@ -20,19 +25,34 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::tryBecomePrimary()
 {
-    {
+    // Whoever holds the lock file is the running instance: creating it is atomic, so of two
+    // starts at the same moment only one wins, and the lock of a crashed instance is taken
+    // over (its process is gone). Only the holder touches the socket, so the socket of a
+    // running instance is never removed.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_lock = std::make_unique<QLockFile>(folder + u'/' + QString(m_name).replace(u' ', u'_') + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            m_lock.reset();
+            return false;
+        }
+        m_lock.reset(); // the lock cannot be written here: fall back to the socket alone
         QLocalSocket probe;
         probe.connectToServer(m_name);
         if (probe.waitForConnected(1000))
-            return false; // someone is listening: that is the running instance
+            return false;
     }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
-        // Nobody answered, so the socket file is a leftover of a crashed instance.
-        QLocalServer::removeServer(m_name);
+        // We hold the lock, so the socket file is a leftover of a crashed instance.
+        if (m_lock)
+            QLocalServer::removeServer(m_name);
         if (!m_server->listen(m_name))
-            return true; // cannot guard against a second instance; run anyway
+            return true; // cannot take hand-overs; run anyway
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
     return true;
@@ -43,10 +63,17 @@ bool SingleInstance::handOver(const QStringList& arguments)
     const QString text = arguments.join(u' ').trimmed();
     if (arguments.isEmpty())
         return false;
+    // A first instance started at the same moment may not listen yet: it is given a moment.
     QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(3000))
-        return false;
+    QDeadlineTimer deadline(5000);
+    while (true) {
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(1000))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
     QByteArray data = text.toUtf8();
     data.append('\0'); // the terminating NUL is counted in the length
     QDataStream out(&socket);

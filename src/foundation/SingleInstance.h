@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QLocalServer;
+class QLockFile;
 
 namespace leafline {
 
@@ -36,6 +38,7 @@ private:
 
     QString m_name;
     QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock; // held while this process is the running instance
 };
 
 } // namespace leafline

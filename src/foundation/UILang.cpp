@@ -1,6 +1,8 @@
 #include "foundation/UILang.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +82,24 @@ void SetUILanguage(std::unique_ptr<TUILanguage> language) { globalLanguage() = s
 
 void LoadUILanguage()
 {
+    // A damaged list or language file is kept aside as NAME.broken; the windows then show
+    // their built-in texts.
+    const QString listFile = paths::appPath(paths::AppPath::UILangCfg);
+    if (SetAsideIfDamaged(listFile)) {
+        SetUILanguage(nullptr);
+        return;
+    }
     auto language = std::make_unique<TUILanguage>();
-    language->Load(paths::appPath(paths::AppPath::UILangCfg));
+    try {
+        language->Load(listFile);
+    } catch (const LeaflineError& e) {
+        const QString file = language->languageFile();
+        if (file.isEmpty() || !SetAsideIfDamaged(file))
+            throw;
+        LogMessage(e.message());
+        SetUILanguage(nullptr);
+        return;
+    }
     SetUILanguage(std::move(language));
 }
 

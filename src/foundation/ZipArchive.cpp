@@ -1,6 +1,7 @@
 #include "foundation/ZipArchive.h"
 #include "foundation/Errors.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +26,23 @@ ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimit
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count > limits.maxEntries)
         throw LeaflineError(QStringLiteral("The archive has too many entries (%1).").arg(count));
+    // What the archive may unpack to, measured against its compressed bytes; checked on the
+    // sizes the entries declare before anything is written (and each entry is held to its
+    // declared size while it is read).
+    qint64 compressed = 0;
+    qint64 declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            continue;
+        compressed += static_cast<qint64>(st.comp_size);
+        declared += static_cast<qint64>(st.size);
+    }
+    const qint64 allowed = std::min<qint64>(limits.maxTotalBytes,
+                                            std::max<qint64>(limits.totalFloorBytes, qint64(double(compressed) * limits.maxTotalRatio)));
+    if (declared > allowed)
+        throw LeaflineError(QStringLiteral("The archive unpacks to %1 bytes, more than it may (%2).").arg(declared).arg(allowed));
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -54,7 +72,7 @@ ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimit
         const qint64 size = static_cast<qint64>(st.size);
         total += size;
         const bool suspicious = size > (1 << 20) && st.comp_size > 0 && double(size) / double(st.comp_size) > limits.maxRatio;
-        if (total > limits.maxTotalBytes || suspicious) {
+        if (total > allowed || suspicious) {
             result.refused << name;
             throw LeaflineError(QStringLiteral("The archive unpacks to more than it may (entry %1).").arg(name));
         }

@@ -26,6 +26,12 @@ struct ExtractLimits {
     qint64 maxTotalBytes = 8LL * 1024 * 1024 * 1024; // all entries together
     qint64 maxEntries = 200000;
     double maxRatio = 1000.0; // uncompressed : compressed, for entries above 1 MiB
+    // All entries together against the archive's compressed bytes: many small entries that
+    // each pass maxRatio's 1 MiB floor still may not unpack to more than this multiple of
+    // the archive (pictures hardly compress, text about ten to one), nor to more than
+    // totalFloorBytes when that is larger.
+    double maxTotalRatio = 50.0;
+    qint64 totalFloorBytes = 64LL * 1024 * 1024;
 };
 
 struct ExtractResult {

@@ -1,5 +1,6 @@
 #include "model/CatalogXml.h"
 
+#include "foundation/DamagedFile.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
@@ -28,12 +29,16 @@ QStringList TCatalogXml::Categories() const { return CataList().split(u',', Qt::
 
 void TCatalogXml::Open(const QString& file, const QString& userDataDir, const QString& category)
 {
-    if (QFileInfo::exists(file)) {
+    // A damaged catalogue is kept aside as NAME.broken (its categories can be taken from
+    // there) and rebuilt from the folders.
+    if (QFileInfo::exists(file) && !SetAsideIfDamaged(file)) {
         try {
             LoadFromFile(file);
             return;
         } catch (const LeaflineError& e) {
             LogMessage(QStringLiteral("Project catalogue rebuilt: ") + e.message());
+            ClearItems();
+            SetAsideDamaged(file, e.message());
         }
     }
     Rebuild(userDataDir, category);

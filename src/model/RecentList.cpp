@@ -1,15 +1,25 @@
 #include "model/RecentList.h"
 
+#include "foundation/DamagedFile.h"
+#include "foundation/Errors.h"
+
 #include <QFileInfo>
 
 namespace leafline {
 
 namespace {
 
+// A damaged list is kept aside as NAME.broken and the list starts empty.
 void loadIfPresent(TTextXml& list, const QString& file)
 {
-    if (QFileInfo::exists(file))
+    if (!QFileInfo::exists(file) || SetAsideIfDamaged(file))
+        return;
+    try {
         list.LoadFromFile(file);
+    } catch (const LeaflineError& e) {
+        list.ClearItems();
+        SetAsideDamaged(file, e.message());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "publish/ElementFiles.h"
 
+#include "foundation/ConfinedPath.h"
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "model/BookProj.h"
@@ -32,7 +33,15 @@ ElementFiles::ElementFiles(const QString& target, const QString& bookRoot) : m_t
         m_target += u'/';
 }
 
-QString ElementFiles::resolve(const QString& reference) const { return paths::resolveStored(m_bookRoot, reference); }
+// An absolute path is a file the user added on this machine; a relative one is read below the
+// book root only (it may not climb out of it, nor lead out through a link).
+QString ElementFiles::resolve(const QString& reference) const
+{
+    const QString path = paths::resolveStored(m_bookRoot, reference);
+    if (QDir::isAbsolutePath(paths::toNativeRelative(reference)))
+        return path;
+    return ConfinedPath(m_bookRoot, reference);
+}
 
 bool ElementFiles::exists(const QString& reference) const
 {

@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ZipArchive.h"
@@ -151,7 +152,7 @@ bool TPublishThread::quickImport()
     if (!lists)
         return false;
     const BatchModeScope batch;
-    m_batchFolder = paths::WorkDir();
+    m_batchFolder = paths::EnsureWorkDir();
     ImportJob job = publishImportJob(*m_project);
     job.Files = lists->files;
     job.Languages = lists->languages;

@@ -1,11 +1,13 @@
 #include "storage/LoadProjectThread.h"
 #include "storage/ProjectOpener.h"
+#include "storage/ReferenceGuard.h"
 #include "storage/StoredPaths.h"
 
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
 #include "import/pdf/QuickPDF.h"
@@ -29,17 +31,15 @@ public:
     void run(TProject& project);
 
 private:
-    // root + value; web addresses (when webTest) and empty values stay as they are, and so
-    // does a relative value that would leave root (logged).
+    // root + value; web addresses (when webTest) and empty values stay as they are. A value
+    // that leads out of root is dropped (logged) and its file never read.
     QString absolute(const QString& value, bool webTest = true) const
     {
         if (value.isEmpty() || (webTest && IsWebAddress(value)))
             return value;
-        const QString full = ResolveReference(m_root, value);
-        if (full.isEmpty()) {
-            LogMessage(QStringLiteral("A reference leaves the project folder and is kept as it is: ") + value);
-            return value;
-        }
+        const QString full = ConfinedReference(m_root, value);
+        if (full.isEmpty())
+            LogMessage(QStringLiteral("A reference leads out of the project folder and is dropped: ") + value);
         return full;
     }
     bool insideRoot(const QString& path) const { return !RelativeToRoot(m_root, path).isEmpty(); }
@@ -255,8 +255,8 @@ void TLoadProjectThread::run()
     reportProgress(10, 100);
     TProject& project = *m_project;
     project.ProjectName = m_file;
-    const QString workDir = paths::WorkDir();
-    QDir().mkpath(workDir);
+    const QString workDir = paths::EnsureWorkDir();
+    int dropped = 0; // references leading out of the working folder
 
     if (LooksLikeZip(m_file)) {
         try {
@@ -278,6 +278,7 @@ void TLoadProjectThread::run()
             opener.Split(m_file);
             reportProgress(5, 100);
             opener.Convert(project);
+            dropped = ConfineProjectReferences(project, workDir, paths::AppDir());
         } catch (const LeaflineError& e) {
             project.ProjectName = QString();
             fail(QStringLiteral("The file is not a project file: ") + e.message());
@@ -298,6 +299,8 @@ void TLoadProjectThread::run()
             return;
         }
         project.ProjectName = m_file;
+        // What the file names outside the working folder is dropped before anything reads it.
+        dropped = ConfineProjectReferences(project, workDir);
         try {
             if (m_withoutPages) {
                 DeleteFolder(paths::bookPath(workDir, paths::WorkPath::FilesPages));
@@ -317,6 +320,7 @@ void TLoadProjectThread::run()
 
     if (stopRequested())
         return;
+    NoticeDroppedReferences(dropped);
     project.SetModified(true);
     succeed();
     reportDesignFilesNeeded();

@@ -10,6 +10,7 @@
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
 #include "model/BookShaping.h"
+#include "model/BookXml.h"
 #include "model/SettingsCommit.h"
 #include "model/MainProject.h"
 
@@ -245,7 +246,7 @@ void TProjectOpener::Convert(TProject& project)
     convertSettings(project);
     convertPages(project);
     finishStructure(project);
-    project.book->SaveToFile(m_workDir + QStringLiteral("book.xml")); // a converted project has no spreads
+    WriteBookXml(project, m_workDir + QStringLiteral("book.xml")); // in its spread form for a landscape project
 }
 
 void TProjectOpener::extractBlobs()
@@ -279,7 +280,11 @@ void TProjectOpener::extractBlobs()
     LogMessage(QStringLiteral("Finish SplitSearchFile"));
 
     const QDomElement toc = Child(project, QStringLiteral("toc"));
-    const QString contents = toc.isNull() ? QString() : targetIn(files + QStringLiteral("data/"), Text(toc, QStringLiteral("filename")));
+    // The contents always become files\data\toc.xml, whatever name the older file gave
+    // them: a free name could replace another document of files\data\ (layout.xml ...).
+    const QString contents = toc.isNull() || targetIn(files + QStringLiteral("data/"), Text(toc, QStringLiteral("filename"))).isEmpty()
+        ? QString()
+        : paths::workPath(paths::WorkPath::TocXml, true);
     if (!contents.isEmpty()) {
         const QByteArray text = m_container->ReadBlob(Blob(toc, QString()));
         if (!text.isEmpty()) {
@@ -410,6 +415,7 @@ void TProjectOpener::convertSettings(TProject& project)
     project.StartPage = Integer(old, QStringLiteral("pwstart"), project.StartPage());
     project.UsePSW = Boolean(old, QStringLiteral("usepassword"), project.UsePSW());
     project.UseBackSound = Boolean(old, QStringLiteral("bgsound"), project.UseBackSound());
+    project.IsLandScape = Boolean(old, QStringLiteral("landscape"), project.IsLandScape());
     project.DefaultName = QFileInfo(m_file).completeBaseName();
 
     const QDomElement background = Child(old, QStringLiteral("background"));
@@ -540,6 +546,12 @@ void TProjectOpener::finishStructure(TProject& project)
             book.pageheight = h * 1600 / w;
         }
     }
+    // A landscape book shows its pages as spreads, all but the first and the last.
+    const int pages = book.PageCount();
+    int position = 0;
+    for (int c = 0; c < book.Count(); ++c)
+        for (int p = 0; p < book.Chapter(c)->Count(); ++p, ++position)
+            book.Chapter(c)->Page(p)->landscape = project.IsLandScape() && position != 0 && position != pages - 1;
     book.abc = BookCheckValue(book.pagewidth(), book.pageheight());
     project.PageWidth = book.pagewidth();
     project.PageHeight = book.pageheight();

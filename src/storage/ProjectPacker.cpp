@@ -29,7 +29,12 @@ QString ProjectPacker::entryName(const QString& storedPath)
 
 QString ProjectPacker::ExistingFile(const QString& reference) const
 {
-    const QString full = ResolveReference(m_workDir, reference);
+    // An absolute path outside the working folder is a file the user added on this machine
+    // (a project's own references were confined to its folder when it was loaded); a relative
+    // one may not lead out of the working folder, also not through a link.
+    QString full = ResolveReference(m_workDir, reference);
+    if (!full.isEmpty() && !QDir::isAbsolutePath(QString(reference).replace(u'\\', u'/')))
+        full = ConfinedReference(m_workDir, reference);
     if (full.isEmpty() || !QFileInfo(full).isFile())
         return QString();
     return full;

@@ -1,6 +1,11 @@
 #include "storage/StoredPaths.h"
 
+#include "foundation/ConfinedPath.h"
+#include "foundation/UILang.h"
+#include "foundation/UserNotice.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace leafline::storage {
 namespace {
@@ -30,6 +35,18 @@ QString ResolveReference(const QString& root, const QString& reference)
     if (!(full + u'/').startsWith(base))
         return QString();
     return full;
+}
+
+QString ConfinedReference(const QString& root, const QString& reference) { return ConfinedPath(root, reference); }
+
+void NoticeDroppedReferences(int count)
+{
+    if (count <= 0)
+        return;
+    QString text = GetConstText(QStringLiteral("CONST_PROJECT_OUTSIDE_REFERENCES"));
+    if (text.isEmpty())
+        text = QStringLiteral("This project names %1 files outside its own folder. They were left out and not read.");
+    showWarning(text.arg(count));
 }
 
 QString RelativeToRoot(const QString& root, const QString& absolutePath)

@@ -22,6 +22,17 @@ bool IsWebAddress(const QString& value);
 // one below root. Empty when a relative reference leaves root or the value is empty.
 QString ResolveReference(const QString& root, const QString& reference);
 
+// The absolute native path of a reference read from a project (ConfinedPath), only when it names a place
+// inside root: a relative reference that stays below root, or an absolute one below root.
+// An existing file must stay below root also after following symbolic links. Empty for
+// anything else (an absolute path elsewhere, "..\..\x", a link leading out) and for an
+// empty value.
+QString ConfinedReference(const QString& root, const QString& reference);
+
+// Tells the user once, after a project was loaded, that count references leading out of
+// the project's folder were dropped.
+void NoticeDroppedReferences(int count);
+
 // The part of an absolute path after root, in the stored form with "\" ("files\data\a.xml"),
 // or empty when the path does not lie below root.
 QString RelativeToRoot(const QString& root, const QString& absolutePath);

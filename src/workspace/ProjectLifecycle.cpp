@@ -4,6 +4,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "model/CatalogXml.h"
@@ -77,6 +78,7 @@ void ProjectLifecycle::StartNewProject()
 void ProjectLifecycle::prepareWorkingFolder()
 {
     paths::ClearWorkDir();
+    paths::EnsureWorkDir();
     QDir().mkpath(paths::workPath(WorkPath::Pages, true));
     // The player's interface and plug-ins from the start; the rest when the book is ready.
     for (const RuntimePart& part : PlayerRuntimeParts())

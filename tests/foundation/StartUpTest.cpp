@@ -82,15 +82,16 @@ TEST_F(StartUpTest, TheLogGetsTheSystemBlockAndASecondStartHandsItsArgumentsOver
 
 TEST_F(StartUpTest, ABrokenLanguageListEndsInTheLastChanceHandler)
 {
-    // A copy of the installation folder whose language list is malformed.
+    // A copy of the installation folder whose language list names no file for its default
+    // language (a malformed list is set aside instead: DamagedUserFilesTest).
     const QString appDir = root() + "appdir/";
     QDir().mkpath(appDir + "UILanguages");
     QFile list(appDir + "UILanguages/UILangCFG.xml");
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("<UILanguages default=\"English\"><Language id=\"English\">en.xml");
+    list.write("<UILanguages default=\"German\"><Language id=\"English\">en.xml</Language></UILanguages>");
     list.close();
     m_env.insert("LEAFLINE_APPDIR", appDir);
     start({});
     ASSERT_TRUE(waitForLog("[Application]: Error:")) << log().toStdString();
-    EXPECT_TRUE(log().contains("is not valid XML"));
+    EXPECT_TRUE(log().contains("is not listed"));
 }

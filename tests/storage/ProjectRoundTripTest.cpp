@@ -340,12 +340,22 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     EXPECT_TRUE(opened.UseBackSound());
     EXPECT_TRUE(test::readFile(fresh + QStringLiteral("files/data/toc.xml")).contains("<content page=\"1\" title=\"One\"/>"));
 
-    // Saved again to the same file: the same entries with the same contents.
+    // Saved again to the same file: the same entries with the same contents, but for the
+    // track that was missing when the project was saved: its path outside the project was
+    // dropped when the project was opened again.
     ASSERT_TRUE(save(opened, file));
     const QMap<QString, QByteArray> second = test::archiveContents(file);
     EXPECT_EQ(second.keys(), first.keys());
-    for (auto it = first.cbegin(); it != first.cend(); ++it)
-        EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
+    const QString music = QStringLiteral("files/elements/Snd_1_3.xml");
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (it.key() != music)
+            EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    QByteArray withoutGone = first.value(music);
+    withoutGone.replace("src=\"" + (media + QStringLiteral("gone.mp3")).toUtf8() + "\"", QByteArray());
+    withoutGone.replace("<music />", "<music/>");
+    EXPECT_NE(withoutGone, first.value(music));
+    EXPECT_EQ(second.value(music).toStdString(), withoutGone.toStdString());
 }
 
 TEST_F(ProjectRoundTripTest, OpeningRendersPagesThatTheFileCarriesNoPictureOf)

@@ -182,7 +182,11 @@ void HarvestForm(const QString& file, QWidget* window)
 {
     QDomDocument doc;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f)) {
+    // A language file that exists but is not well-formed is left as it is: writing this one
+    // window's section in its place would lose every other text it holds.
+    if (f.exists() && (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f)))
+        return;
+    if (!f.isOpen()) {
         doc = QDomDocument();
         doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
                                                         QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));

@@ -1,5 +1,6 @@
 #include "workspace/ui/VendorPages.h"
 
+#include "foundation/DamagedFile.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "model/RecentList.h"
@@ -64,7 +65,9 @@ TutorialList::TutorialList(QObject* parent) : QObject(parent) {}
 QList<ButtonListEntry> TutorialList::Saved(const QString& file)
 {
     TTextXml list;
-    if (QFileInfo::exists(file)) {
+    if (SetAsideIfDamaged(file)) {
+        // kept aside as NAME.broken; the list starts empty
+    } else if (QFileInfo::exists(file)) {
         try {
             list.LoadFromFile(file);
         } catch (const std::exception&) {
