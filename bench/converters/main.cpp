@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     makePdf(pdf, pages);
 
     // Baseline: one pdftoppm process over all pages.
-    const auto baselinePass = timePdftoppm({QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-jpeg")}, pdf, folder);
+    const auto baselinePass =
+        timePdftoppm({QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-jpeg")}, pdf, folder);
     if (!baselinePass)
         return 1;
     const double baseline = baselinePass->wall;
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
         const QString stem = QStringLiteral("book_%1").arg(p);
         const QString lowSwf = folder + QStringLiteral("low/") + stem + QStringLiteral(".swf");
         t.restart();
-        driver.ConvertPageToSwf(folder + QStringLiteral("high/") + stem + QStringLiteral(".swf"), p, 85, true, SwfModePlain);
+        driver.ConvertPageToSwf(folder + QStringLiteral("high/") + stem + QStringLiteral(".swf"), p, 85, true,
+                                SwfModePlain);
         high += seconds(t);
         t.restart();
         driver.ConvertPageToSwf(lowSwf, p, 30, true, SwfModePoly2Bitmap);
@@ -82,8 +84,8 @@ int main(int argc, char** argv)
     std::printf("baseline pdftoppm -r 150 -jpeg, one pass: %.2f s (%.1f pages/s), CPU %.2f s\n", baseline,
                 pages / baseline, baselineCpu);
     std::printf("import conversions: %.2f s (%.2f pages/s), CPU %.2f s\n", import, pages / import, importCpu);
-    std::printf("  per page: high SWF %.3f s, low SWF %.3f s, PNG %.3f s, text %.3f s\n", high / pages,
-                low / pages, png / pages, text / pages);
+    std::printf("  per page: high SWF %.3f s, low SWF %.3f s, PNG %.3f s, text %.3f s\n", high / pages, low / pages,
+                png / pages, text / pages);
     std::printf("  one pdfinfo run (start-up and open): %.3f s\n", startup);
     std::printf("ratio import / baseline: %.1f (CPU time: %.1f)\n", import / baseline, importCpu / baselineCpu);
     return 0;

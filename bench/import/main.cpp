@@ -8,13 +8,13 @@
 // It also runs the import with one page thread more than there are cores, and times the
 // route a page takes when the page converter cannot make it: a converter program per file.
 #include "../support/BenchSupport.h"
-#include "foundation/ImageUtils.h"
-#include "foundation/PathGetter.h"
-#include "import/ThreadImport.h"
-#include "import/OrderedConversions.h"
 #include "converters/PageFileSet.h"
 #include "converters/PdfPageConverter.h"
 #include "converters/PdfSource.h"
+#include "foundation/ImageUtils.h"
+#include "foundation/PathGetter.h"
+#include "import/OrderedConversions.h"
+#include "import/ThreadImport.h"
 #include "import/pdf/QuickPDF.h"
 #include "model/MainProject.h"
 
@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     makePdf(pdf, pages);
 
     // Floor: one pdftoppm process over all pages at the high-quality size.
-    const auto floorPass = timePdftoppm({QStringLiteral("-jpeg"), QStringLiteral("-scale-to"), QStringLiteral("1600")},
-                                        pdf, folder);
+    const auto floorPass =
+        timePdftoppm({QStringLiteral("-jpeg"), QStringLiteral("-scale-to"), QStringLiteral("1600")}, pdf, folder);
     if (!floorPass)
         return 1;
     const double floor = floorPass->wall;
@@ -100,9 +100,11 @@ int main(int argc, char** argv)
         const PageTextSettings settings = ReadPageTextSettings(paths::AppDir() + QStringLiteral("enc/pdfenc"));
         for (int p = 1; p <= sample; ++p) {
             const QString stem = folder + QStringLiteral("steps/p%1").arg(p);
-            const PageFileJob job{p, 85, {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
-                                          stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
-                                          stem + QStringLiteral(".jpg")}};
+            const PageFileJob job{p,
+                                  85,
+                                  {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
+                                   stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
+                                   stem + QStringLiteral(".jpg")}};
             t.restart();
             WritePdfPageFiles(*opened.document, job, settings, nullptr);
             whole += seconds(t);
@@ -128,7 +130,8 @@ int main(int argc, char** argv)
         driver.ConvertPageToSwf(stem + QStringLiteral("_high.swf"), p, 85, true, SwfModePlain);
         driver.ConvertPageToSwf(stem + QStringLiteral(".swf"), p, 30, true, SwfModePoly2Bitmap);
         driver.RenderSwfToPng(stem + QStringLiteral(".swf"));
-        ResizeImageToFile(stem + QStringLiteral(".png"), stem + QStringLiteral(".jpg"), 200, Interpolation::Default, 200);
+        ResizeImageToFile(stem + QStringLiteral(".png"), stem + QStringLiteral(".jpg"), 200, Interpolation::Default,
+                          200);
         driver.ExtractPageText(stem + QStringLiteral(".txt"), p);
         singleFiles += seconds(t);
     }
@@ -141,9 +144,11 @@ int main(int argc, char** argv)
         TQuickPDF fresh;
         fresh.Open(pdf);
         const QString stem = folder + QStringLiteral("steps/s%1").arg(i);
-        const PageFileJob job{1, 85, {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
-                                      stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
-                                      stem + QStringLiteral(".jpg")}};
+        const PageFileJob job{1,
+                              85,
+                              {stem + QStringLiteral("_high.swf"), stem + QStringLiteral(".swf"),
+                               stem + QStringLiteral(".png"), stem + QStringLiteral(".txt"),
+                               stem + QStringLiteral(".jpg")}};
         t.restart();
         fresh.ConvertPageFiles(job, nullptr);
         serviceStart += seconds(t) - whole / sample;
@@ -158,9 +163,10 @@ int main(int argc, char** argv)
                 one.childCpu);
     std::printf("import, %d page threads: %.2f s (%.2f pages/s), converter CPU %.2f s\n", threads, parallel.wall,
                 pages / parallel.wall, parallel.childCpu);
-    std::printf("ratio import / floor: %.1f (1 thread: %.1f; converter CPU / floor CPU: %.1f)\n",
-                parallel.wall / floor, one.wall / floor, parallel.childCpu / floorCpu);
-    std::printf("import, %d page threads: %.2f s (ratio to the floor %.1f)\n", threads + 1, extra.wall, extra.wall / floor);
+    std::printf("ratio import / floor: %.1f (1 thread: %.1f; converter CPU / floor CPU: %.1f)\n", parallel.wall / floor,
+                one.wall / floor, parallel.childCpu / floorCpu);
+    std::printf("import, %d page threads: %.2f s (ratio to the floor %.1f)\n", threads + 1, extra.wall,
+                extra.wall / floor);
     std::printf("speed-up of the page threads: %.2f\n", one.wall / parallel.wall);
     std::printf("per page in the page converter (%d pages): %.3f s, of which drawing %.3f s, text %.3f s, "
                 "the rest (JPEG, scaling, PNG, thumbnail, files) %.3f s\n",

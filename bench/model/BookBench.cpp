@@ -39,7 +39,9 @@ void buildBook(TBook& book)
             Tsrc* src = img->AddSrc();
             src->lang = QStringLiteral("en");
             src->scale = q[0] == 'h' ? 1.1 : 0.0;
-            src->nodevalue = QStringLiteral("/tmp/leafline_work/files/pages/en/%1/page%2.swf").arg(QLatin1String(q)).arg(p, 4, 10, QLatin1Char('0'));
+            src->nodevalue = QStringLiteral("/tmp/leafline_work/files/pages/en/%1/page%2.swf")
+                                 .arg(QLatin1String(q))
+                                 .arg(p, 4, 10, QLatin1Char('0'));
         }
         auto* txt = page->AddNew<Ttxt>();
         txt->left = 40;

@@ -34,9 +34,11 @@ QString echoRequest(const QString& payload)
 // engine and the page cost without the host.
 double bareRoundTripMs(QWebEnginePage* page, const QString& payload)
 {
-    const QString script = QStringLiteral("window.leaflineMovie.callFunction(%1)")
-                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray{echoRequest(payload)}).toJson(QJsonDocument::Compact))
-                                        .mid(1).chopped(1));
+    const QString script =
+        QStringLiteral("window.leaflineMovie.callFunction(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{echoRequest(payload)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kCalls; ++i) {

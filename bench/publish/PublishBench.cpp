@@ -5,11 +5,11 @@
 //
 // The book is made the way the PDF import leaves it: per page a sharp SWF (1600 pixels), a
 // reduced one (1000 pixels), the page picture (PNG), a thumbnail and the page text.
+#include "converters/PdfPageConverter.h"
+#include "converters/SwfRenderer.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/Worker.h"
-#include "converters/PdfPageConverter.h"
-#include "converters/SwfRenderer.h"
 #include "model/MainProject.h"
 #include "publish/MobileRendition.h"
 #include "publish/PublishThread.h"
@@ -53,7 +53,9 @@ void writePdf(const QString& path)
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
         QString body;
         for (int line = 0; line < 30; ++line)
-            body += QStringLiteral("Line %1 of page %2: the quick brown fox jumps over the lazy dog.\n").arg(line + 1).arg(p + 1);
+            body += QStringLiteral("Line %1 of page %2: the quick brown fox jumps over the lazy dog.\n")
+                        .arg(line + 1)
+                        .arg(p + 1);
         painter.drawText(QRect(50, 100, 510, 380), Qt::AlignLeft | Qt::TextWordWrap, body);
         painter.drawImage(QRect(150, 500, 300, 200), photo);
     }
@@ -88,8 +90,10 @@ void makeBook(const QString& pdfPath, TProject& project)
         const QImage picture = renderer.render(renderer.frameSize());
         picture.save(files + QStringLiteral("pages/en/low/") + stem + QStringLiteral(".png"));
         QDir().mkpath(files + QStringLiteral("images/en/low"));
-        picture.scaled(200, 200, Qt::KeepAspectRatio).save(files + QStringLiteral("images/en/low/") + stem + QStringLiteral(".jpg"));
-        save(files + QStringLiteral("pages/en/low/") + stem + QStringLiteral(".txt"), PdfPageText(*document, p).toUtf8());
+        picture.scaled(200, 200, Qt::KeepAspectRatio)
+            .save(files + QStringLiteral("images/en/low/") + stem + QStringLiteral(".jpg"));
+        save(files + QStringLiteral("pages/en/low/") + stem + QStringLiteral(".txt"),
+             PdfPageText(*document, p).toUtf8());
 
         Tchapter* chapter = chapters[p < 2 ? 0 : (p >= kPages - 2 ? 2 : 1)];
         auto* img = new Timg;

@@ -2,9 +2,9 @@
 // working folder; then zips the same files with libzip directly (deflate level 9, as the
 // project file) and unzips them. Prints the times and the ratios (project / bare libzip);
 // each figure is the best of a few rounds.
+#include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
-#include "foundation/FileUtils.h"
 #include "model/MainProject.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
@@ -54,7 +54,8 @@ void buildProject(TProject& project, const QString& work)
         for (const char* q : {"high", "low"}) {
             Tsrc* source = image->AddSrc();
             source->lang = QStringLiteral("en");
-            source->nodevalue = work + QStringLiteral("files/pages/en/%1/").arg(QLatin1String(q)) + stem + QStringLiteral(".swf");
+            source->nodevalue =
+                work + QStringLiteral("files/pages/en/%1/").arg(QLatin1String(q)) + stem + QStringLiteral(".swf");
         }
         writeRandom(image->Src(0)->nodevalue(), 150 * 1024);
         writeRandom(image->Src(1)->nodevalue(), 50 * 1024);

@@ -33,8 +33,8 @@ inline void makePdf(const QString& path, int pages)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb((x * 255) / 600, (y * 255) / 400, ((x ^ y) & 0xFF)));
-    const QString body = QStringLiteral(
-        "Leafline pages carry ordinary text: paragraphs of body copy, figures and captions. ");
+    const QString body =
+        QStringLiteral("Leafline pages carry ordinary text: paragraphs of body copy, figures and captions. ");
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             writer.newPage();

@@ -7,9 +7,9 @@
 #include "foundation/UILang.h"
 #include "foundation/UserNotice.h"
 #include "model/MainProject.h"
+#include "model/SettingsCommit.h"
 #include "publish/PublishCommand.h"
 #include "publish/PublishThread.h"
-#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "workspace/ImportCommand.h"
 #include "workspace/ProjectLifecycle.h"
@@ -17,9 +17,9 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QMutex>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMutex>
 #include <QTextStream>
 #include <QTimer>
 #include <atomic>
@@ -60,7 +60,8 @@ int publishCommand(const QStringList& arguments)
     }
     ProjectLifecycle life;
     const StopCheck interrupted = [] { return g_interrupted.load(); };
-    const bool project = QFileInfo(options->sources.first()).suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0;
+    const bool project =
+        QFileInfo(options->sources.first()).suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0;
     bool ready = false;
     if (project) {
         ready = OpenProjectFile(life, options->sources.first(), stderr, interrupted, &error);
@@ -100,8 +101,8 @@ int publishCommand(const QStringList& arguments)
         return 130;
     }
     if (!worker.succeeded()) {
-        err() << "leafline-cli publish: " << (worker.errorString().isEmpty() ? QStringLiteral("publishing failed") : worker.errorString())
-              << "\n";
+        err() << "leafline-cli publish: "
+              << (worker.errorString().isEmpty() ? QStringLiteral("publishing failed") : worker.errorString()) << "\n";
         return 1;
     }
     out() << "Published: " << QDir::toNativeSeparators(worker.OutputPath()) << "\n";
@@ -121,7 +122,8 @@ int importCommand(const QStringList& arguments)
     }
     const ImportCommandResult result = RunImportCommand(*options, stderr, [] { return g_interrupted.load(); });
     if (!result.ok) {
-        err() << "leafline-cli import: " << (g_interrupted ? QStringLiteral("stopped; nothing was saved") : result.error) << "\n";
+        err() << "leafline-cli import: "
+              << (g_interrupted ? QStringLiteral("stopped; nothing was saved") : result.error) << "\n";
         return g_interrupted ? 130 : 1;
     }
     out() << QDir::toNativeSeparators(options->output) << ": " << result.pages << " pages\n";
@@ -165,19 +167,18 @@ const Command kCommands[] = {
 
 QString usage()
 {
-    QString text = QStringLiteral(
-        "Usage: leafline-cli [--help] [--version] <command> [options]\n"
-        "\n"
-        "Leafline Maker turns PDF files, Office documents and pictures into page-flip e-books.\n"
-        "\n"
-        "Commands:\n");
+    QString text =
+        QStringLiteral("Usage: leafline-cli [--help] [--version] <command> [options]\n"
+                       "\n"
+                       "Leafline Maker turns PDF files, Office documents and pictures into page-flip e-books.\n"
+                       "\n"
+                       "Commands:\n");
     for (const Command& command : kCommands)
         text += command.help();
-    text += QStringLiteral(
-        "\n"
-        "Options:\n"
-        "  --help       Show this text and exit.\n"
-        "  --version    Show the program version and exit.\n");
+    text += QStringLiteral("\n"
+                           "Options:\n"
+                           "  --help       Show this text and exit.\n"
+                           "  --version    Show the program version and exit.\n");
     return text;
 }
 
@@ -208,7 +209,8 @@ int main(int argc, char* argv[])
     }
     if (!parsed) {
         const QString unknown = commandLine.unknownOption();
-        err() << "leafline-cli: " << (unknown.isEmpty() ? commandLine.errorText() : QStringLiteral("unknown option '%1'").arg(unknown))
+        err() << "leafline-cli: "
+              << (unknown.isEmpty() ? commandLine.errorText() : QStringLiteral("unknown option '%1'").arg(unknown))
               << " (see --help)\n";
         return 2;
     }

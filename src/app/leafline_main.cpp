@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <utility>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "converters/PageFileSet.h"
 
-#include "foundation/ImageUtils.h"
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PdfPageConverter.h"
 #include "converters/PictureCodecs.h"
+#include "formats/converter/ConverterSupport.h"
 #include "formats/swf/SwfFormat.h"
+#include "foundation/ImageUtils.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,8 +40,8 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
     };
     QSizeF sizePt;
     QString links;
-    const QImage high = DrawPdfPage(document, job.page - 1, PageRasterSize(PageRaster::Plain), true, &sizePt,
-                                    &links, error);
+    const QImage high =
+        DrawPdfPage(document, job.page - 1, PageRasterSize(PageRaster::Plain), true, &sizePt, &links, error);
     if (high.isNull())
         return false;
     const QByteArray highSwf = PageSwfFromPicture(high, sizePt, job.quality, links);
@@ -51,8 +51,8 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
         return false;
 
     const int lowSide = PageRasterSize(PageRaster::Poly2Bitmap);
-    const QImage low = high.scaled(FitSize(high.size(), lowSide, lowSide), Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation);
+    const QImage low =
+        high.scaled(FitSize(high.size(), lowSide, lowSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QByteArray lowSwf = PageSwfFromPicture(low, sizePt, LowQuality, links);
     if (lowSwf.isEmpty())
         return fail(QStringLiteral("Cannot encode the picture of page %1").arg(job.page));
@@ -60,8 +60,8 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
         return false;
 
     const QSize frame = framePixels(sizePt);
-    const QImage picture = low.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        low.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     // Fast deflate: the picture is scaled again wherever it is used.
     const QByteArray png = EncodePng(picture, 1);
     if (png.isEmpty())

@@ -1,8 +1,8 @@
 #include "converters/PdfPageConverter.h"
 
-#include "foundation/PathGetter.h"
 #include "converters/PictureCodecs.h"
 #include "formats/swf/SwfWriter.h"
+#include "foundation/PathGetter.h"
 
 #include <QXmlStreamWriter>
 
@@ -13,10 +13,7 @@
 
 namespace leafline {
 
-int PageRasterSize(PageRaster raster)
-{
-    return raster == PageRaster::Plain ? 1600 : 1000;
-}
+int PageRasterSize(PageRaster raster) { return raster == PageRaster::Plain ? 1600 : 1000; }
 
 namespace {
 
@@ -51,8 +48,8 @@ QString linksMetadata(const Poppler::Page& page, QSizeF sizePt)
 
 } // namespace
 
-QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth,
-                   QSizeF* sizePt, QString* linksXml, QString* error)
+QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth, QSizeF* sizePt,
+                   QString* linksXml, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -61,7 +58,8 @@ QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, b
     };
     if (pageIndex < 0 || pageIndex >= document.numPages())
         return fail(QStringLiteral("Wrong page number %1 (the document has %2 pages)")
-                        .arg(pageIndex + 1).arg(document.numPages()));
+                        .arg(pageIndex + 1)
+                        .arg(document.numPages()));
     const std::unique_ptr<Poppler::Page> page = document.page(pageIndex);
     if (!page)
         return fail(QStringLiteral("Page %1 cannot be read").arg(pageIndex + 1));
@@ -101,8 +99,8 @@ QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality,
         writer.addMetadata(linksXml);
     const quint16 bitmap = writer.addJpeg(jpeg);
     SwfShape shape;
-    const QTransform toFrame = QTransform::fromScale(double(frame.Xmax) / picture.width(),
-                                                     double(frame.Ymax) / picture.height());
+    const QTransform toFrame =
+        QTransform::fromScale(double(frame.Xmax) / picture.width(), double(frame.Ymax) / picture.height());
     const int fill = shape.addFill(SwfFillStyle::bitmap(bitmap, toFrame, true));
     shape.addRect(QRect(0, 0, frame.Xmax, frame.Ymax), fill, 0);
     const quint16 shapeId = writer.addShape(shape);
@@ -111,14 +109,14 @@ QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality,
     return writer.toBytes(false);
 }
 
-QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
-                               const PageSwfOptions& options, QString* error)
+QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex, const PageSwfOptions& options,
+                               QString* error)
 {
     QSizeF sizePt;
     QString links;
-    const QImage picture = DrawPdfPage(document, pageIndex, PageRasterSize(options.raster),
-                                       options.raster != PageRaster::Bitmap, &sizePt,
-                                       options.internalLinks ? &links : nullptr, error);
+    const QImage picture =
+        DrawPdfPage(document, pageIndex, PageRasterSize(options.raster), options.raster != PageRaster::Bitmap, &sizePt,
+                    options.internalLinks ? &links : nullptr, error);
     if (picture.isNull())
         return {};
     const QByteArray swf = PageSwfFromPicture(picture, sizePt, options.quality, links);

@@ -8,14 +8,18 @@
 namespace Poppler {
 class Document;
 class Page;
-}
+} // namespace Poppler
 
 namespace leafline {
 
 // How a page is rasterised. Plain pages are the sharp ones (1600 pixels on the longer side);
 // the other two are smaller, and the last one also draws without anti-aliasing, the
 // simplest way a page can be drawn.
-enum class PageRaster { Plain, Poly2Bitmap, Bitmap };
+enum class PageRaster {
+    Plain,
+    Poly2Bitmap,
+    Bitmap
+};
 
 struct PageSwfOptions {
     int quality = 85; // JPEG quality 1..100
@@ -28,13 +32,13 @@ int PageRasterSize(PageRaster raster);
 
 // An SWF whose frame is the page size in points and whose content is the rendered page as a
 // JPEG bitmap. pageIndex is 0-based. Empty (with a reason) when the page cannot be drawn.
-QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex,
-                               const PageSwfOptions& options, QString* error);
+QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex, const PageSwfOptions& options,
+                               QString* error);
 
 // The page drawn with longerSide pixels on its longer side, anti-aliased when smooth. Null
 // (with a reason) when the page cannot be drawn. sizePt receives the page size in points.
-QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth,
-                   QSizeF* sizePt, QString* linksXml, QString* error);
+QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth, QSizeF* sizePt,
+                   QString* linksXml, QString* error);
 
 // An SWF page of the given size in points showing picture as a JPEG bitmap of the quality;
 // linksXml (may be empty) becomes the movie's metadata. Empty when the JPEG cannot be made.

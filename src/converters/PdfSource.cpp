@@ -7,13 +7,10 @@ namespace leafline {
 
 namespace {
 
-void dropPopplerMessage(const QString&, const QVariant&) {}
+void dropPopplerMessage(const QString&, const QVariant&) { }
 
 // A PDF header must appear within the first kilobyte.
-bool hasPdfHeader(QFile& f)
-{
-    return f.read(1024).contains("%PDF-");
-}
+bool hasPdfHeader(QFile& f) { return f.read(1024).contains("%PDF-"); }
 
 } // namespace
 

@@ -21,12 +21,9 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void onError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+[[noreturn]] void onError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
-void onMessage(j_common_ptr, int) {} // warnings (such as a stream cut short) are not printed
+void onMessage(j_common_ptr, int) { } // warnings (such as a stream cut short) are not printed
 
 } // namespace
 
@@ -120,14 +117,11 @@ void appendPng(png_structp png, png_bytep data, png_size_t length)
     static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
-void flushPng(png_structp) {}
+void flushPng(png_structp) { }
 
-void pngError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-void pngWarning(png_structp, png_const_charp) {}
+void pngWarning(png_structp, png_const_charp) { }
 
 } // namespace
 

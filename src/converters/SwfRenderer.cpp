@@ -458,8 +458,8 @@ struct SwfRenderer::Data {
     void defineBitmap(quint16 code, const QByteArray& body);
 
     bool canDraw(const Placement& p, int nesting) const;
-    void drawList(QPainter& painter, const DisplayList& list, const QTransform& world,
-                  const ColorTransform& color, int nesting) const;
+    void drawList(QPainter& painter, const DisplayList& list, const QTransform& world, const ColorTransform& color,
+                  int nesting) const;
     void drawShape(QPainter& painter, const ShapeDef& shape, const QTransform& world,
                    const ColorTransform& color) const;
     QPainterPath outline(const Placement& p, int nesting) const;
@@ -488,9 +488,8 @@ void SwfRenderer::Data::placeObject(const QByteArray& body, int version, Display
     const quint16 depth = r.u16();
     if (r.failed())
         return;
-    const bool move = flags & 0x01, hasCharacter = flags & 0x02, hasMatrix = flags & 0x04,
-               hasColor = flags & 0x08, hasRatio = flags & 0x10, hasName = flags & 0x20,
-               hasClipDepth = flags & 0x40;
+    const bool move = flags & 0x01, hasCharacter = flags & 0x02, hasMatrix = flags & 0x04, hasColor = flags & 0x08,
+               hasRatio = flags & 0x10, hasName = flags & 0x20, hasClipDepth = flags & 0x40;
     if (version == 3 && ((flags2 & 0x08) || ((flags2 & 0x10) && hasCharacter)))
         r.cstring(); // class name
     Placement p;
@@ -606,8 +605,10 @@ void SwfRenderer::Data::parseTags(ByteReader& reader, DisplayList& list, int nes
         case TagDefineShape4: {
             ByteReader r(body);
             const quint16 id = r.u16();
-            const int version = h.code == TagDefineShape ? 1 : h.code == TagDefineShape2 ? 2
-                                : h.code == TagDefineShape3 ? 3 : 4;
+            const int version = h.code == TagDefineShape    ? 1
+                                : h.code == TagDefineShape2 ? 2
+                                : h.code == TagDefineShape3 ? 3
+                                                            : 4;
             if (!r.failed())
                 characters[id] = readShape(r, version);
             break;
@@ -704,8 +705,9 @@ QBrush SwfRenderer::Data::brushFor(const FillDef& fill, const ColorTransform& co
         else
             g = std::make_unique<QRadialGradient>(QPointF(0, 0), 16384.0, QPointF(fill.focal * 16384.0, 0));
         g->setStops(stops);
-        g->setSpread(fill.spread == 1 ? QGradient::ReflectSpread
-                     : fill.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
+        g->setSpread(fill.spread == 1   ? QGradient::ReflectSpread
+                     : fill.spread == 2 ? QGradient::RepeatSpread
+                                        : QGradient::PadSpread);
         QBrush b(*g);
         b.setTransform(fill.matrix);
         return b;
@@ -812,7 +814,7 @@ void SwfRenderer::Data::drawList(QPainter& painter, const DisplayList& list, con
 
 // ---------------------------------------------------------------------------------------
 
-SwfRenderer::SwfRenderer() : d(std::make_unique<Data>()) {}
+SwfRenderer::SwfRenderer() : d(std::make_unique<Data>()) { }
 SwfRenderer::~SwfRenderer() = default;
 
 bool SwfRenderer::loadFile(const QString& path, QString* error)
@@ -883,9 +885,9 @@ void SwfRenderer::render(QPainter& painter, const QRectF& target) const
     const double fh = double(d->frame.Ymax) - d->frame.Ymin;
     if (fw <= 0 || fh <= 0 || target.isEmpty())
         return;
-    const QTransform world = QTransform::fromTranslate(-d->frame.Xmin, -d->frame.Ymin)
-        * QTransform::fromScale(target.width() / fw, target.height() / fh)
-        * QTransform::fromTranslate(target.x(), target.y());
+    const QTransform world = QTransform::fromTranslate(-d->frame.Xmin, -d->frame.Ymin) *
+                             QTransform::fromScale(target.width() / fw, target.height() / fh) *
+                             QTransform::fromTranslate(target.x(), target.y());
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -10,7 +10,7 @@ public:
     // be enabled again.
     virtual void DesignMovieCompleted() = 0;
     // The player is closing ("de_quit"). Nothing needs to happen by default.
-    virtual void DesignMovieQuit() {}
+    virtual void DesignMovieQuit() { }
 };
 
 } // namespace leafline

@@ -68,8 +68,7 @@ BackgroundKind TFlashAdapter::DecideBackgroundKind(bool imageChecked, bool color
 
 // ---- sending ----------------------------------------------------------------------------
 
-void TFlashAdapter::call(const QString& functionName, const QString& property,
-                         std::initializer_list<Argument> values)
+void TFlashAdapter::call(const QString& functionName, const QString& property, std::initializer_list<Argument> values)
 {
     if (!m_flash)
         throw FlashCallError(QStringLiteral("The design preview has no movie host"));
@@ -152,7 +151,10 @@ void TFlashAdapter::SetCenterCovers(bool on) { send(QStringLiteral("centercovers
 void TFlashAdapter::SetCornerHint(bool on) { send(QStringLiteral("cornerhint"), {on}); }
 void TFlashAdapter::SetDragArea(const QString& text) { send(QStringLiteral("dragarea"), {Number{text}}); }
 void TFlashAdapter::SetSpineCurvature(double value) { send(QStringLiteral("spinecurvature"), {RealNumber(value)}); }
-void TFlashAdapter::SetSpineColor(qint64 rgbColor) { send(QStringLiteral("spinecolor"), {Number{colorText(rgbColor)}}); }
+void TFlashAdapter::SetSpineColor(qint64 rgbColor)
+{
+    send(QStringLiteral("spinecolor"), {Number{colorText(rgbColor)}});
+}
 void TFlashAdapter::SetPageThickness(double value) { send(QStringLiteral("pagethickness"), {RealNumber(value)}); }
 void TFlashAdapter::SetDragSpeed(double value) { send(QStringLiteral("dragspeed"), {RealNumber(value)}); }
 
@@ -190,7 +192,10 @@ void TFlashAdapter::AddBookmark(int pageIndex, const QString& title, qint64 rgbC
          {QString::number(pageIndex) + kSeparator + title + kSeparator + colorText(rgbColor)});
 }
 
-void TFlashAdapter::RemoveBookmark(int listIndex) { send(QStringLiteral("removeBookmark"), {IntegerNumber(listIndex)}); }
+void TFlashAdapter::RemoveBookmark(int listIndex)
+{
+    send(QStringLiteral("removeBookmark"), {IntegerNumber(listIndex)});
+}
 
 void TFlashAdapter::UpdateBookmark(int pageNumber, const QString& title, qint64 rgbColor, int listIndex)
 {
@@ -279,12 +284,24 @@ void TFlashAdapter::SetRealFromText(RealProperty property, const QString& text)
         return;
     try {
         switch (property) {
-        case RealProperty::SpineCurvature: SetSpineCurvature(value); break;
-        case RealProperty::PageThickness: SetPageThickness(value); break;
-        case RealProperty::DragSpeed: SetDragSpeed(value); break;
-        case RealProperty::ReflectionOffset: SetReflectionOffset(value); break;
-        case RealProperty::FoldLine: SetFoldLine(value); break;
-        case RealProperty::EdgePerspective: SetEdgePerspective(value); break;
+        case RealProperty::SpineCurvature:
+            SetSpineCurvature(value);
+            break;
+        case RealProperty::PageThickness:
+            SetPageThickness(value);
+            break;
+        case RealProperty::DragSpeed:
+            SetDragSpeed(value);
+            break;
+        case RealProperty::ReflectionOffset:
+            SetReflectionOffset(value);
+            break;
+        case RealProperty::FoldLine:
+            SetFoldLine(value);
+            break;
+        case RealProperty::EdgePerspective:
+            SetEdgePerspective(value);
+            break;
         }
     } catch (const LeaflineError& e) {
         LogMessage(QStringLiteral("[Design preview]: ") + e.message());

@@ -19,7 +19,11 @@ class TMyFont;
 class TProject;
 
 // The background kind stored in the project (TBackgd::AType).
-enum class BackgroundKind { Image = 0, Color = 1, Gradient = 2 };
+enum class BackgroundKind {
+    Image = 0,
+    Color = 1,
+    Gradient = 2
+};
 
 class TFlashAdapter {
 public:
@@ -111,7 +115,14 @@ public:
 
     // The real-valued spins: the text as typed ("." or the locale's separator). Text that
     // is not a number, and any error of the call, are swallowed: nothing is sent.
-    enum class RealProperty { SpineCurvature, PageThickness, DragSpeed, ReflectionOffset, FoldLine, EdgePerspective };
+    enum class RealProperty {
+        SpineCurvature,
+        PageThickness,
+        DragSpeed,
+        ReflectionOffset,
+        FoldLine,
+        EdgePerspective
+    };
     void SetRealFromText(RealProperty property, const QString& text);
 
     // "dispose" without arguments, when the loaded movie is an existing file. Every error
@@ -128,12 +139,16 @@ private:
         QString text;
     };
     struct Argument {
-        enum class Kind { String, Number, Boolean } kind;
+        enum class Kind {
+            String,
+            Number,
+            Boolean
+        } kind;
         QString text;
         bool flag = false;
-        Argument(const QString& s) : kind(Kind::String), text(s) {}
-        Argument(Number n) : kind(Kind::Number), text(std::move(n.text)) {}
-        Argument(bool b) : kind(Kind::Boolean), flag(b) {}
+        Argument(const QString& s) : kind(Kind::String), text(s) { }
+        Argument(Number n) : kind(Kind::Number), text(std::move(n.text)) { }
+        Argument(bool b) : kind(Kind::Boolean), flag(b) { }
     };
     static Number IntegerNumber(qint64 value) { return {QString::number(value)}; }
     static Number RealNumber(double value) { return {FormatReal(value)}; }

@@ -37,8 +37,8 @@ QString TFlashParamMerger::GetInvokeXml() const
 {
     if (!m_valid)
         return {};
-    QString out = QStringLiteral("<invoke name=\"") + EscapeXmlAttribute(m_name) +
-                  QStringLiteral("\" returntype=\"xml\">");
+    QString out =
+        QStringLiteral("<invoke name=\"") + EscapeXmlAttribute(m_name) + QStringLiteral("\" returntype=\"xml\">");
     if (m_arguments.empty())
         return out + QStringLiteral("<arguments/></invoke>");
     out += QStringLiteral("<arguments>");
@@ -70,10 +70,17 @@ QString EscapeXmlText(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        default: out += c;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -127,8 +134,8 @@ void TFlashParamParser::parse(const QString& request)
     int line = 0;
     int column = 0;
     if (!document.setContent(text, false, &message, &line, &column))
-        throw FlashRequestError(QStringLiteral("Malformed movie request (line %1, column %2): %3")
-                                    .arg(line).arg(column).arg(message));
+        throw FlashRequestError(
+            QStringLiteral("Malformed movie request (line %1, column %2): %3").arg(line).arg(column).arg(message));
 
     const QDomElement invoke = childElementNamed(document, QStringLiteral("invoke"));
     if (invoke.isNull())
@@ -159,9 +166,6 @@ void TFlashParamParser::parse(const QString& request)
     }
 }
 
-bool IsIgnoredDesignRequest(const QString& request)
-{
-    return request.contains(QStringLiteral("function("));
-}
+bool IsIgnoredDesignRequest(const QString& request) { return request.contains(QStringLiteral("function(")); }
 
 } // namespace leafline

@@ -33,7 +33,12 @@ public:
     QString GetInvokeXml() const;
 
 private:
-    enum class Kind { String, Number, True, False };
+    enum class Kind {
+        String,
+        Number,
+        True,
+        False
+    };
     struct Argument {
         Kind kind;
         QString text;

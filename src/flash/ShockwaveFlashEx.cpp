@@ -44,8 +44,7 @@ void TShockwaveFlashEx::DeliverFlashCall(const QString& request)
     }
 }
 
-bool TShockwaveFlashEx::HandleInput(FlashInput input, Qt::KeyboardModifiers modifiers, QPoint position,
-                                    int key)
+bool TShockwaveFlashEx::HandleInput(FlashInput input, Qt::KeyboardModifiers modifiers, QPoint position, int key)
 {
     switch (input) {
     case FlashInput::KeyDown:

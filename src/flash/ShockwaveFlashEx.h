@@ -88,8 +88,8 @@ public:
     // Runs the input rules for one piece of input: fires the events and returns true
     // when the input must be kept from the movie. position is in host coordinates; key
     // is used for KeyDown only.
-    bool HandleInput(FlashInput input, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                     QPoint position = {}, int key = 0);
+    bool HandleInput(FlashInput input, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint position = {},
+                     int key = 0);
 
 protected:
     // Delivers a request from the movie to OnFlashCall. A handler that throws is caught
@@ -98,10 +98,10 @@ protected:
 
     // A subclass loads (or, for an empty path, unloads) its player here.
     virtual void LoadMovie(const QString& path) = 0;
-    virtual void ApplyBackgroundColor(quint32 /*color*/) {}
+    virtual void ApplyBackgroundColor(quint32 /*color*/) { }
     // Popup menu for the right button; the base has none.
     virtual bool HasPopupMenu() const { return false; }
-    virtual void ShowPopupMenu(QPoint /*position*/) {}
+    virtual void ShowPopupMenu(QPoint /*position*/) { }
 
 private:
     QString m_movie;

@@ -64,8 +64,8 @@ bool AppendToFile(const QString& base, const QString& appended, const QString& o
         LogMessage(QStringLiteral("Error when create file"));
         return false;
     }
-    const bool ok = copyInto(out, base) && copyInto(out, appended)
-        && out.write(lengthBytes(static_cast<quint32>(length), bigEndian)) == 4;
+    const bool ok = copyInto(out, base) && copyInto(out, appended) &&
+                    out.write(lengthBytes(static_cast<quint32>(length), bigEndian)) == 4;
     out.close();
     if (!ok) {
         LogMessage(QStringLiteral("Error when create file"));
@@ -86,8 +86,8 @@ bool WriteStubWithTitle(const QString& stub, const QString& title, const QString
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray text = title.toUtf8();
-    const bool ok = copyInto(out, stub) && out.write(text) == text.size()
-        && out.write(lengthBytes(static_cast<quint32>(text.size()), false)) == 4;
+    const bool ok = copyInto(out, stub) && out.write(text) == text.size() &&
+                    out.write(lengthBytes(static_cast<quint32>(text.size()), false)) == 4;
     out.close();
     // Keep the program runnable: the stub's permissions go with it.
     out.setPermissions(QFile::permissions(stub));

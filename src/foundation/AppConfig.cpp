@@ -28,8 +28,8 @@ void saveDocument(const QString& file, const QDomDocument& doc)
 QDomDocument newDocument(const QString& root)
 {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    doc.appendChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     doc.appendChild(doc.createElement(root));
     return doc;
 }
@@ -53,8 +53,14 @@ void TConfig::CreateDefault(const QString& file)
 {
     const QString user = paths::UserDataDir();
     const std::pair<const char*, QString> defaults[] = {
-        {"Output", user + QStringLiteral("published/")}, {"Open", user}, {"ShowStart", QStringLiteral("1")},
-        {"Project", user}, {"Logo", user}, {"Motion", user}, {"Background", user}, {"Music", user},
+        {"Output", user + QStringLiteral("published/")},
+        {"Open", user},
+        {"ShowStart", QStringLiteral("1")},
+        {"Project", user},
+        {"Logo", user},
+        {"Motion", user},
+        {"Background", user},
+        {"Music", user},
     };
     QDomDocument doc = newDocument(QStringLiteral("Path"));
     QDomElement root = doc.documentElement();
@@ -112,10 +118,7 @@ void TConfig::applyField(const QString& key, const QString& value, bool fromFile
             *fields[i] = value;
 }
 
-TProjConfig::TProjConfig(QString rootName)
-    : m_root(std::move(rootName))
-{
-}
+TProjConfig::TProjConfig(QString rootName) : m_root(std::move(rootName)) { }
 
 void TProjConfig::declare(const QString& name, const QVariant& defaultValue)
 {
@@ -158,8 +161,8 @@ void TProjConfig::Save(const QString& file)
     for (const Property& p : m_properties) {
         QDomElement e = doc.createElement(p.name);
         const QString text = p.value.typeId() == QMetaType::Bool
-            ? (p.value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-            : p.value.toString();
+                                 ? (p.value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                 : p.value.toString();
         e.appendChild(doc.createTextNode(text));
         root.appendChild(e);
     }
@@ -203,11 +206,10 @@ void TProjConfig::Load(const QString& file)
     }
 }
 
-TPageEditConfig::TPageEditConfig()
-    : TProjConfig(QStringLiteral("Path"))
+TPageEditConfig::TPageEditConfig() : TProjConfig(QStringLiteral("Path"))
 {
-    for (const char* name : {"Video", "SWF", "Sound", "Gallery", "Image", "ActionSWF", "ActionVideo",
-                             "ActionAudio", "ActionGAL"})
+    for (const char* name :
+         {"Video", "SWF", "Sound", "Gallery", "Image", "ActionSWF", "ActionVideo", "ActionAudio", "ActionGAL"})
         declare(QLatin1String(name), QString());
 }
 

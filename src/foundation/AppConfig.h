@@ -10,14 +10,14 @@ namespace leafline {
 // config.cfg below UserDataDir: document element "Path", one child element per setting.
 class TConfig {
 public:
-    QString Output;     // default output folder of publishing
-    QString Open;       // initial folder of the import file choice
+    QString Output; // default output folder of publishing
+    QString Open;   // initial folder of the import file choice
     bool ShowStart = false;
     QString Project;
-    QString Logo;       // initial folder of the logo picture choice
+    QString Logo; // initial folder of the logo picture choice
     QString Motion;
     QString Background;
-    QString Music;      // initial folder of the music dialog
+    QString Music; // initial folder of the music dialog
 
     // Reads folder/config.cfg, creating it with the defaults first when missing.
     void Load(const QString& folder);

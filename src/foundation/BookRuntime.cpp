@@ -16,8 +16,8 @@ using paths::WorkPath;
 const QList<RuntimePart>& PlayerRuntimeParts()
 {
     static const QList<RuntimePart> parts{
-        {AppPath::PoArchive, WorkPath::Plugins, true},   {AppPath::Assets, WorkPath::FilesAssets, false},
-        {AppPath::GoArchive, WorkPath::FilesGui, true},  {AppPath::Snd, WorkPath::FilesSnd, false},
+        {AppPath::PoArchive, WorkPath::Plugins, true},  {AppPath::Assets, WorkPath::FilesAssets, false},
+        {AppPath::GoArchive, WorkPath::FilesGui, true}, {AppPath::Snd, WorkPath::FilesSnd, false},
         {AppPath::Flags, WorkPath::FilesFlags, false},
     };
     return parts;

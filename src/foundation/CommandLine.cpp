@@ -62,7 +62,8 @@ QString CommandLine::optionWithoutValue() const
         return QString();
     const QString& last = m_arguments.last();
     const QString name = optionName(last);
-    if (name.isEmpty() || last.contains(u'=') || !m_valueNames.contains(name) || m_arguments.contains(QLatin1String("--")))
+    if (name.isEmpty() || last.contains(u'=') || !m_valueNames.contains(name) ||
+        m_arguments.contains(QLatin1String("--")))
         return QString();
     return last;
 }

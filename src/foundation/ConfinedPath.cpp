@@ -42,7 +42,8 @@ QString ConfinedPath(const QString& root, const QString& reference)
         return QString();
     QString native = reference;
     native.replace(u'\\', u'/');
-    const QString full = QDir::isAbsolutePath(native) ? QDir::cleanPath(native) : QDir::cleanPath(withSlash(root) + native);
+    const QString full =
+        QDir::isAbsolutePath(native) ? QDir::cleanPath(native) : QDir::cleanPath(withSlash(root) + native);
     return LiesInside(root, full) ? full : QString();
 }
 

@@ -7,10 +7,7 @@
 
 namespace leafline {
 
-ConsoleProgress::ConsoleProgress(FILE* out)
-    : m_out(out), m_terminal(isatty(fileno(out)) != 0)
-{
-}
+ConsoleProgress::ConsoleProgress(FILE* out) : m_out(out), m_terminal(isatty(fileno(out)) != 0) { }
 
 void ConsoleProgress::setText(const QString& text)
 {

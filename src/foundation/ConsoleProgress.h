@@ -11,7 +11,11 @@ class Worker;
 
 class ConsoleProgress : public QObject {
 public:
-    enum class Result { Running, Done, Cancelled };
+    enum class Result {
+        Running,
+        Done,
+        Cancelled
+    };
 
     explicit ConsoleProgress(FILE* out = stderr);
 

@@ -29,7 +29,8 @@ QString noticeText(const QString& file, const QString& movedTo)
     QString text = GetConstText(QStringLiteral("CONST_DAMAGED_USER_FILE"));
     if (text.isEmpty())
         text = QStringLiteral("The file %1 is damaged. It was kept as %2 and the defaults are used.");
-    return text.arg(QFileInfo(file).fileName(), movedTo.isEmpty() ? QFileInfo(file).fileName() : QFileInfo(movedTo).fileName());
+    return text.arg(QFileInfo(file).fileName(),
+                    movedTo.isEmpty() ? QFileInfo(file).fileName() : QFileInfo(movedTo).fileName());
 }
 
 } // namespace

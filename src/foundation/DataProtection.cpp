@@ -33,9 +33,8 @@ QByteArray userKey()
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
     // Created with owner-only rights before the key is written into it.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || f.write(key) != key.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(key) != key.size())
         throw LeaflineError(QStringLiteral("Cannot write %1: %2").arg(file, f.errorString()));
     return key;
 }
@@ -72,10 +71,10 @@ std::optional<QString> UnprotectText(const QString& stored)
     }
     QByteArray message(sealed.size() - overhead, '\0');
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   reinterpret_cast<const unsigned char*>(key.constData()))
-        != 0)
+                                   reinterpret_cast<const unsigned char*>(key.constData())) != 0)
         return std::nullopt;
     return QString::fromUtf8(message);
 }

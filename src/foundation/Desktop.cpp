@@ -18,13 +18,14 @@ void ShowInExplorer(const QString& path, bool select)
     if (select) {
         // Ask the file manager over D-Bus to select the item; fall back to opening the folder.
         const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
-        if (!dbus.isEmpty()
-            && QProcess::startDetached(dbus, {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
-                                              QStringLiteral("--dest=org.freedesktop.FileManager1"),
-                                              QStringLiteral("/org/freedesktop/FileManager1"),
-                                              QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
-                                              QStringLiteral("array:string:") + QUrl::fromLocalFile(info.absoluteFilePath()).toString(),
-                                              QStringLiteral("string:")}))
+        if (!dbus.isEmpty() &&
+            QProcess::startDetached(
+                dbus,
+                {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
+                 QStringLiteral("--dest=org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                 QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                 QStringLiteral("array:string:") + QUrl::fromLocalFile(info.absoluteFilePath()).toString(),
+                 QStringLiteral("string:")}))
             return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

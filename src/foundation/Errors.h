@@ -7,8 +7,7 @@ namespace leafline {
 // The one exception type of the program: carries a user-readable message.
 class LeaflineError : public std::runtime_error {
 public:
-    explicit LeaflineError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit LeaflineError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
     const QString& message() const { return m_message; }
 
 private:

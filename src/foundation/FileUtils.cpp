@@ -49,8 +49,7 @@ bool CopyFolder(const QString& source, const QString& target)
     if (!src.exists() || !src.isReadable())
         return false;
     QDir().mkpath(target);
-    const QFileInfoList entries =
-        src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         const QString dest = QDir(target).filePath(e.fileName());
         if (e.isDir() && !e.isSymLink()) {
@@ -129,8 +128,7 @@ QString LastFolderName(const QString& path)
     return p.mid(cut + 1);
 }
 
-QString ReadIniString(const QString& file, const QString& section, const QString& key,
-                      const QString& defaultValue)
+QString ReadIniString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
     if (!QFileInfo::exists(file))
         return defaultValue;
@@ -160,8 +158,7 @@ QString FileVersionString(const QString& file, bool shortForm)
     if (!info.exists() || !info.isExecutable())
         return QString();
     const QString dir = info.absolutePath();
-    const bool ours = dir == QDir::cleanPath(paths::AppDir())
-        || dir == QCoreApplication::applicationDirPath();
+    const bool ours = dir == QDir::cleanPath(paths::AppDir()) || dir == QCoreApplication::applicationDirPath();
     if (!ours)
         return QString();
     return shortForm ? paths::ProgramVersion() : paths::ProgramVersionLong();
@@ -180,8 +177,7 @@ void WriteAutorun(const QString& folder, const QString& programFile, const QStri
                 QFile::copy(own, ico);
         }
     }
-    const QByteArray text = "[autorun]\r\nopen=" + QFileInfo(programFile).fileName().toUtf8()
-        + "\r\nicon=ico.ico\r\n";
+    const QByteArray text = "[autorun]\r\nopen=" + QFileInfo(programFile).fileName().toUtf8() + "\r\nicon=ico.ico\r\n";
     WriteFileAtomically(QDir(folder).filePath(QStringLiteral("autorun.inf")), text);
 }
 

@@ -22,8 +22,7 @@ void ListSubfolders(const QString& folder, QStringList& result);
 QString ParentFolder(const QString& path);
 QString LastFolderName(const QString& path);
 // Reads an INI value; the default when the file, section or key does not exist.
-QString ReadIniString(const QString& file, const QString& section, const QString& key,
-                      const QString& defaultValue);
+QString ReadIniString(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
 // The program's version as "%d.%d.%d" (short) or "%d.%d.%d.%d". Linux executables carry no
 // version resource: our own programs answer with the program version, other files with "".
 QString FileVersionString(const QString& file, bool shortForm);

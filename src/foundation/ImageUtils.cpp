@@ -57,13 +57,10 @@ quint32 ColorToArgb(quint32 color, int transparency)
     return (alpha << 24) | (red << 16) | (green << 8) | blue;
 }
 
-quint32 SwapRedBlue(quint32 color)
-{
-    return (color & 0xFF00FF00u) | ((color & 0xFF) << 16) | ((color >> 16) & 0xFF);
-}
+quint32 SwapRedBlue(quint32 color) { return (color & 0xFF00FF00u) | ((color & 0xFF) << 16) | ((color >> 16) & 0xFF); }
 
-void ResizeImageToFile(const QString& source, const QString& target, int maxWidth,
-                       Interpolation interpolation, int maxHeight)
+void ResizeImageToFile(const QString& source, const QString& target, int maxWidth, Interpolation interpolation,
+                       int maxHeight)
 {
     QImageReader reader(source);
     reader.setAutoTransform(true);
@@ -74,12 +71,18 @@ void ResizeImageToFile(const QString& source, const QString& target, int maxWidt
 
     const QString ext = QFileInfo(target).suffix().toLower();
     QByteArray format;
-    if (ext == QLatin1String("png")) format = "png";
-    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) format = "jpg";
-    else if (ext == QLatin1String("gif")) format = "gif";
-    else if (ext == QLatin1String("bmp")) format = "bmp";
-    else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) format = "tif";
-    else throw LeaflineError(QStringLiteral("Unsupported picture format: %1").arg(target));
+    if (ext == QLatin1String("png"))
+        format = "png";
+    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        format = "jpg";
+    else if (ext == QLatin1String("gif"))
+        format = "gif";
+    else if (ext == QLatin1String("bmp"))
+        format = "bmp";
+    else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        format = "tif";
+    else
+        throw LeaflineError(QStringLiteral("Unsupported picture format: %1").arg(target));
 
     if (format == "jpg" || format == "bmp")
         out = out.convertToFormat(QImage::Format_RGB32);

@@ -14,11 +14,15 @@ quint32 ColorToArgb(quint32 color, int transparency);
 // Exchanges the low and the third byte (stored colour order <-> 0xRRGGBB).
 quint32 SwapRedBlue(quint32 color);
 
-enum class Interpolation { Default = 0, Low = 1, High = 2 };
+enum class Interpolation {
+    Default = 0,
+    Low = 1,
+    High = 2
+};
 // Loads source, fits it into maxWidth x maxHeight keeping its aspect (when a maximum is
 // above 0), and saves it in the format named by target's extension. Throws LeaflineError.
-void ResizeImageToFile(const QString& source, const QString& target, int maxWidth,
-                       Interpolation interpolation, int maxHeight);
+void ResizeImageToFile(const QString& source, const QString& target, int maxWidth, Interpolation interpolation,
+                       int maxHeight);
 // The size that fits into maxWidth x maxHeight keeping size's aspect (a maximum of 0 or less
 // does not limit); at least 1 x 1.
 QSize FitSize(QSize size, int maxWidth, int maxHeight);

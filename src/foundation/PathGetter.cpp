@@ -1,8 +1,8 @@
 #include "foundation/PathGetter.h"
-#include "foundation/WorkFolder.h"
+#include "Version.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
-#include "Version.h"
+#include "foundation/WorkFolder.h"
 
 #include "foundation/QelLog.h"
 
@@ -103,19 +103,15 @@ QString SessionId()
 
 QString ProgramVersion() { return QStringLiteral(LEAFLINE_VERSION_STRING); }
 
-QString ProgramVersionLong()
-{
-    return QStringLiteral("%1.%2").arg(ProgramVersion()).arg(LEAFLINE_VERSION_BUILD);
-}
+QString ProgramVersionLong() { return QStringLiteral("%1.%2").arg(ProgramVersion()).arg(LEAFLINE_VERSION_BUILD); }
 
 bool BatchMode() { return g_batchMode.load(); }
 void SetBatchMode(bool on) { g_batchMode.store(on); }
 
 QString WorkDir()
 {
-    return withSlash(QDir::tempPath())
-        + (BatchMode() ? QStringLiteral("leafline_batch") : QStringLiteral("leafline"))
-        + u'_' + SessionId() + u'/';
+    return withSlash(QDir::tempPath()) + (BatchMode() ? QStringLiteral("leafline_batch") : QStringLiteral("leafline")) +
+           u'_' + SessionId() + u'/';
 }
 
 QString EnsureWorkDir()
@@ -124,7 +120,7 @@ QString EnsureWorkDir()
     // The folder holds the user's documents while they work: only the user may enter it.
     // Folders made inside it later by mkpath cannot widen that.
     const QByteArray native = QFile::encodeName(dir);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native.constData(), &st) != 0) {
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
             LogMessage(QStringLiteral("The working folder %1 cannot be created.").arg(dir));
@@ -146,11 +142,30 @@ void ClearWorkDir()
 QString appPath(AppPath which)
 {
     static const char* const relative[] = {
-        "js/", "assets/", "langs/", "snd/", "flags/", "templates/", "templates/style/",
-        "templates/data/", "templates/data/layouts/", "preloader/", "preloader/bookcase.swf",
-        "skin/", "skin/design/", "mac/", "other/index.html", "other/framework.swf",
-        "other/buttoncfg.xml", "PageEditor.swf", "blank.jpg", "go.dll", "po.dll", "mo.dll",
-        "UILanguages/", "UILanguages/UILangCFG.xml",
+        "js/",
+        "assets/",
+        "langs/",
+        "snd/",
+        "flags/",
+        "templates/",
+        "templates/style/",
+        "templates/data/",
+        "templates/data/layouts/",
+        "preloader/",
+        "preloader/bookcase.swf",
+        "skin/",
+        "skin/design/",
+        "mac/",
+        "other/index.html",
+        "other/framework.swf",
+        "other/buttoncfg.xml",
+        "PageEditor.swf",
+        "blank.jpg",
+        "go.dll",
+        "po.dll",
+        "mo.dll",
+        "UILanguages/",
+        "UILanguages/UILangCFG.xml",
     };
     static_assert(std::size(relative) == static_cast<std::size_t>(AppPath::UILangCfg) + 1);
     return AppDir() + QLatin1String(relative[static_cast<int>(which)]);
@@ -159,9 +174,8 @@ QString appPath(AppPath which)
 QString userPath(UserPath which)
 {
     static const char* const relative[] = {
-        "config.cfg", "published/", "Log/", "recentpro.xml", "recentpub.xml",
-        "templates_recent.xml", "tutorail.xml", "promanager.xml", "update.xml", "download/",
-        "PageEditorConfig.cfg", "ScreenShot/",
+        "config.cfg",   "published/",     "Log/",       "recentpro.xml", "recentpub.xml",        "templates_recent.xml",
+        "tutorail.xml", "promanager.xml", "update.xml", "download/",     "PageEditorConfig.cfg", "ScreenShot/",
     };
     static_assert(std::size(relative) == static_cast<std::size_t>(UserPath::ScreenShot) + 1);
     return UserDataDir() + QLatin1String(relative[static_cast<int>(which)]);
@@ -173,21 +187,57 @@ namespace {
 QString storedRelative(WorkPath which)
 {
     static const char* const relative[] = {
-        "", "files\\", "js\\", "mobile\\", "index.html", "book.xml", "book.swf", "framework.swf",
-        "PageEditor.swf", "LSPageEditor.swf", "PageEditorCover.swf", "LSPageEditorCover.swf",
+        "",
+        "files\\",
+        "js\\",
+        "mobile\\",
+        "index.html",
+        "book.xml",
+        "book.swf",
+        "framework.swf",
+        "PageEditor.swf",
+        "LSPageEditor.swf",
+        "PageEditorCover.swf",
+        "LSPageEditorCover.swf",
         "pages\\",
-        "files\\pages\\", "files\\assets\\", "files\\gui\\", "files\\langs\\",
-        "files\\search_index\\", "files\\snd\\", "files\\flags\\", "files\\plugins\\",
-        "files\\other\\", "files\\elements\\", "files\\images\\", "files\\data\\",
-        "files\\data\\toc.xml", "files\\data\\about.xml", "files\\data\\bookcase.xml",
-        "files\\data\\sounds.xml", "files\\data\\buttoncfg.xml", "files\\data\\temptoc.xml",
-        "files\\data\\layout.xml", "files\\data\\bookdata.js",
-        "files\\elements\\bg.jpg", "files\\elements\\logo.jpg", "files\\other\\project.xml",
-        "files\\other\\name.dat", "files\\other\\range.dat", "files\\other\\psw.dat",
-        "mobile\\data\\bookinfo.xml", "mobile\\data\\bookmarks.xml", "mobile\\data\\buttons.xml",
-        "mobile\\data\\contents.xml", "mobile\\data\\pages.xml", "mobile\\data\\search.xml",
-        "mobile\\data\\sounds.xml", "mobile\\data\\videos.xml", "mobile\\data\\texts.xml",
-        "mobile\\content\\pages\\", "mobile\\content\\medium\\", "mobile\\content\\thumbs\\",
+        "files\\pages\\",
+        "files\\assets\\",
+        "files\\gui\\",
+        "files\\langs\\",
+        "files\\search_index\\",
+        "files\\snd\\",
+        "files\\flags\\",
+        "files\\plugins\\",
+        "files\\other\\",
+        "files\\elements\\",
+        "files\\images\\",
+        "files\\data\\",
+        "files\\data\\toc.xml",
+        "files\\data\\about.xml",
+        "files\\data\\bookcase.xml",
+        "files\\data\\sounds.xml",
+        "files\\data\\buttoncfg.xml",
+        "files\\data\\temptoc.xml",
+        "files\\data\\layout.xml",
+        "files\\data\\bookdata.js",
+        "files\\elements\\bg.jpg",
+        "files\\elements\\logo.jpg",
+        "files\\other\\project.xml",
+        "files\\other\\name.dat",
+        "files\\other\\range.dat",
+        "files\\other\\psw.dat",
+        "mobile\\data\\bookinfo.xml",
+        "mobile\\data\\bookmarks.xml",
+        "mobile\\data\\buttons.xml",
+        "mobile\\data\\contents.xml",
+        "mobile\\data\\pages.xml",
+        "mobile\\data\\search.xml",
+        "mobile\\data\\sounds.xml",
+        "mobile\\data\\videos.xml",
+        "mobile\\data\\texts.xml",
+        "mobile\\content\\pages\\",
+        "mobile\\content\\medium\\",
+        "mobile\\content\\thumbs\\",
     };
     static_assert(std::size(relative) == static_cast<std::size_t>(WorkPath::MobileThumbs) + 1);
     return QLatin1String(relative[static_cast<int>(which)]);

@@ -14,10 +14,10 @@ namespace leafline::paths {
 void initialize(const QString& programDir);
 bool isInitialized();
 
-QString AppDir();        // installation data folder, trailing "/"
-QString UserDataDir();   // <documents>/Qelvar/Leafline Maker4/
-QString SessionId();     // "{xxxxxxxx-...}"
-QString ProgramVersion(); // "major.minor.release"
+QString AppDir();             // installation data folder, trailing "/"
+QString UserDataDir();        // <documents>/Qelvar/Leafline Maker4/
+QString SessionId();          // "{xxxxxxxx-...}"
+QString ProgramVersion();     // "major.minor.release"
 QString ProgramVersionLong(); // "major.minor.release.build"
 bool BatchMode();
 void SetBatchMode(bool on);
@@ -29,31 +29,105 @@ void ClearWorkDir();
 
 // Files and folders below AppDir.
 enum class AppPath {
-    Js, Assets, Langs, Snd, Flags, Templates, TemplateStyle, TemplateData, TemplateLayouts,
-    Preloader, BookcaseSwf, Skin, SkinDesign, Mac, IndexHtml, FrameworkSwf, DefaultButtonCfg,
-    PageEditorSwf, BlankJpg, GoArchive, PoArchive, MoArchive, UILanguages, UILangCfg,
+    Js,
+    Assets,
+    Langs,
+    Snd,
+    Flags,
+    Templates,
+    TemplateStyle,
+    TemplateData,
+    TemplateLayouts,
+    Preloader,
+    BookcaseSwf,
+    Skin,
+    SkinDesign,
+    Mac,
+    IndexHtml,
+    FrameworkSwf,
+    DefaultButtonCfg,
+    PageEditorSwf,
+    BlankJpg,
+    GoArchive,
+    PoArchive,
+    MoArchive,
+    UILanguages,
+    UILangCfg,
 };
 QString appPath(AppPath which);
 
 // Files and folders below UserDataDir.
 enum class UserPath {
-    Config, Published, Log, RecentProjects, RecentOutputs, TemplatesRecent, Tutorial,
-    ProjectCatalogue, UpdateList, Download, PageEditorConfig, ScreenShot,
+    Config,
+    Published,
+    Log,
+    RecentProjects,
+    RecentOutputs,
+    TemplatesRecent,
+    Tutorial,
+    ProjectCatalogue,
+    UpdateList,
+    Download,
+    PageEditorConfig,
+    ScreenShot,
 };
 QString userPath(UserPath which);
 
 // Files and folders below WorkDir. Relative (absolute = false) gives the stored text.
 enum class WorkPath {
-    Root, Files, Js, Mobile, IndexHtml, BookXml, BookSwf, FrameworkSwf,
-    PageEditorSwf, LSPageEditorSwf, PageEditorCoverSwf, LSPageEditorCoverSwf, Pages,
+    Root,
+    Files,
+    Js,
+    Mobile,
+    IndexHtml,
+    BookXml,
+    BookSwf,
+    FrameworkSwf,
+    PageEditorSwf,
+    LSPageEditorSwf,
+    PageEditorCoverSwf,
+    LSPageEditorCoverSwf,
+    Pages,
     // below files\ .
-    FilesPages, FilesAssets, FilesGui, FilesLangs, SearchIndex, FilesSnd, FilesFlags, Plugins,
-    FilesOther, Elements, Images, Data,
-    TocXml, AboutXml, BookcaseXml, SoundsXml, ButtonCfgXml, TempTocXml, LayoutXml, OfflineScript,
-    BgJpg, LogoJpg, ProjectXml, NameDat, RangeDat, PswDat,
+    FilesPages,
+    FilesAssets,
+    FilesGui,
+    FilesLangs,
+    SearchIndex,
+    FilesSnd,
+    FilesFlags,
+    Plugins,
+    FilesOther,
+    Elements,
+    Images,
+    Data,
+    TocXml,
+    AboutXml,
+    BookcaseXml,
+    SoundsXml,
+    ButtonCfgXml,
+    TempTocXml,
+    LayoutXml,
+    OfflineScript,
+    BgJpg,
+    LogoJpg,
+    ProjectXml,
+    NameDat,
+    RangeDat,
+    PswDat,
     // below mobile\ .
-    MobileBookInfo, MobileBookmarks, MobileButtons, MobileContents, MobilePages, MobileSearch,
-    MobileSounds, MobileVideos, MobileTexts, MobilePagePictures, MobileMedium, MobileThumbs,
+    MobileBookInfo,
+    MobileBookmarks,
+    MobileButtons,
+    MobileContents,
+    MobilePages,
+    MobileSearch,
+    MobileSounds,
+    MobileVideos,
+    MobileTexts,
+    MobilePagePictures,
+    MobileMedium,
+    MobileThumbs,
 };
 // Below the working folder: absolute, or the stored relative text ("files\\data\\toc.xml").
 QString workPath(WorkPath which, bool absolute);

@@ -28,8 +28,7 @@ std::shared_ptr<TQelLog> currentLog()
 
 } // namespace
 
-TQelLog::TQelLog(const QString& filePath)
-    : m_fileName(filePath)
+TQelLog::TQelLog(const QString& filePath) : m_fileName(filePath)
 {
     if (!QFileInfo::exists(m_fileName)) {
         QFile f(m_fileName);
@@ -108,8 +107,8 @@ QStringList SystemInformationLines()
     }
     return {
         separator,
-        QStringLiteral("System Version:  ") + QSysInfo::prettyProductName()
-            + QStringLiteral(" (") + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')',
+        QStringLiteral("System Version:  ") + QSysInfo::prettyProductName() + QStringLiteral(" (") +
+            QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')',
         QStringLiteral("Memory:          %1 MB").arg(memoryMb),
         QStringLiteral("Language:        ") + QLocale::languageToString(locale.language()),
         QStringLiteral("Country:         ") + QLocale::territoryToString(locale.territory()),

@@ -3,19 +3,18 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <unistd.h>
 
 namespace leafline {
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent)
     : QObject(parent), m_name(key + QStringLiteral("-") + QString::number(getuid()))
-{
-}
+{ }
 
 SingleInstance::~SingleInstance()
 {

@@ -62,8 +62,7 @@ QString ReplaceAll(const QString& text, const QString& oldText, const QString& n
 
 bool IsHttpUrl(const QString& text)
 {
-    return text.startsWith(QLatin1String("http://"))
-        || text.startsWith(QLatin1String("https://"));
+    return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
 }
 
 bool HasDrive(const QString& path)

@@ -37,7 +37,10 @@ void LoadXmlFile(const QString& file, QDomDocument& doc)
     int column = 0;
     if (!doc.setContent(&f, &message, &line, &column))
         throw LeaflineError(QStringLiteral("%1 is not valid XML (line %2, column %3): %4")
-                                .arg(file).arg(line).arg(column).arg(message));
+                                .arg(file)
+                                .arg(line)
+                                .arg(column)
+                                .arg(message));
 }
 
 void TUILanguage::Load(const QString& listFile)
@@ -56,8 +59,8 @@ void TUILanguage::Load(const QString& listFile)
         }
     }
     if (fileName.isEmpty())
-        throw LeaflineError(QStringLiteral("The interface language \"%1\" is not listed in %2")
-                                .arg(m_languageId, listFile));
+        throw LeaflineError(
+            QStringLiteral("The interface language \"%1\" is not listed in %2").arg(m_languageId, listFile));
 
     m_languageFile = QFileInfo(listFile).absolutePath() + u'/' + fileName;
     m_languageCode = QFileInfo(fileName).completeBaseName().toLower();

@@ -34,7 +34,8 @@ void showWarning(const QString& text)
     // installed at that moment receives it.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [text] { deliver(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text] { deliver(text); }, Qt::QueuedConnection);
         return;
     }
     deliver(text);

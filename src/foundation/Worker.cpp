@@ -92,10 +92,13 @@ bool runToEnd(Worker& worker, const StopCheck& stop)
     check();
     // A worker that ended before the connection was made is seen by this check, queued behind
     // what it emitted; one that ends later quits the loop with `finished`.
-    QMetaObject::invokeMethod(&loop, [&] {
-        if (worker.isFinished())
-            loop.quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+            if (worker.isFinished())
+                loop.quit();
+        },
+        Qt::QueuedConnection);
     loop.exec();
     worker.wait();
     return stopped;

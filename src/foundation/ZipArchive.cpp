@@ -1,21 +1,18 @@
 #include "foundation/ZipArchive.h"
 #include "foundation/Errors.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <zip.h>
 
 namespace leafline {
 namespace {
 
-QString zipError(zip_t* archive)
-{
-    return QString::fromUtf8(zip_strerror(archive));
-}
+QString zipError(zip_t* archive) { return QString::fromUtf8(zip_strerror(archive)); }
 
 // Reads all entries of an opened archive into target.
 ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimits& limits)
@@ -39,10 +36,12 @@ ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimit
         compressed += static_cast<qint64>(st.comp_size);
         declared += static_cast<qint64>(st.size);
     }
-    const qint64 allowed = std::min<qint64>(limits.maxTotalBytes,
-                                            std::max<qint64>(limits.totalFloorBytes, qint64(double(compressed) * limits.maxTotalRatio)));
+    const qint64 allowed =
+        std::min<qint64>(limits.maxTotalBytes,
+                         std::max<qint64>(limits.totalFloorBytes, qint64(double(compressed) * limits.maxTotalRatio)));
     if (declared > allowed)
-        throw LeaflineError(QStringLiteral("The archive unpacks to %1 bytes, more than it may (%2).").arg(declared).arg(allowed));
+        throw LeaflineError(
+            QStringLiteral("The archive unpacks to %1 bytes, more than it may (%2).").arg(declared).arg(allowed));
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -54,8 +53,8 @@ ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimit
         // Symbolic links (Unix mode in the external attributes) are never unpacked.
         zip_uint8_t os = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &os, &attributes) == 0
-            && os == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000) {
+        if (zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &os, &attributes) == 0 &&
+            os == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000) {
             result.refused << name;
             continue;
         }
@@ -71,7 +70,8 @@ ExtractResult extractOpened(zip_t* za, const QString& target, const ExtractLimit
         }
         const qint64 size = static_cast<qint64>(st.size);
         total += size;
-        const bool suspicious = size > (1 << 20) && st.comp_size > 0 && double(size) / double(st.comp_size) > limits.maxRatio;
+        const bool suspicious =
+            size > (1 << 20) && st.comp_size > 0 && double(size) / double(st.comp_size) > limits.maxRatio;
         if (total > allowed || suspicious) {
             result.refused << name;
             throw LeaflineError(QStringLiteral("The archive unpacks to more than it may (entry %1).").arg(name));

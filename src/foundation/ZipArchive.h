@@ -7,11 +7,14 @@
 
 namespace leafline {
 
-enum class ZipCompression { Stored, Deflate9 };
+enum class ZipCompression {
+    Stored,
+    Deflate9
+};
 
 struct ZipEntry {
-    QString name;        // path inside the archive with "/" ("files/data/", "book.xml")
-    QString sourceFile;  // file on disk; empty for a directory entry
+    QString name;       // path inside the archive with "/" ("files/data/", "book.xml")
+    QString sourceFile; // file on disk; empty for a directory entry
 };
 
 // Writes the entries into archive (under a temporary name, renamed when complete).

@@ -28,7 +28,8 @@ QSize AdvancedSizeModel::sizeOf(int index, QSize current) const
     if (index <= 0 || index >= m_sizes.size())
         return current;
     const QSize entry = SizeOfEntry(m_sizes[index], m_fromPdf);
-    return {entry.width() != 0 ? entry.width() : current.width(), entry.height() != 0 ? entry.height() : current.height()};
+    return {entry.width() != 0 ? entry.width() : current.width(),
+            entry.height() != 0 ? entry.height() : current.height()};
 }
 
 void AdvancedSizeModel::SelectCover(int index)

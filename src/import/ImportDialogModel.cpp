@@ -27,8 +27,7 @@ ImportDialogModel::ImportDialogModel(TProject& project)
           return ConvertOfficeToPdf(source, target, options);
       }),
       m_readerInbox(std::make_unique<QObject>())
-{
-}
+{ }
 
 ImportDialogModel::~ImportDialogModel()
 {
@@ -188,13 +187,14 @@ TReadFileThread* ImportDialogModel::StartReader(const PasswordPrompt& prompt, co
         tell(ReaderStep::Begun);
     });
     // The reader waits until the password question has been answered here.
-    QObject::connect(reader, &TReadFileThread::passwordNeeded, inbox,
-                     [this, prompt, tell](const PdfPasswordRequestPtr& request) {
-                         if (request)
-                             ResolvePassword(*request, prompt);
-                         tell(ReaderStep::PasswordAsked);
-                     },
-                     Qt::BlockingQueuedConnection);
+    QObject::connect(
+        reader, &TReadFileThread::passwordNeeded, inbox,
+        [this, prompt, tell](const PdfPasswordRequestPtr& request) {
+            if (request)
+                ResolvePassword(*request, prompt);
+            tell(ReaderStep::PasswordAsked);
+        },
+        Qt::BlockingQueuedConnection);
     QObject::connect(reader, &TReadFileThread::passwordRefused, inbox, [this, tell] {
         m_passwordRefused = true;
         tell(ReaderStep::PasswordRefused);
@@ -311,8 +311,8 @@ QString ImportDialogModel::PreviewFile(int page)
     if (m_files.isEmpty())
         return QString();
     const int p = std::clamp(page, 1, std::max(m_pageTotal, 1));
-    const QString preview = pagesDir + QFileInfo(m_files.first()).completeBaseName() + u'_' + QString::number(p) + u'_'
-        + m_importId + QStringLiteral(".swf");
+    const QString preview = pagesDir + QFileInfo(m_files.first()).completeBaseName() + u'_' + QString::number(p) +
+                            u'_' + m_importId + QStringLiteral(".swf");
     if (!QFileInfo::exists(preview)) {
         TQuickPDF pdf;
         pdf.SetFileName(m_files.first());

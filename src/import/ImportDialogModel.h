@@ -33,13 +33,26 @@ struct StartedImport {
 
 class ImportDialogModel {
 public:
-    enum class SelectOutcome { Accepted, Ignored, Mixed, OfficeFailed };
+    enum class SelectOutcome {
+        Accepted,
+        Ignored,
+        Mixed,
+        OfficeFailed
+    };
     // Converts an Office document into a PDF; true on success.
     using OfficeConverter = std::function<bool(const QString& source, const QString& target)>;
     // Asks the user for a password; nothing on Cancel.
     using PasswordPrompt = std::function<std::optional<QString>()>;
     // What a page reader told the model, in order (the model's state has taken it already).
-    enum class ReaderStep { Begun, PasswordAsked, PasswordRefused, PageCountReady, FirstPageReady, SizesReady, Done };
+    enum class ReaderStep {
+        Begun,
+        PasswordAsked,
+        PasswordRefused,
+        PageCountReady,
+        FirstPageReady,
+        SizesReady,
+        Done
+    };
     using ReaderListener = std::function<void(ReaderStep)>;
     // Connects a worker's signals before it starts.
     using WorkerSetup = std::function<void(BookWorker&)>;
@@ -124,7 +137,7 @@ public:
     bool loading() const { return m_loading; }
     bool startEnabled() const { return m_startEnabled; }
     bool passwordRefused() const { return m_passwordRefused; }
-    const QStringList& sizeList() const { return m_sizes; }       // as the reader gave them
+    const QStringList& sizeList() const { return m_sizes; }        // as the reader gave them
     const QStringList& sizeCaptions() const { return m_captions; } // as the list shows them
     int sizeIndex() const { return m_sizeIndex; }
     bool sizeEditable() const { return m_sizeIndex <= 0; }

@@ -15,10 +15,10 @@ struct ImportJob {
     QStringList Languages;       // book-language code of each source
     QStringList Passwords;       // PDF user password of each source, empty when none
     QString PageRange = QStringLiteral("all");
-    int Quality = 85;            // JPEG quality of the high-quality page files
-    QString ImportId;            // keeps the page files of different imports apart
+    int Quality = 85; // JPEG quality of the high-quality page files
+    QString ImportId; // keeps the page files of different imports apart
     bool QuickImport = false;
-    bool Notify = true;          // report to the windows (false when the publisher imports)
+    bool Notify = true; // report to the windows (false when the publisher imports)
 
     // Language of source i ("en" when the list is short).
     QString language(int i) const { return i < Languages.size() ? Languages[i] : QStringLiteral("en"); }

@@ -44,8 +44,8 @@ SourceSelection ClassifySelection(const QStringList& files)
         return s; // Empty
     if (s.files.size() == 1) {
         s.kind = SourceKindOf(s.files.first());
-        s.outcome = s.kind == SourceKind::Other ? SourceSelection::Outcome::Unsupported
-                                                : SourceSelection::Outcome::Accepted;
+        s.outcome =
+            s.kind == SourceKind::Other ? SourceSelection::Outcome::Unsupported : SourceSelection::Outcome::Accepted;
         return s;
     }
     int sum = 0;
@@ -122,7 +122,8 @@ bool IsValidCustomRange(const QString& range)
 
 QSize SizeOfEntry(const QString& entry, bool fromPdf)
 {
-    static const QRegularExpression numbers(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]*)?)\\s*x\\s*([0-9]+(?:\\.[0-9]*)?)"));
+    static const QRegularExpression numbers(
+        QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]*)?)\\s*x\\s*([0-9]+(?:\\.[0-9]*)?)"));
     const QRegularExpressionMatch m = numbers.match(entry);
     if (!m.hasMatch())
         return {};

@@ -9,13 +9,23 @@
 
 namespace leafline {
 
-enum class SourceKind : int { Pdf = 0, Office = 1, ImageOrSwf = 2, Other = 255 };
+enum class SourceKind : int {
+    Pdf = 0,
+    Office = 1,
+    ImageOrSwf = 2,
+    Other = 255
+};
 
 // By lower-case extension: .pdf; .doc .docx .ppt .pptx .xls .xlsx; pictures and .swf.
 SourceKind SourceKindOf(const QString& file);
 
 struct SourceSelection {
-    enum class Outcome { Accepted, Empty, Mixed, Unsupported };
+    enum class Outcome {
+        Accepted,
+        Empty,
+        Mixed,
+        Unsupported
+    };
     Outcome outcome = Outcome::Empty;
     SourceKind kind = SourceKind::Other;
     QStringList files; // shortcut files removed
@@ -41,6 +51,5 @@ QSize SizeOfEntry(const QString& entry, bool fromPdf);
 // The preview view's size for a page of width x height: 250 high when width/height <= 1.2,
 // otherwise 300 wide.
 QSize PreviewViewSize(double width, double height);
-
 
 } // namespace leafline

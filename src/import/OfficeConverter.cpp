@@ -32,10 +32,10 @@ QString runConversion(const QString& program, const QString& input, const QStrin
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(outDir);
-    process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
-                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                            QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), format,
-                            QStringLiteral("--outdir"), outDir, input});
+    process.start(program,
+                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                   QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, input});
     if (!process.waitForStarted(30000)) {
         LogMessage(QStringLiteral("Office conversion: cannot start %1: %2").arg(program, process.errorString()));
         return QString();
@@ -51,8 +51,8 @@ QString runConversion(const QString& program, const QString& input, const QStrin
             return QString();
         }
     }
-    const QString produced = QDir(outDir).filePath(QFileInfo(input).completeBaseName() + u'.'
-                                                   + format.section(u':', 0, 0));
+    const QString produced =
+        QDir(outDir).filePath(QFileInfo(input).completeBaseName() + u'.' + format.section(u':', 0, 0));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo::exists(produced)) {
         LogMessage(QStringLiteral("Office conversion of %1 to %2 failed (exit %3): %4")
                        .arg(input, format)

@@ -21,8 +21,7 @@ struct OfficeConversionOptions {
 // Converts source into target (a PDF path). The first route exports the document to PDF
 // directly; when that fails, the second route goes through the OpenDocument format first.
 // True when target exists afterwards. Failures are logged.
-bool ConvertOfficeToPdf(const QString& source, const QString& target,
-                        const OfficeConversionOptions& options = {});
+bool ConvertOfficeToPdf(const QString& source, const QString& target, const OfficeConversionOptions& options = {});
 
 // The LibreOffice program of this machine, empty when none is installed.
 QString FindOfficeProgram();

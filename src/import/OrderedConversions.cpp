@@ -9,8 +9,8 @@ namespace leafline {
 
 OrderedConversions::OrderedConversions(int count, int threads, Convert convert, StopToken stop, SlotEnd slotEnd)
     : m_count(count), m_window(std::max(threads, 1) * 2), m_convert(std::move(convert)), m_stop(std::move(stop)),
-      m_slotEnd(std::move(slotEnd)),
-      m_state(std::size_t(std::max(count, 0)), State::Waiting), m_error(std::size_t(std::max(count, 0)))
+      m_slotEnd(std::move(slotEnd)), m_state(std::size_t(std::max(count, 0)), State::Waiting),
+      m_error(std::size_t(std::max(count, 0)))
 {
     const int n = std::clamp(threads, 1, std::max(count, 1));
     for (int slot = 0; slot < n && count > 0; ++slot)

@@ -38,7 +38,11 @@ public:
     static int DefaultThreads();
 
 private:
-    enum class State { Waiting, Running, Done };
+    enum class State {
+        Waiting,
+        Running,
+        Done
+    };
     void threadMain(int slot);
 
     const int m_count;

@@ -6,14 +6,11 @@
 namespace leafline {
 namespace {
 
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 } // namespace
 
-PageFolders::PageFolders(const QString& filesDir) : m_filesDir(withSlash(filesDir)) {}
+PageFolders::PageFolders(const QString& filesDir) : m_filesDir(withSlash(filesDir)) { }
 
 QString PageFolders::highFolder(const QString& lang) const
 {

@@ -62,7 +62,8 @@ std::optional<QuickImportLists> ReadQuickImportFiles(const QString& otherFolder)
     for (const QString& line : *stored) {
         const auto clear = UnprotectText(line);
         if (!clear)
-            LogMessage(QStringLiteral("A stored PDF password could not be unsealed: %1").arg(QDir(otherFolder).filePath(PasswordFile)));
+            LogMessage(QStringLiteral("A stored PDF password could not be unsealed: %1")
+                           .arg(QDir(otherFolder).filePath(PasswordFile)));
         lists.passwords << clear.value_or(QString());
     }
     return lists;

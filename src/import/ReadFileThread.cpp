@@ -6,8 +6,7 @@
 namespace leafline {
 
 TReadFileThread::TReadFileThread(SourceKind kind, QStringList files, QStringList passwords, QStringList sizes)
-    : m_kind(kind), m_files(std::move(files)),
-      m_passwords(std::move(passwords)), m_sizes(std::move(sizes))
+    : m_kind(kind), m_files(std::move(files)), m_passwords(std::move(passwords)), m_sizes(std::move(sizes))
 {
     while (m_passwords.size() < m_files.size())
         m_passwords << QString();

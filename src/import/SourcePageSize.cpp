@@ -1,7 +1,7 @@
 #include "import/SourcePageSize.h"
 
-#include "import/pdf/QuickPDF.h"
 #include "formats/swf/SWFStreamReader.h"
+#include "import/pdf/QuickPDF.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -4,13 +4,13 @@
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
-#include "model/BookShaping.h"
 #include "import/ImportOptions.h"
 #include "import/OrderedConversions.h"
 #include "import/QuickImportFiles.h"
 #include "import/SourcePageSize.h"
 #include "import/TocXml.h"
 #include "import/pdf/QuickPDF.h"
+#include "model/BookShaping.h"
 #include "model/MainProject.h"
 
 #include <QFile>
@@ -37,10 +37,8 @@ Tsrc* addSource(Timg& img, const QString& lang, const QString& file, double scal
 } // namespace
 
 TImportThread::TImportThread(ImportJob job, const QString& filesDir)
-    : m_job(std::move(job)),
-      m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir)
-{
-}
+    : m_job(std::move(job)), m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir)
+{ }
 
 TImportThread::~TImportThread()
 {
@@ -94,7 +92,8 @@ void TImportThread::run()
     const int pagesBefore = book.PageCount();
     if (pagesBefore == 0) {
         project.DefaultName = QFileInfo(m_job.Files.first()).completeBaseName();
-        SizeBookForFirstImport(project, [&] { return SourcePageSize(m_job.Files.first(), m_job.password(0), stopToken()); });
+        SizeBookForFirstImport(project,
+                               [&] { return SourcePageSize(m_job.Files.first(), m_job.password(0), stopToken()); });
     }
 
     TQuickPDF pdf(stopToken());

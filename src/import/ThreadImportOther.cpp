@@ -1,17 +1,17 @@
 #include "import/ThreadImportOther.h"
 
+#include "formats/swf/SWFStreamReader.h"
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UILang.h"
-#include "model/BookShaping.h"
 #include "import/OrderedConversions.h"
 #include "import/SourcePageSize.h"
 #include "import/TocXml.h"
 #include "import/pdf/QuickPDF.h"
-#include "formats/swf/SWFStreamReader.h"
+#include "model/BookShaping.h"
 #include "model/MainProject.h"
 
 #include <QFile>
@@ -88,8 +88,7 @@ void ReencodePicture(const QImage& source, QSize size, const QString& target)
 }
 
 TImportOtherThread::TImportOtherThread(ImportJob job, const QString& filesDir)
-    : m_job(std::move(job)),
-      m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir), m_guid(NewGuidString())
+    : m_job(std::move(job)), m_folders(filesDir.isEmpty() ? paths::FilesDir(true) : filesDir), m_guid(NewGuidString())
 {
     m_job.Languages.resize(m_job.Files.size(), QStringLiteral("en"));
     // Shortcuts are not pictures: they are left out before anything is numbered.

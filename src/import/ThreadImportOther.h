@@ -13,11 +13,11 @@ namespace leafline {
 
 // What one picture or movie became.
 struct ImportedPicture {
-    int filetype = 0;  // element filetype: 0 picture, 1 SWF, 4 GIF
-    QString low;       // the page picture (or the movie's copy)
-    QString high;      // full-size copy of a large picture, else empty
+    int filetype = 0; // element filetype: 0 picture, 1 SWF, 4 GIF
+    QString low;      // the page picture (or the movie's copy)
+    QString high;     // full-size copy of a large picture, else empty
     QString thumbnail;
-    QSize size;        // pixels (an SWF: its frame)
+    QSize size; // pixels (an SWF: its frame)
 };
 
 // Pictures wider or taller than this get a full-size high file and a reduced page picture.

@@ -10,7 +10,7 @@
 
 namespace leafline {
 
-TTocXmlEx::TTocXmlEx(const QString& path) : m_path(path), m_contents(std::make_unique<Tcontent>()) {}
+TTocXmlEx::TTocXmlEx(const QString& path) : m_path(path), m_contents(std::make_unique<Tcontent>()) { }
 
 void TTocXmlEx::SaveToc()
 {

@@ -31,8 +31,7 @@ void PropertyBase::assigned(bool changed) { m_owner->PropertyAssigned(*this, cha
 
 ObjectPropertyBase::ObjectPropertyBase(TBaseObj* owner, const char* name, TBaseObj* object)
     : PropertyBase(owner, name, PropType::Object, PropRule{}), m_object(object)
-{
-}
+{ }
 
 ObjectPropertyBase::~ObjectPropertyBase() { delete m_object; }
 
@@ -140,8 +139,8 @@ void copyField(PropertyBase* to, const PropertyBase* from, PropType type)
 
 bool xmlAllowed(char32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // The text without the characters XML 1.0 cannot carry (control characters, lone surrogates),
@@ -187,7 +186,7 @@ bool omitted(const PropDesc& d, const QString& text)
 // ---------------------------------------------------------------------------
 // TBaseObj
 
-TBaseObj::TBaseObj(TBaseObj* parent) : m_parent(parent) {}
+TBaseObj::TBaseObj(TBaseObj* parent) : m_parent(parent) { }
 
 TBaseObj::~TBaseObj() = default;
 
@@ -530,7 +529,7 @@ void TQList::Grow()
     SetCapacity(std::min(m_capacity + delta, MaxListSize));
 }
 
-void TQList::ListNotify(TBaseObj*, Action) {}
+void TQList::ListNotify(TBaseObj*, Action) { }
 
 void TQList::Clear()
 {
@@ -770,7 +769,8 @@ void TBaseProj::SaveToFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw LeaflineError(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(info.absolutePath())));
+        throw LeaflineError(
+            QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(info.absolutePath())));
 
     const QString version = paths::ProgramVersion();
     QByteArray data;
@@ -799,11 +799,11 @@ void TBaseProj::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw LeaflineError(QStringLiteral("Cannot open file \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw LeaflineError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (file.size() > MaxDocumentBytes)
-        throw LeaflineError(QStringLiteral("%1: the file is too large to be a document")
-                                .arg(QDir::toNativeSeparators(path)));
+        throw LeaflineError(
+            QStringLiteral("%1: the file is too large to be a document").arg(QDir::toNativeSeparators(path)));
     const QByteArray data = file.readAll();
     file.close();
     CheckWellFormed(data, QDir::toNativeSeparators(path));

@@ -42,25 +42,25 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 
 // Declares the class-identity members of a document class. Put it first in the class body.
-#define LEAFLINE_DOCUMENT_CLASS(Class, Base)                                                   \
-public:                                                                                        \
-    using Base::Base;                                                                          \
-    using Inherited = Base;                                                                    \
-    static constexpr const char* StaticClassName = #Class;                                     \
-    static const ::leafline::ClassInfo& staticClassInfo()                                      \
-    {                                                                                          \
-        static const ::leafline::ClassInfo info =                                              \
-            ::leafline::ClassInfo::describe<Class>(#Class, &Base::staticClassInfo);            \
-        return info;                                                                           \
-    }                                                                                          \
-    const ::leafline::ClassInfo& classInfo() const override { return staticClassInfo(); }    \
-    const ::leafline::ClassTraits& traits() const override                                     \
-    {                                                                                          \
-        static constexpr ::leafline::ClassTraits t = ::leafline::ClassTraits::of<Class>(#Class); \
-        return t;                                                                              \
-    }                                                                                          \
-    const char* ClassName() const override { return #Class; }                                  \
-                                                                                               \
+#define LEAFLINE_DOCUMENT_CLASS(Class, Base)                                                                           \
+public:                                                                                                                \
+    using Base::Base;                                                                                                  \
+    using Inherited = Base;                                                                                            \
+    static constexpr const char* StaticClassName = #Class;                                                             \
+    static const ::leafline::ClassInfo& staticClassInfo()                                                              \
+    {                                                                                                                  \
+        static const ::leafline::ClassInfo info =                                                                      \
+            ::leafline::ClassInfo::describe<Class>(#Class, &Base::staticClassInfo);                                    \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    const ::leafline::ClassInfo& classInfo() const override { return staticClassInfo(); }                              \
+    const ::leafline::ClassTraits& traits() const override                                                             \
+    {                                                                                                                  \
+        static constexpr ::leafline::ClassTraits t = ::leafline::ClassTraits::of<Class>(#Class);                       \
+        return t;                                                                                                      \
+    }                                                                                                                  \
+    const char* ClassName() const override { return #Class; }                                                          \
+                                                                                                                       \
 private:
 
 namespace leafline {
@@ -150,7 +150,11 @@ private:
 class TQList : public TBaseObj {
     LEAFLINE_DOCUMENT_CLASS(TQList, TBaseObj)
 public:
-    enum class Action { Added, Extracted, Deleted };
+    enum class Action {
+        Added,
+        Extracted,
+        Deleted
+    };
     static constexpr int MaxListSize = 0x7FFFFFF;
 
     ~TQList() override;
@@ -293,8 +297,8 @@ public:
     void ItemsChanged() override;
 
 protected:
-    virtual void AfterSave() {}
-    virtual void AfterLoad() {}
+    virtual void AfterSave() { }
+    virtual void AfterLoad() { }
 
 private:
     QString m_fileName;
@@ -314,7 +318,11 @@ public:
 class TFontObj : public TBaseObjList {
     LEAFLINE_DOCUMENT_CLASS(TFontObj, TBaseObjList)
 public:
-    enum StyleBit : quint32 { BoldBit = 1u << 0, ItalicBit = 1u << 1, UnderlineBit = 1u << 4 };
+    enum StyleBit : quint32 {
+        BoldBit = 1u << 0,
+        ItalicBit = 1u << 1,
+        UnderlineBit = 1u << 4
+    };
 
     WStr Name{this, "Name", QStringLiteral("Arial"), Notify};
     Colour Color{this, "Color", 0};

@@ -25,8 +25,8 @@ QString SetToolbarButtonVisible(const QString& file, const QString& name, bool v
     config.SaveToFile(file);
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly))
-        throw LeaflineError(QStringLiteral("Cannot open file \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(file), written.errorString()));
+        throw LeaflineError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), written.errorString()));
     return QString::fromUtf8(written.readAll());
 }
 

@@ -75,8 +75,8 @@ bool TCatalogXml::matches(const TCatalogXmlItem& entry, const QString& sort, con
 {
     if (entry.Sort().compare(sort, Qt::CaseInsensitive) != 0)
         return false;
-    return category.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0
-        || entry.Catalog().compare(category, Qt::CaseInsensitive) == 0;
+    return category.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0 ||
+           entry.Catalog().compare(category, Qt::CaseInsensitive) == 0;
 }
 
 QList<CatalogShelfItem> TCatalogXml::Show(const QString& sort, const QString& category) const

@@ -14,15 +14,14 @@ DescribeScope::DescribeScope() : m_previous(t_describing) { t_describing = this;
 
 DescribeScope::~DescribeScope() { t_describing = m_previous; }
 
-void DescribeScope::record(const TBaseObj* owner, const PropertyBase* field, const char* name,
-                           PropType type, PropRule rule)
+void DescribeScope::record(const TBaseObj* owner, const PropertyBase* field, const char* name, PropType type,
+                           PropRule rule)
 {
     if (t_describing)
         t_describing->m_recorded.push_back({owner, field, name, type, rule});
 }
 
-void DescribeScope::finish(ClassInfo& info, const char* className, const ClassTraits& traits,
-                           const TBaseObj* prototype)
+void DescribeScope::finish(ClassInfo& info, const char* className, const ClassTraits& traits, const TBaseObj* prototype)
 {
     info.build(className, traits, prototype, m_recorded);
 }
@@ -74,8 +73,8 @@ void ClassInfo::build(const char* className, const ClassTraits& traits, const TB
 
 int ClassInfo::indexOf(QStringView name, int hint) const
 {
-    if (hint >= 0 && hint < static_cast<int>(m_properties.size())
-        && name.compare(m_properties[size_t(hint)].xmlName, Qt::CaseInsensitive) == 0)
+    if (hint >= 0 && hint < static_cast<int>(m_properties.size()) &&
+        name.compare(m_properties[size_t(hint)].xmlName, Qt::CaseInsensitive) == 0)
         return hint;
     return m_byLowerName.value(lowerKey(name), -1);
 }
@@ -96,8 +95,7 @@ PropertyBase* ClassInfo::field(TBaseObj* node, int i) const
 
 const PropertyBase* ClassInfo::field(const TBaseObj* node, int i) const
 {
-    return reinterpret_cast<const PropertyBase*>(reinterpret_cast<const char*>(node)
-                                                 + m_properties[size_t(i)].offset);
+    return reinterpret_cast<const PropertyBase*>(reinterpret_cast<const char*>(node) + m_properties[size_t(i)].offset);
 }
 
 } // namespace leafline

@@ -34,13 +34,13 @@ struct ClassTraits {
 };
 
 struct PropDesc {
-    QString name;       // as declared
-    QString xmlName;    // attribute name: "repeat" for repeatvalue, "type" for typevalue
+    QString name;    // as declared
+    QString xmlName; // attribute name: "repeat" for repeatvalue, "type" for typevalue
     QString omitText;
     PropType type;
     OmitMode omit;
     std::uint8_t hooks;
-    bool isNodeValue;   // the "nodevalue" property: the element's text content
+    bool isNodeValue;      // the "nodevalue" property: the element's text content
     std::ptrdiff_t offset; // of the field inside the owner (from its TBaseObj part)
 
     bool isObject() const { return type == PropType::Object; }
@@ -112,10 +112,9 @@ public:
     DescribeScope(const DescribeScope&) = delete;
     DescribeScope& operator=(const DescribeScope&) = delete;
 
-    static void record(const TBaseObj* owner, const PropertyBase* field, const char* name,
-                       PropType type, PropRule rule);
-    void finish(ClassInfo& info, const char* className, const ClassTraits& traits,
-                const TBaseObj* prototype);
+    static void record(const TBaseObj* owner, const PropertyBase* field, const char* name, PropType type,
+                       PropRule rule);
+    void finish(ClassInfo& info, const char* className, const ClassTraits& traits, const TBaseObj* prototype);
 
 private:
     std::vector<ClassInfo::Recorded> m_recorded;

@@ -41,7 +41,11 @@ public:
 class TBackgd : public TBaseProj {
     LEAFLINE_DOCUMENT_CLASS(TBackgd, TBaseProj)
 public:
-    enum Kind { Image = 0, SolidColor = 1, Gradient = 2 };
+    enum Kind {
+        Image = 0,
+        SolidColor = 1,
+        Gradient = 2
+    };
 
     Bool UseBackImg{this, "UseBackImg", false, Notify};
     Int64 BackColor1{this, "BackColor1", 0, Notify};
@@ -60,10 +64,10 @@ public:
 class TBookEx : public TBook {
     LEAFLINE_DOCUMENT_CLASS(TBookEx, TBook)
 public:
-    static inline const QString DefaultPlugins = QStringLiteral(
-        "navigationbar, keyboardnavigation, links, password, pdflinks, anchors, index, titles, search, "
-        "gestures, draw, tuio, slideshow,javascript,swfaddress,print,thumbnails,bookmarks,select,"
-        "musicplayers, toc, share, about, bookcase");
+    static inline const QString DefaultPlugins =
+        QStringLiteral("navigationbar, keyboardnavigation, links, password, pdflinks, anchors, index, titles, search, "
+                       "gestures, draw, tuio, slideshow,javascript,swfaddress,print,thumbnails,bookmarks,select,"
+                       "musicplayers, toc, share, about, bookcase");
 
     explicit TBookEx(TBaseObj* parent = nullptr);
 };

@@ -99,9 +99,8 @@ public:
 
     Property(TBaseObj* owner, const char* name, T defaultValue = T(), PropRule rule = {})
         : PropertyBase(owner, name, K, rule), m_value(std::move(defaultValue))
-    {
-    }
-    Property(TBaseObj* owner, const char* name, PropRule rule) : Property(owner, name, T(), rule) {}
+    { }
+    Property(TBaseObj* owner, const char* name, PropRule rule) : Property(owner, name, T(), rule) { }
 
     const T& operator()() const { return m_value; }
     const T& value() const { return m_value; }
@@ -157,7 +156,7 @@ private:
 template <class T>
 class Obj : public ObjectPropertyBase {
 public:
-    Obj(TBaseObj* owner, const char* name) : ObjectPropertyBase(owner, name, new T(owner)) {}
+    Obj(TBaseObj* owner, const char* name) : ObjectPropertyBase(owner, name, new T(owner)) { }
 
     T* get() const { return static_cast<T*>(object()); }
     T* operator()() const { return get(); }

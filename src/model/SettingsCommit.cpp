@@ -1,12 +1,12 @@
 #include "model/SettingsCommit.h"
 
 #include "foundation/Errors.h"
+#include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/TextUtils.h"
 #include "model/BookShaping.h"
-#include "model/MainProject.h"
-#include "foundation/ImageUtils.h"
 #include "model/LayoutProj.h"
+#include "model/MainProject.h"
 #include "model/ValueExpressions.h"
 
 #include <QDir>
@@ -175,7 +175,8 @@ QString TemplateLayoutFile(const TProject& project)
 
 QString ResolveLogoPath(const QString& imagePath, const QString& bookRoot)
 {
-    if (imagePath.isEmpty() || HasDrive(imagePath) || IsHttpUrl(imagePath) || imagePath.startsWith(QStringLiteral("\\\\")))
+    if (imagePath.isEmpty() || HasDrive(imagePath) || IsHttpUrl(imagePath) ||
+        imagePath.startsWith(QStringLiteral("\\\\")))
         return imagePath;
     return paths::resolveStored(bookRoot, imagePath);
 }

@@ -19,8 +19,8 @@ void CommitSettings(TProject& project);
 void CopyNewProjectDefaults(TProject& project);
 
 enum class LayoutTitle {
-    Always,         // the design and save commits
-    WhenFontNamed,  // publishing writes the title only when the title font has a name
+    Always,        // the design and save commits
+    WhenFontNamed, // publishing writes the title only when the title font has a name
 };
 // The navigation title from the title font (LayoutTitle::WhenFontNamed: only when the font has
 // a name), the brand from the logo and the magazine background from the book background.

@@ -12,8 +12,8 @@ TTemplate* TTemplatesData::FindTemplate(const QString& category, const QString& 
 {
     for (int i = 0; i < Count(); ++i) {
         TTemplate* t = Template(i);
-        if (t->category().compare(category, Qt::CaseInsensitive) == 0
-            && t->value().compare(value, Qt::CaseInsensitive) == 0)
+        if (t->category().compare(category, Qt::CaseInsensitive) == 0 &&
+            t->value().compare(value, Qt::CaseInsensitive) == 0)
             return t;
     }
     return nullptr;
@@ -42,7 +42,8 @@ bool TTemplatesData::MergeFile(const QString& path)
 
 void BuildTemplatesCatalogue(const QString& folder, TTemplatesData& catalogue)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         const QString base = file.completeBaseName();
         if (!base.startsWith(QStringLiteral("templates"), Qt::CaseInsensitive))

@@ -22,9 +22,6 @@ quint32 TextToUInt32(QStringView text);
 qint64 TextToInt64(QStringView text);
 // "true" or "false" in any letter case; throws LeaflineError "Invalid property element: %s".
 bool TextToBool(QStringView text);
-inline QString BoolToText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+inline QString BoolToText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace leafline

@@ -10,10 +10,8 @@ namespace {
 
 [[noreturn]] void fail(const QXmlStreamReader& reader, const QString& source, const QString& message)
 {
-    QString text = QStringLiteral("%1 (line %2, column %3)")
-                       .arg(message)
-                       .arg(reader.lineNumber())
-                       .arg(reader.columnNumber());
+    QString text =
+        QStringLiteral("%1 (line %2, column %3)").arg(message).arg(reader.lineNumber()).arg(reader.columnNumber());
     if (!source.isEmpty())
         text = source + QStringLiteral(": ") + text;
     throw LeaflineError(text);
@@ -59,8 +57,7 @@ void CheckWellFormed(const QString& text, const QString& source)
 
 void ToDocumentElement(QXmlStreamReader& reader)
 {
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-    }
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) { }
 }
 
 } // namespace leafline

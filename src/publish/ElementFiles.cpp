@@ -2,11 +2,11 @@
 
 #include "foundation/ConfinedPath.h"
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/PathGetter.h"
 #include "model/BookProj.h"
 #include "model/Gallery.h"
 #include "model/Playlist.h"
-#include "foundation/FileCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,12 @@ QString suffixOf(const QString& path)
 }
 
 // Action kinds whose files travel with the book.
-enum ActionKind { PlayVideo = 7, PlayMusic = 8, PlaySwf = 9, PhotoGallery = 10 };
+enum ActionKind {
+    PlayVideo = 7,
+    PlayMusic = 8,
+    PlaySwf = 9,
+    PhotoGallery = 10
+};
 
 } // namespace
 
@@ -54,7 +59,8 @@ QString ElementFiles::copyAs(const QString& reference, const QString& baseName) 
         return reference;
     const QString name = kElements + baseName + suffixOf(reference);
     if (!CopyFileReplacing(resolve(reference), m_target + name))
-        throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication").arg(QDir::toNativeSeparators(resolve(reference))));
+        throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
+                                .arg(QDir::toNativeSeparators(resolve(reference))));
     return name;
 }
 
@@ -64,7 +70,8 @@ QString ElementFiles::copyUnderOwnName(const QString& reference, const QString& 
         return reference;
     const QString name = kElements + prefix + QFileInfo(resolve(reference)).fileName();
     if (!QFileInfo::exists(m_target + name) && !CopyFileReplacing(resolve(reference), m_target + name))
-        throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication").arg(QDir::toNativeSeparators(resolve(reference))));
+        throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
+                                .arg(QDir::toNativeSeparators(resolve(reference))));
     return name;
 }
 

@@ -2,27 +2,27 @@
 
 #include "foundation/BookRuntime.h"
 
+#include "formats/swf/SWFStreamReader.h"
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "import/SearchIndex.h"
-#include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
+#include "model/BookXml.h"
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
 #include "model/PopupWindow.h"
+#include "model/SettingsCommit.h"
 #include "model/TemplateXml.h"
 #include "publish/BookPassword.h"
 #include "publish/ElementFiles.h"
 #include "publish/MobileEdition.h"
 #include "publish/OfflineCopies.h"
-#include "foundation/FileCopy.h"
-#include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "model/BookXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,20 +112,68 @@ bool HtmlPublication::Run(const QString& target, Step last)
         const char* name;
         std::function<bool()> run;
     } steps[] = {
-        {CreateFolders, "CreateFolders", [this] { createFolders(); return true; }},
-        {CopyStaticFolder, "CopyStaticFolder", [this] { copyStaticFolder(); return true; }},
-        {CopyDataFolder, "CopyDataFolder", [this] { copyDataFolder(); return true; }},
-        {CopyTemplate, "CopyTemplate", [this] { copyTemplate(); return true; }},
-        {CopyPublishBackground, "CopyPublishBackground", [this] { copyBackground(); return true; }},
-        {CopyBookcaseFolder, "CopyBookcaseFolder", [this] { copyBookcase(); return true; }},
-        {CopyPublishOtherFiles, "CopyPublishOtherFiles", [this] { copyOtherFiles(); return true; }},
+        {CreateFolders, "CreateFolders",
+         [this] {
+             createFolders();
+             return true;
+         }},
+        {CopyStaticFolder, "CopyStaticFolder",
+         [this] {
+             copyStaticFolder();
+             return true;
+         }},
+        {CopyDataFolder, "CopyDataFolder",
+         [this] {
+             copyDataFolder();
+             return true;
+         }},
+        {CopyTemplate, "CopyTemplate",
+         [this] {
+             copyTemplate();
+             return true;
+         }},
+        {CopyPublishBackground, "CopyPublishBackground",
+         [this] {
+             copyBackground();
+             return true;
+         }},
+        {CopyBookcaseFolder, "CopyBookcaseFolder",
+         [this] {
+             copyBookcase();
+             return true;
+         }},
+        {CopyPublishOtherFiles, "CopyPublishOtherFiles",
+         [this] {
+             copyOtherFiles();
+             return true;
+         }},
         {CopyPublishElements, "CopyPublishElements", [this] { return copyElements(); }},
         {CopyPublishPages, "CopyPublishPages", [this] { return copyPages(); }},
-        {CreatePublishMagXML, "CreatePublishMagXML", [this] { writeBookXml(); return true; }},
-        {CopyFramework, nullptr, [this] { copyFramework(); return true; }},
-        {CopyPublishloader, "CopyPublishloader", [this] { writePreloader(m_target + QStringLiteral("book.swf")); return true; }},
-        {CopyPublishHTMLFiles, "CopyPublishHTMLFiles", [this] { writeHtmlFiles(); return true; }},
-        {MobileFiles, nullptr, [this] { finishMobile(); return true; }},
+        {CreatePublishMagXML, "CreatePublishMagXML",
+         [this] {
+             writeBookXml();
+             return true;
+         }},
+        {CopyFramework, nullptr,
+         [this] {
+             copyFramework();
+             return true;
+         }},
+        {CopyPublishloader, "CopyPublishloader",
+         [this] {
+             writePreloader(m_target + QStringLiteral("book.swf"));
+             return true;
+         }},
+        {CopyPublishHTMLFiles, "CopyPublishHTMLFiles",
+         [this] {
+             writeHtmlFiles();
+             return true;
+         }},
+        {MobileFiles, nullptr,
+         [this] {
+             finishMobile();
+             return true;
+         }},
     };
     for (const auto& s : steps) {
         if (s.step > last)
@@ -211,11 +259,13 @@ void HtmlPublication::copyTemplate()
     BuildTemplatesCatalogue(paths::appPath(AppPath::Templates), catalogue);
     if (const TTemplate* entry = catalogue.FindTemplate(m_project.TemplateGroup(), m_project.TemplateName())) {
         if (!CopyTemplateFiles(*entry, paths::appPath(AppPath::TemplateData), m_target, false))
-            LogMessage(QStringLiteral("Template files not all copied: ") + m_project.TemplateGroup() + u'/' + m_project.TemplateName());
+            LogMessage(QStringLiteral("Template files not all copied: ") + m_project.TemplateGroup() + u'/' +
+                       m_project.TemplateName());
     }
     const QString layoutFile = out(WorkPath::LayoutXml);
     if (!QFileInfo::exists(layoutFile))
-        require(CopyFileReplacing(paths::appPath(AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"), layoutFile),
+        require(CopyFileReplacing(paths::appPath(AppPath::TemplateLayouts) + QStringLiteral("float_normal.xml"),
+                                  layoutFile),
                 layoutFile);
     TQlayout layout;
     layout.LoadFromFile(layoutFile);
@@ -232,7 +282,8 @@ void HtmlPublication::copyBackground()
     if (background.UseBackImg()) {
         const QString path = background.ImagePath();
         if (HasDrive(path)) {
-            const QString name = paths::bookRelative(WorkPath::Elements) + QStringLiteral("bg") + (QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
+            const QString name = paths::bookRelative(WorkPath::Elements) + QStringLiteral("bg") +
+                                 (QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
             background.ImagePath = CopyFileReplacing(path, out(name)) ? name : QString();
         } else {
             background.ImagePath = ToUrlPath(path);
@@ -339,8 +390,8 @@ bool HtmlPublication::copyPages()
         TBaseObjList* sources = pageSources(*pages[i]);
         if (!sources)
             continue;
-        const QString number = m_request.mobileSupport ? QString::number(i + 1)
-                                                       : QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString number =
+            m_request.mobileSupport ? QString::number(i + 1) : QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         QList<MobileEdition::PageSource> mobileSources;
         for (int k = 0; k < sources->Count(); ++k) {
             auto* src = dynamic_cast<Tsrc*>(sources->Items(k));
@@ -352,16 +403,18 @@ bool HtmlPublication::copyPages()
                 continue;
             }
             const QString source = paths::resolveStored(m_workDir, src->nodevalue());
-            const QString extension = QFileInfo(source).suffix().isEmpty() ? QString() : u'.' + QFileInfo(source).suffix();
+            const QString extension =
+                QFileInfo(source).suffix().isEmpty() ? QString() : u'.' + QFileInfo(source).suffix();
             const QString name = (QStringLiteral("page") + number + extension).toLower();
-            const QString folder = QDir::cleanPath(paths::bookRelative(WorkPath::FilesPages) + lang
-                                                   + (src->scale() == 0 ? QStringLiteral("/low") : QStringLiteral("/high")));
+            const QString folder =
+                QDir::cleanPath(paths::bookRelative(WorkPath::FilesPages) + lang +
+                                (src->scale() == 0 ? QStringLiteral("/low") : QStringLiteral("/high")));
             LogMessage(QStringLiteral("CopyFile: ") + source);
             if (html()) {
                 CopyFileReplacing(source, out(folder + u'/' + name));
                 if (i == 0 && src->scale() == 0) {
-                    const QString thumbnail = work(WorkPath::Images) + lang + QStringLiteral("/low/")
-                        + QFileInfo(source).completeBaseName() + QStringLiteral(".jpg");
+                    const QString thumbnail = work(WorkPath::Images) + lang + QStringLiteral("/low/") +
+                                              QFileInfo(source).completeBaseName() + QStringLiteral(".jpg");
                     if (QFileInfo::exists(thumbnail))
                         CopyFileReplacing(thumbnail, out(m_request.outputName + QStringLiteral(".jpg")));
                 }
@@ -420,7 +473,8 @@ void HtmlPublication::writeHtmlFiles()
 {
     QFile page(paths::appPath(AppPath::IndexHtml));
     if (!page.open(QIODevice::ReadOnly))
-        throw LeaflineError(QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(page.fileName()));
+        throw LeaflineError(QStringLiteral("File do not exist, please check:") +
+                            QDir::toNativeSeparators(page.fileName()));
     QString html = QString::fromUtf8(page.readAll());
     html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
     html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));

@@ -4,8 +4,8 @@
 // folders and archives, data, template, background, bookcase, other files and search index,
 // element files, page files, book.xml, framework.swf, the preloader as book.swf, index.html
 // with js/, and the HTML5 edition.
-#include "foundation/Worker.h"
 #include "foundation/PathGetter.h"
+#include "foundation/Worker.h"
 #include "publish/PublishRequest.h"
 
 #include <QString>
@@ -40,8 +40,8 @@ public:
 
     // project: the worker's own copy (changed by the steps). workDir: the working folder the
     // project's files live in.
-    HtmlPublication(TProject& project, const PublishRequest& request, const QString& workDir,
-                    const StopToken& stop, ProgressFn progress);
+    HtmlPublication(TProject& project, const PublishRequest& request, const QString& workDir, const StopToken& stop,
+                    ProgressFn progress);
     ~HtmlPublication();
 
     // Steps CreateFolders .. last into target. False when a stop was noticed; throws

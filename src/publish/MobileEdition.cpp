@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
+#include "import/SwfPicture.h"
 #include "model/BookCheck.h"
 #include "model/MainProject.h"
 #include "model/MobileProj.h"
@@ -13,7 +14,6 @@
 #include "publish/MobileRendition.h"
 #include "publish/OfflineCopies.h"
 #include "publish/PagePicture.h"
-#include "import/SwfPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,8 +226,9 @@ void MobileEdition::AddElement(const TBaseElem& element, int pageNumber, int r, 
         const QString first = gif->Count() > 0 ? gif->Src(0)->nodevalue() : QString();
         TMbutton* button = m_buttons->AddButton();
         place(*button);
-        button->image = exists(first) ? copyInto(resolve(first), QStringLiteral("content/images/"), QStringLiteral("Gif_") + rs)
-                                      : first;
+        button->image = exists(first)
+                            ? copyInto(resolve(first), QStringLiteral("content/images/"), QStringLiteral("Gif_") + rs)
+                            : first;
         return;
     }
     if (const auto* area = dynamic_cast<const Tarea*>(&element)) {
@@ -248,8 +249,9 @@ void MobileEdition::AddElement(const TBaseElem& element, int pageNumber, int r, 
         video->autoPlay = vid->autoplay();
         video->autoRepeat = vid->loop();
         video->stopWhenFlip = vid->onlywhenactive();
-        video->url = exists(vid->src()) ? copyInto(resolve(vid->src()), QStringLiteral("content/videos/"), QStringLiteral("Vid_") + rs)
-                                        : vid->src();
+        video->url = exists(vid->src())
+                         ? copyInto(resolve(vid->src()), QStringLiteral("content/videos/"), QStringLiteral("Vid_") + rs)
+                         : vid->src();
         return;
     }
     if (const auto* snds = dynamic_cast<const Tsnds*>(&element)) {
@@ -317,8 +319,8 @@ void FinishMobileEdition(const TProject& project, const QString& mobileRoot, con
         root += u'/';
     QDir().mkpath(root);
     if (!InstallRuntimePartInto(ReaderRuntimePart(), root, RuntimeCopy::Replace))
-        throw LeaflineError(QStringLiteral("The HTML5 reader could not be unpacked into \"%1\"")
-                                .arg(QDir::toNativeSeparators(root)));
+        throw LeaflineError(
+            QStringLiteral("The HTML5 reader could not be unpacked into \"%1\"").arg(QDir::toNativeSeparators(root)));
 
     const TBook& book = *project.book;
     const int width = book.pagewidth();

@@ -34,8 +34,7 @@ bool WriteRenditions(const QImage& picture, const QString& mobileRoot, const QSt
         return false;
     // Each smaller rendition is resampled from the next larger one: the same quality as from
     // the original (the steps are at most 1:4) for a fraction of the work.
-    QImage source = picture.format() == QImage::Format_RGB32 ? picture
-                                                             : picture.convertToFormat(QImage::Format_RGB32);
+    QImage source = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     for (const RenditionKind& kind : kRenditions) {
         const QSize size = RenditionSize(picture.size(), kind.longerSide);
         if (size.isEmpty())

@@ -65,9 +65,10 @@ bool WritePlayerOfflineCopies(const QString& bookRoot)
     if (!WriteFileAtomically(paths::bookPath(bookRoot, paths::WorkPath::OfflineScript),
                              OfflineFilesScript(bookRoot, PlayerDescriptionFiles(bookRoot))))
         return false;
-    for (const QString& page : filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages), {QStringLiteral("*.swf")}, true)) {
-        const QByteArray script = "LeaflineOffline(" + jsonString(page) + ", \""
-            + readAll(bookRoot + page).toBase64() + "\");\n";
+    for (const QString& page :
+         filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages), {QStringLiteral("*.swf")}, true)) {
+        const QByteArray script =
+            "LeaflineOffline(" + jsonString(page) + ", \"" + readAll(bookRoot + page).toBase64() + "\");\n";
         QFile out(bookRoot + page + QStringLiteral(".js"));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(script) != script.size())
             return false;

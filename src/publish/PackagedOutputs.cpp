@@ -1,6 +1,8 @@
 #include "publish/PackagedOutputs.h"
 
+#include "formats/TailContainer.h"
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
@@ -8,8 +10,6 @@
 #include "foundation/ZipArchive.h"
 #include "model/MainProject.h"
 #include "publish/HtmlPublication.h"
-#include "foundation/FileCopy.h"
-#include "formats/TailContainer.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,8 @@ bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& t
     const QString title = project.ExeTitle().isEmpty() ? name : project.ExeTitle();
     require(WriteStubWithTitle(ProjectorProgram(), title, output),
             QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(ProjectorProgram()));
-    const bool complete = AppendToFile(output, ProjectorIcon(), output, false)
-        && AppendToFile(output, book + name + QStringLiteral(".swf"), output, false);
+    const bool complete = AppendToFile(output, ProjectorIcon(), output, false) &&
+                          AppendToFile(output, book + name + QStringLiteral(".swf"), output, false);
     if (!complete) {
         QFile::remove(output);
         throw LeaflineError(QStringLiteral("Cannot write \"%1\" (is %2 installed?)")
@@ -113,8 +113,9 @@ bool ProduceMacApplication(HtmlPublication& html, const QString& target, const Q
     if (!ProduceStandaloneSwf(html, resources, name))
         return false;
     QFile::remove(resources + QStringLiteral("movie.swf"));
-    require(QFile::rename(resources + name + QStringLiteral(".swf"), resources + QStringLiteral("movie.swf")),
-            QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(resources + QStringLiteral("movie.swf"))));
+    require(
+        QFile::rename(resources + name + QStringLiteral(".swf"), resources + QStringLiteral("movie.swf")),
+        QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(resources + QStringLiteral("movie.swf"))));
     return true;
 }
 

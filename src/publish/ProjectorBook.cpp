@@ -1,9 +1,9 @@
 #include "publish/ProjectorBook.h"
 
+#include "formats/TailContainer.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipArchive.h"
-#include "formats/TailContainer.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +42,8 @@ std::optional<ProjectorBook> failWith(QString* error, const QString& reason)
 
 } // namespace
 
-std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const QString& folder, const QByteArray& runtime,
-                                                 QString* error)
+std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const QString& folder,
+                                                 const QByteArray& runtime, QString* error)
 {
     ProjectorBook book;
     QByteArray swf;
@@ -72,7 +72,8 @@ std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const Q
             return failWith(error, QStringLiteral("The book runtime is missing from this program."));
         ExtractZipData(runtime, unpacked.path());
         QFile page(unpacked.path() + QStringLiteral("/other/index.html"));
-        if (!page.open(QIODevice::ReadOnly) || !CopyFolder(unpacked.path() + QStringLiteral("/js"), root + QStringLiteral("js")))
+        if (!page.open(QIODevice::ReadOnly) ||
+            !CopyFolder(unpacked.path() + QStringLiteral("/js"), root + QStringLiteral("js")))
             return failWith(error, QStringLiteral("The book runtime is missing from this program."));
         const auto [width, height] = pageSize(root + QStringLiteral("book.xml"));
         QString html = QString::fromUtf8(page.readAll());

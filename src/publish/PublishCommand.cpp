@@ -25,7 +25,8 @@ const struct {
 // number or a range of two.
 bool isPageList(const QString& text)
 {
-    static const QRegularExpression list(QStringLiteral("^\\s*\\d+(\\s*-\\s*\\d+)?(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
+    static const QRegularExpression list(
+        QStringLiteral("^\\s*\\d+(\\s*-\\s*\\d+)?(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
     return list.match(text).hasMatch() && IsValidCustomRange(text);
 }
 
@@ -40,28 +41,28 @@ std::optional<PublishCommandOptions> refuse(QString* error, const QString& messa
 
 QString PublishCommandHelp()
 {
-    return QStringLiteral(
-        "  publish SOURCE... -o FOLDER [options]\n"
-        "               Imports the sources into a new book and publishes it into FOLDER.\n"
-        "               A source is a PDF, an Office document (.doc .docx .ppt .pptx .xls\n"
-        "               .xlsx), pictures (.png .jpg .gif .bmp .tif ...), SWF files, or one\n"
-        "               saved project (.ll).\n"
-        "    -o FOLDER            where the book goes (created when missing)\n"
-        "    --name N             put the book into FOLDER/N instead (N also names the\n"
-        "                         .swf, .exe, .zip ... files); default: FOLDER's own name\n"
-        "    --format F           html (default), mobile, swf, exe, app or saver\n"
-        "    --mobile             add the HTML5 edition for phones (format html)\n"
-        "    --zip                also write a ZIP of the book (N.zip) into it\n"
-        "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
-        "                         such as 1-3,7\n"
-        "    --password P         password of the PDF sources\n"
-        "    --template G/N       the book's template, e.g. float/normal, classic/sky\n");
+    return QStringLiteral("  publish SOURCE... -o FOLDER [options]\n"
+                          "               Imports the sources into a new book and publishes it into FOLDER.\n"
+                          "               A source is a PDF, an Office document (.doc .docx .ppt .pptx .xls\n"
+                          "               .xlsx), pictures (.png .jpg .gif .bmp .tif ...), SWF files, or one\n"
+                          "               saved project (.ll).\n"
+                          "    -o FOLDER            where the book goes (created when missing)\n"
+                          "    --name N             put the book into FOLDER/N instead (N also names the\n"
+                          "                         .swf, .exe, .zip ... files); default: FOLDER's own name\n"
+                          "    --format F           html (default), mobile, swf, exe, app or saver\n"
+                          "    --mobile             add the HTML5 edition for phones (format html)\n"
+                          "    --zip                also write a ZIP of the book (N.zip) into it\n"
+                          "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
+                          "                         such as 1-3,7\n"
+                          "    --password P         password of the PDF sources\n"
+                          "    --template G/N       the book's template, e.g. float/normal, classic/sky\n");
 }
 
 std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error)
 {
     CommandLine commandLine;
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FOLDER"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FOLDER"));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("N"));
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"));
     const QCommandLineOption mobile(QStringLiteral("mobile"), QString());
@@ -78,7 +79,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         {&password, QStringLiteral("--password needs a password")},
         {&templateChoice, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal")},
     };
-    for (const QCommandLineOption* option : {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice})
+    for (const QCommandLineOption* option :
+         {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice})
         commandLine.addOption(*option);
 
     PublishCommandOptions options;
@@ -107,7 +109,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
             return value.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
         });
         if (known == std::end(kFormats))
-            return refuse(error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(value));
+            return refuse(error,
+                          QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(value));
         options.format = known->format;
     }
     options.mobile = commandLine.isSet(mobile);
@@ -115,7 +118,9 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     for (const QString& value : commandLine.values(range)) {
         const QString r = value.trimmed().toLower();
         if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
-            return refuse(error, QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)").arg(value));
+            return refuse(
+                error,
+                QStringLiteral("'%1' is not a page range (all, odd, even, quick or a list such as 1-3,7)").arg(value));
         options.range = value;
     }
     options.password = commandLine.value(password);
@@ -160,7 +165,8 @@ PublishRequest MakePublishRequest(const PublishCommandOptions& options)
         request.outputName = options.name;
     }
     request.format = options.format;
-    request.mobileSupport = options.format == PublishFormat::Mobile || (options.format == PublishFormat::Html && options.mobile);
+    request.mobileSupport =
+        options.format == PublishFormat::Mobile || (options.format == PublishFormat::Html && options.mobile);
     request.compress = options.zip;
     return request;
 }

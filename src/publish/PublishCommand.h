@@ -11,10 +11,10 @@
 namespace leafline {
 
 struct PublishCommandOptions {
-    bool help = false;    // -h, --help: the usage is asked for; nothing else is set or checked
+    bool help = false; // -h, --help: the usage is asked for; nothing else is set or checked
     QStringList sources;
-    QString output;       // the publication's folder (-o), absolute
-    QString name;         // --name: the book's folder inside output instead
+    QString output; // the publication's folder (-o), absolute
+    QString name;   // --name: the book's folder inside output instead
     PublishFormat format = PublishFormat::Html;
     bool mobile = false;
     bool zip = false;

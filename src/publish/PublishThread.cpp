@@ -1,21 +1,21 @@
 #include "publish/PublishThread.h"
 
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
-#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/ZipArchive.h"
-#include "model/MainProject.h"
 #include "import/ImportJob.h"
 #include "import/QuickImportFiles.h"
 #include "import/ThreadImport.h"
 #include "import/ThreadImportOther.h"
+#include "model/MainProject.h"
+#include "model/SettingsCommit.h"
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
-#include "foundation/FileCopy.h"
-#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,20 +25,26 @@ namespace leafline {
 QString PublishFilesLogName(PublishFormat format)
 {
     switch (format) {
-    case PublishFormat::Html: return QStringLiteral("HtmlPublishFiles");
-    case PublishFormat::Mobile: return QStringLiteral("MobilePublishFiles");
-    case PublishFormat::Swf: return QStringLiteral("SWFPublishFiles");
-    case PublishFormat::Exe: return QStringLiteral("EXEPublishFiles");
-    case PublishFormat::App: return QStringLiteral("APPPublishFiles");
-    case PublishFormat::Saver: return QStringLiteral("SCRPublishFiles");
-    case PublishFormat::Video: return QStringLiteral("VideoPublishFiles");
+    case PublishFormat::Html:
+        return QStringLiteral("HtmlPublishFiles");
+    case PublishFormat::Mobile:
+        return QStringLiteral("MobilePublishFiles");
+    case PublishFormat::Swf:
+        return QStringLiteral("SWFPublishFiles");
+    case PublishFormat::Exe:
+        return QStringLiteral("EXEPublishFiles");
+    case PublishFormat::App:
+        return QStringLiteral("APPPublishFiles");
+    case PublishFormat::Saver:
+        return QStringLiteral("SCRPublishFiles");
+    case PublishFormat::Video:
+        return QStringLiteral("VideoPublishFiles");
     }
     return QString();
 }
 
 TPublishThread::TPublishThread(const PublishRequest& request, const TProject& project, const QString& workDir)
-    : m_request(request), m_project(CloneProject(project)),
-      m_workDir(workDir.isEmpty() ? paths::WorkDir() : workDir)
+    : m_request(request), m_project(CloneProject(project)), m_workDir(workDir.isEmpty() ? paths::WorkDir() : workDir)
 {
     m_project->book->lang = m_project->BookLangs();
     if (!m_workDir.endsWith(u'/'))

@@ -6,8 +6,8 @@
 #include "publish/PublishRequest.h"
 
 #include <QString>
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace leafline {
@@ -56,7 +56,7 @@ private:
     QString m_workDir;
     std::mutex m_mutex;
     Worker* m_import = nullptr; // the running import (guarded by m_mutex)
-    QString m_batchFolder;          // the working folder of a batch, removed at the end
+    QString m_batchFolder;      // the working folder of a batch, removed at the end
 };
 
 // The log line naming the producer of a format ("HtmlPublishFiles" ...).

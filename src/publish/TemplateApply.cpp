@@ -1,5 +1,6 @@
 #include "publish/TemplateApply.h"
 
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
@@ -8,7 +9,6 @@
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
 #include "model/TemplateXml.h"
-#include "foundation/FileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ qint64 colourNumber(QString text)
     text = text.trimmed();
     bool ok = false;
     const qint64 value = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
-                                                                                      : text.toLongLong(&ok, 10);
+                                                                                    : text.toLongLong(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -118,8 +118,9 @@ bool ApplyTemplate(TProject& project, const QString& group, const QString& name,
             }
         }
         const QString basepath = catalogue.basepath();
-        const QString sourceRoot = basepath.isEmpty() ? paths::appPath(paths::AppPath::TemplateData)
-                                                      : paths::resolveStored(paths::appPath(paths::AppPath::Templates), basepath);
+        const QString sourceRoot = basepath.isEmpty()
+                                       ? paths::appPath(paths::AppPath::TemplateData)
+                                       : paths::resolveStored(paths::appPath(paths::AppPath::Templates), basepath);
         if (!CopyTemplateFiles(*entry, sourceRoot, root, keepLayout))
             LogMessage(QStringLiteral("Template files not all copied: ") + group + u'/' + name);
     }

@@ -12,8 +12,7 @@ class TTemplate;
 // Copies the template's files from sourceRoot into bookRoot (an entry with an extension is a
 // file, one without a folder). With skipLayout, entries whose target is named layout.xml are
 // left out. Entries whose target would leave bookRoot are skipped. False when a copy fails.
-bool CopyTemplateFiles(const TTemplate& entry, const QString& sourceRoot, const QString& bookRoot,
-                       bool skipLayout);
+bool CopyTemplateFiles(const TTemplate& entry, const QString& sourceRoot, const QString& bookRoot, bool skipLayout);
 
 // The project's title font from the layout's navigation title (colour turned into the
 // picker's order).

@@ -22,8 +22,8 @@ QDomAttr findAttribute(const QDomElement& element, const QString& name)
 
 void logBadValue(const QString& message, const QString& name, const QString& value)
 {
-    LogMessage(QStringLiteral("Error on LoadXMLAttr:") + message + QStringLiteral("  PropName:") + name
-               + QStringLiteral("  PropValue:") + value);
+    LogMessage(QStringLiteral("Error on LoadXMLAttr:") + message + QStringLiteral("  PropName:") + name +
+               QStringLiteral("  PropValue:") + value);
 }
 
 quint32 unsignedValue(const QDomElement& element, const QString& name)

@@ -7,8 +7,8 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
-#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/ZipArchive.h"
 #include "import/pdf/QuickPDF.h"
 #include "model/Gallery.h"
@@ -26,7 +26,7 @@ namespace {
 
 class PathRebuilder {
 public:
-    PathRebuilder(const QString& root, const RebuildHooks& hooks) : m_root(root), m_hooks(hooks) {}
+    PathRebuilder(const QString& root, const RebuildHooks& hooks) : m_root(root), m_hooks(hooks) { }
 
     void run(TProject& project);
 
@@ -101,7 +101,8 @@ void PathRebuilder::firstPicture(Tpage& page, const QString& language)
     const QString sourceFile = firstSource ? firstSource->nodevalue() : QString();
     QString thumbnail = thumbnails + QFileInfo(sourceFile).completeBaseName() + QStringLiteral(".jpg");
     if (auto* image = dynamic_cast<Timg*>(picture)) {
-        const QString pictures = paths::bookPath(m_root, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
+        const QString pictures =
+            paths::bookPath(m_root, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
         QDir().mkpath(pictures);
         const QString s = pictures + QFileInfo(sourceFile).fileName();
         thumbnail = thumbnails + QFileInfo(s).completeBaseName() + QStringLiteral(".jpg");
@@ -230,8 +231,7 @@ void RebuildPaths(TProject& project, const QString& root, const RebuildHooks& ho
 
 TLoadProjectThread::TLoadProjectThread(const QString& projectFile, bool withoutPages, TProject* project)
     : m_file(projectFile), m_withoutPages(withoutPages), m_project(project)
-{
-}
+{ }
 
 TLoadProjectThread::~TLoadProjectThread()
 {

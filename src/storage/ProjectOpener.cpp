@@ -11,8 +11,8 @@
 #include "model/BookCheck.h"
 #include "model/BookShaping.h"
 #include "model/BookXml.h"
-#include "model/SettingsCommit.h"
 #include "model/MainProject.h"
+#include "model/SettingsCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,8 @@ void writeDocument(const QDomDocument& document, const QString& path)
 QString firstLanguage(const QString& codes)
 {
     const QString first = codes.section(u',', 0, 0).trimmed();
-    const bool plain = !first.isEmpty() && !first.contains(u'/') && !first.contains(u'\\') && first != QLatin1String("..");
+    const bool plain =
+        !first.isEmpty() && !first.contains(u'/') && !first.contains(u'\\') && first != QLatin1String("..");
     return plain ? first : QStringLiteral("en");
 }
 
@@ -163,10 +164,7 @@ TBaseElem* convertElement(const QDomElement& old, Tpage& page, const QString& la
 
 } // namespace
 
-TProjectOpener::TProjectOpener(OpenerReports reports)
-    : m_reports(std::move(reports)), m_workDir(paths::WorkDir())
-{
-}
+TProjectOpener::TProjectOpener(OpenerReports reports) : m_reports(std::move(reports)), m_workDir(paths::WorkDir()) { }
 
 void TProjectOpener::progress(int percent) const
 {
@@ -228,7 +226,8 @@ void TProjectOpener::upgradeOldBook()
         const QString stem = pages + QStringLiteral("page") + padded(k + 1);
         SetText(page, QStringLiteral("mobilefile2"), stem + QStringLiteral("_i2") + extension);
         SetText(page, QStringLiteral("mobilefile1"), stem + QStringLiteral("_i1") + extension);
-        SetText(page, QStringLiteral("pagethumb"), pages + QStringLiteral("thumb_") + QString::number(k) + QStringLiteral(".png"));
+        SetText(page, QStringLiteral("pagethumb"),
+                pages + QStringLiteral("thumb_") + QString::number(k) + QStringLiteral(".png"));
         SetText(page, QStringLiteral("photoviewthumb"), pages + QStringLiteral("thumb_") + padded(k) + extension);
     }
 }
@@ -274,7 +273,8 @@ void TProjectOpener::extractBlobs()
         m_container->WriteBlob(Blob(logo, QString()), files + QStringLiteral("elements/logo.jpg"));
     LogMessage(QStringLiteral("Finish SplitLogo"));
 
-    const QString searchIndex = targetIn(files + QStringLiteral("search_index/"), Text(book, QStringLiteral("searchindex")));
+    const QString searchIndex =
+        targetIn(files + QStringLiteral("search_index/"), Text(book, QStringLiteral("searchindex")));
     if (!searchIndex.isEmpty())
         m_container->WriteBlob(Blob(book, QStringLiteral("search_")), searchIndex);
     LogMessage(QStringLiteral("Finish SplitSearchFile"));
@@ -282,9 +282,10 @@ void TProjectOpener::extractBlobs()
     const QDomElement toc = Child(project, QStringLiteral("toc"));
     // The contents always become files\data\toc.xml, whatever name the older file gave
     // them: a free name could replace another document of files\data\ (layout.xml ...).
-    const QString contents = toc.isNull() || targetIn(files + QStringLiteral("data/"), Text(toc, QStringLiteral("filename"))).isEmpty()
-        ? QString()
-        : paths::workPath(paths::WorkPath::TocXml, true);
+    const QString contents =
+        toc.isNull() || targetIn(files + QStringLiteral("data/"), Text(toc, QStringLiteral("filename"))).isEmpty()
+            ? QString()
+            : paths::workPath(paths::WorkPath::TocXml, true);
     if (!contents.isEmpty()) {
         const QByteArray text = m_container->ReadBlob(Blob(toc, QString()));
         if (!text.isEmpty()) {
@@ -340,7 +341,8 @@ void TProjectOpener::extractPages()
     const QList<QDomElement> chapters = Chapters(book);
     const QList<QDomElement> pages = chapters.isEmpty() ? QList<QDomElement>() : Pages(chapters.first());
     const QString language = firstLanguage(Text(book, QStringLiteral("lang")));
-    const QString pictures = paths::bookPath(m_workDir, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
+    const QString pictures =
+        paths::bookPath(m_workDir, paths::WorkPath::FilesPages) + language + QStringLiteral("/low/");
     const QString thumbnails = paths::bookPath(m_workDir, paths::WorkPath::Images) + language + QStringLiteral("/low/");
     QDir().mkpath(pictures);
     QDir().mkpath(thumbnails);
@@ -363,8 +365,9 @@ void TProjectOpener::extractPages()
             SetText(page, QStringLiteral("searchtxt"), search);
         const BlobRef download = Blob(page, QStringLiteral("download_"));
         if (downloads && download.present()) {
-            const QString target = pictures + QStringLiteral("page_") + K
-                + storage::ExtensionOf(storage::ReferenceFileName(Text(page, QStringLiteral("download"))));
+            const QString target =
+                pictures + QStringLiteral("page_") + K +
+                storage::ExtensionOf(storage::ReferenceFileName(Text(page, QStringLiteral("download"))));
             try {
                 if (!m_container->WriteBlob(download, target))
                     LogMessage(QStringLiteral("Failed to save PDF Page for download."));
@@ -430,8 +433,9 @@ void TProjectOpener::convertSettings(TProject& project)
             b.ImageStyle = Text(background, QStringLiteral("filltype"));
         b.ImagePath = Text(background, QStringLiteral("filename"));
         b.TransParent = static_cast<int>(std::lround(Number(background, QStringLiteral("alpha"), 1.0) * 100));
-        b.AType = b.UseBackImg() ? TBackgd::Image
-                                 : (Boolean(background, QStringLiteral("usegradient")) ? TBackgd::Gradient : TBackgd::SolidColor);
+        b.AType = b.UseBackImg()
+                      ? TBackgd::Image
+                      : (Boolean(background, QStringLiteral("usegradient")) ? TBackgd::Gradient : TBackgd::SolidColor);
     }
 
     project.FoldLine = Number(oldBook, QStringLiteral("foldfx"), project.FoldLine());
@@ -443,9 +447,11 @@ void TProjectOpener::convertSettings(TProject& project)
     project.UseFlipSound = Boolean(oldBook, QStringLiteral("pagesounds"), project.UseFlipSound());
     project.PageThick = Number(oldBook, QStringLiteral("pagethickness"), project.PageThick());
     if (Has(oldBook, QStringLiteral("reflectionalpha")))
-        project.RefTransparent = static_cast<int>(std::lround(Number(oldBook, QStringLiteral("reflectionalpha")) * 100));
+        project.RefTransparent =
+            static_cast<int>(std::lround(Number(oldBook, QStringLiteral("reflectionalpha")) * 100));
     project.UseReflection = Boolean(oldBook, QStringLiteral("reflection"), project.UseReflection());
-    project.SpineColor = static_cast<qint64>(Number(oldBook, QStringLiteral("spinecolor"), double(project.SpineColor())));
+    project.SpineColor =
+        static_cast<qint64>(Number(oldBook, QStringLiteral("spinecolor"), double(project.SpineColor())));
     project.Curvature = Number(oldBook, QStringLiteral("spinecurvature"), project.Curvature());
     project.IsOpenBook = Integer(oldBook, QStringLiteral("startpage"), project.IsOpenBook());
     project.IsAutoPlay = Boolean(oldBook, QStringLiteral("slidestart"), project.IsAutoPlay());

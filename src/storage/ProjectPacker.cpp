@@ -50,8 +50,8 @@ QString ProjectPacker::PackFile(const QString& reference)
         relative = m_outsideNames.value(full);
         if (relative.isEmpty()) {
             const QString name = QFileInfo(full).fileName();
-            relative = paths::workPath(paths::WorkPath::Elements, false) + BaseNameOf(name) + u'_'
-                + QString::number(m_counter++) + ExtensionOf(name);
+            relative = paths::workPath(paths::WorkPath::Elements, false) + BaseNameOf(name) + u'_' +
+                       QString::number(m_counter++) + ExtensionOf(name);
             m_outsideNames.insert(full, relative);
         }
     }

@@ -18,7 +18,7 @@ namespace {
 
 class Guard {
 public:
-    Guard(const QString& root, const QString& alsoAllowed) : m_root(root), m_alsoAllowed(alsoAllowed) {}
+    Guard(const QString& root, const QString& alsoAllowed) : m_root(root), m_alsoAllowed(alsoAllowed) { }
 
     int dropped() const { return m_dropped; }
 
@@ -30,15 +30,16 @@ public:
             return value;
         if (!ConfinedReference(m_root, value).isEmpty())
             return value;
-        if (!m_alsoAllowed.isEmpty() && QDir::isAbsolutePath(QString(value).replace(u'\\', u'/'))
-            && !ConfinedReference(m_alsoAllowed, value).isEmpty())
+        if (!m_alsoAllowed.isEmpty() && QDir::isAbsolutePath(QString(value).replace(u'\\', u'/')) &&
+            !ConfinedReference(m_alsoAllowed, value).isEmpty())
             return value;
         LogMessage(QStringLiteral("A reference leads out of the project folder and is dropped: ") + value);
         ++m_dropped;
         return QString();
     }
 
-    template <typename Field> void field(Field& f)
+    template <typename Field>
+    void field(Field& f)
     {
         const QString value = f();
         const QString kept = check(value);
@@ -84,8 +85,8 @@ public:
             field(action.gui);
             field(action.galxml);
             gallery(action.galxml());
-            if (action.actionid() == kActionMusic || action.actionid() == kActionVideo || action.actionid() == kActionSwf
-                || action.actionid() == kActionGallery)
+            if (action.actionid() == kActionMusic || action.actionid() == kActionVideo ||
+                action.actionid() == kActionSwf || action.actionid() == kActionGallery)
                 field(action.src);
             if (action.actionid() == kActionMusic)
                 playlist(action.src());

@@ -27,7 +27,7 @@ namespace {
 QString elementsFolder(QChar separator)
 {
     return separator == u'\\' ? paths::workPath(paths::WorkPath::Elements, false)
-                                 : paths::bookRelative(paths::WorkPath::Elements);
+                              : paths::bookRelative(paths::WorkPath::Elements);
 }
 
 // The path with its extension replaced ("a/b.swf" -> "a/b.txt").
@@ -51,17 +51,15 @@ bool copyReplacing(const QString& source, const QString& target)
 // A language code from the project document names a folder: it must stay one plain name.
 bool isPlainName(const QString& code)
 {
-    return !code.isEmpty() && code != QLatin1String(".") && code != QLatin1String("..") && !code.contains(u'/')
-        && !code.contains(u'\\');
+    return !code.isEmpty() && code != QLatin1String(".") && code != QLatin1String("..") && !code.contains(u'/') &&
+           !code.contains(u'\\');
 }
 
 } // namespace
 
 TSaveProjectThread::TSaveProjectThread(std::unique_ptr<TProject> project, const QString& projectFile)
-    : m_project(std::move(project)), m_projectFile(projectFile),
-      m_workDir(paths::WorkDir())
-{
-}
+    : m_project(std::move(project)), m_projectFile(projectFile), m_workDir(paths::WorkDir())
+{ }
 
 TSaveProjectThread::~TSaveProjectThread()
 {
@@ -104,7 +102,8 @@ void TSaveProjectThread::save()
     packPages(packer);
     packSettings(packer);
     rewriteLayout(packer);
-    CopyFolder(paths::bookPath(m_workDir, paths::WorkPath::FilesOther), paths::bookPath(staging, paths::WorkPath::FilesOther));
+    CopyFolder(paths::bookPath(m_workDir, paths::WorkPath::FilesOther),
+               paths::bookPath(staging, paths::WorkPath::FilesOther));
 
     TProject& project = *m_project;
     project.QuickFile = project.IsQuick() ? packer.PackFile(project.QuickFile()) : QString();
@@ -143,8 +142,8 @@ void TSaveProjectThread::packPages(ProjectPacker& packer)
                     const QString file = packer.ExistingFile(source->nodevalue());
                     if (!file.isEmpty()) {
                         const QString baseName = QFileInfo(file).completeBaseName();
-                        const QString thumbnail = imagesDir + source->lang() + QStringLiteral("/low/") + baseName
-                            + QStringLiteral(".jpg");
+                        const QString thumbnail =
+                            imagesDir + source->lang() + QStringLiteral("/low/") + baseName + QStringLiteral(".jpg");
                         if (position == 0 && QFileInfo(thumbnail).isFile())
                             m_coverSource = thumbnail;
                         // The page's text, and its rendering and thumbnail when the import
@@ -196,7 +195,8 @@ void TSaveProjectThread::packElement(ProjectPacker& packer, TBaseElem& element, 
     } else if (auto* music = dynamic_cast<Tsnds*>(&element)) {
         const QString playlist = packer.ExistingFile(music->src());
         if (!playlist.isEmpty()) {
-            const QString stored = elementsFolder(u'\\') + QStringLiteral("Snd_") + name + ExtensionOf(QFileInfo(playlist).fileName());
+            const QString stored =
+                elementsFolder(u'\\') + QStringLiteral("Snd_") + name + ExtensionOf(QFileInfo(playlist).fileName());
             const QString tracks = elementsFolder(u'/') + QStringLiteral("Snd_") + name + u'_';
             packMusicList(packer, playlist, stored, elementsFolder(u'/'), elementsFolder(u'/'), tracks);
             music->src = stored;
@@ -230,7 +230,8 @@ void TSaveProjectThread::PackActionResources(ProjectPacker& packer, Taction& act
         QString document = action.galxml();
         const QString file = packer.ExistingFile(document);
         if (!file.isEmpty()) {
-            const QString stored = elements + QStringLiteral("Gallery_") + name + ExtensionOf(QFileInfo(file).fileName());
+            const QString stored =
+                elements + QStringLiteral("Gallery_") + name + ExtensionOf(QFileInfo(file).fileName());
             packGallery(packer, document, stored, elements + QStringLiteral("Gallery_") + name + u'_');
             action.galxml = document;
         }
@@ -240,8 +241,9 @@ void TSaveProjectThread::PackActionResources(ProjectPacker& packer, Taction& act
     case kActionSwf: {
         const QString file = packer.ExistingFile(action.src());
         if (!file.isEmpty()) {
-            const QString stored = elements + (action.actionid() == kActionVideo ? QStringLiteral("Vid_") : QStringLiteral("Swf_"))
-                + name + ExtensionOf(QFileInfo(file).fileName());
+            const QString stored =
+                elements + (action.actionid() == kActionVideo ? QStringLiteral("Vid_") : QStringLiteral("Swf_")) +
+                name + ExtensionOf(QFileInfo(file).fileName());
             packer.PackAs(file, stored);
             action.src = stored;
         }
@@ -286,9 +288,9 @@ void TSaveProjectThread::packGallery(ProjectPacker& packer, QString& documentRef
 
 // A playlist: its skins go to skinPrefix/miniSkinPrefix + their names (kept when already
 // packed), track n to trackPrefix + n + extension; the rewritten playlist to storedPlaylist.
-void TSaveProjectThread::packMusicList(ProjectPacker& packer, const QString& playlistFile, const QString& storedPlaylist,
-                                       const QString& skinPrefix, const QString& miniSkinPrefix,
-                                       const QString& trackPrefix)
+void TSaveProjectThread::packMusicList(ProjectPacker& packer, const QString& playlistFile,
+                                       const QString& storedPlaylist, const QString& skinPrefix,
+                                       const QString& miniSkinPrefix, const QString& trackPrefix)
 {
     Tplaylist playlist;
     try {
@@ -304,8 +306,8 @@ void TSaveProjectThread::packMusicList(ProjectPacker& packer, const QString& pla
         // A skin packed by an earlier save carries its prefix already: it keeps its name.
         const QString name = QFileInfo(file).fileName();
         const QString packedBefore = elementsFolder(u'/') + name;
-        const bool keepName = name.startsWith(prefix.section(u'/', -1))
-            && RelativeToRoot(m_workDir, file).replace(u'\\', u'/') == packedBefore;
+        const bool keepName = name.startsWith(prefix.section(u'/', -1)) &&
+                              RelativeToRoot(m_workDir, file).replace(u'\\', u'/') == packedBefore;
         const QString stored = keepName ? packedBefore : prefix + name;
         packer.PackAs(file, stored, true);
         skin = stored;

@@ -23,8 +23,8 @@ SaveTarget ResolveSaveTarget(const SaveChoice& choice)
         name = name.left(dot);
     name = name.trimmed();
     // The name becomes a folder and a file name: it must stay one plain name.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/')
-        || name.contains(u'\\') || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(u'\\') || name.contains(QChar(0)))
         return t;
     QString folder;
     if (choice.toProjectManager) {

@@ -5,16 +5,20 @@
 namespace leafline {
 
 struct SaveChoice {
-    QString name;               // as typed
+    QString name; // as typed
     bool toProjectManager = true;
-    QString directory;          // when not to the project manager
+    QString directory; // when not to the project manager
 };
 
 struct SaveTarget {
-    enum class Outcome { Ready, Refused, Exists };
+    enum class Outcome {
+        Ready,
+        Refused,
+        Exists
+    };
     Outcome outcome = Outcome::Refused;
-    QString name;     // trimmed, any extension removed
-    QString file;     // <folder>/<name>/<name>.ll
+    QString name; // trimmed, any extension removed
+    QString file; // <folder>/<name>/<name>.ll
     bool inProjectManager = false;
 };
 

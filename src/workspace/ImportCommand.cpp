@@ -100,9 +100,10 @@ ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* 
     result.pages = lifecycle.project()->TotalPageCount();
 
     ConsoleProgress progress(out);
-    progress.setText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + QFileInfo(options.output).completeBaseName()
-                     + GetConstText(QStringLiteral("LANG_WAIT")));
-    auto saver = lifecycle.StartSave(options.output, [&progress](TSaveProjectThread& worker) { progress.follow(worker); });
+    progress.setText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) +
+                     QFileInfo(options.output).completeBaseName() + GetConstText(QStringLiteral("LANG_WAIT")));
+    auto saver =
+        lifecycle.StartSave(options.output, [&progress](TSaveProjectThread& worker) { progress.follow(worker); });
     runToEnd(*saver);
     std::fputc('\n', out);
     if (!lifecycle.FinishSave(*saver))

@@ -13,9 +13,9 @@
 namespace leafline {
 
 struct ImportCommandOptions {
-    bool help = false;    // -h, --help: the usage is asked for; nothing else is set or checked
-    QStringList sources;  // absolute paths
-    QString output;       // the project file (-o), absolute
+    bool help = false;   // -h, --help: the usage is asked for; nothing else is set or checked
+    QStringList sources; // absolute paths
+    QString output;      // the project file (-o), absolute
     QString range = QStringLiteral("all");
     QString password;
     int quality = 85;
@@ -31,12 +31,13 @@ QString ImportCommandHelp();
 struct ImportCommandResult {
     bool ok = false;
     bool stopped = false; // stop ended the import; nothing was saved
-    QString error;      // why it failed
-    int pages = 0;      // pages of the saved project
+    QString error;        // why it failed
+    int pages = 0;        // pages of the saved project
 };
 
 // Imports the sources into a new project and saves it to options.output, with progress bars
 // on out. The working folder is removed afterwards. stop is polled during the import.
-ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* out = stderr, const StopCheck& stop = {});
+ImportCommandResult RunImportCommand(const ImportCommandOptions& options, FILE* out = stderr,
+                                     const StopCheck& stop = {});
 
 } // namespace leafline

@@ -1,21 +1,21 @@
 #include "workspace/ProjectLifecycle.h"
 
+#include "formats/swf/SWFStreamReader.h"
 #include "foundation/BookRuntime.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
-#include "foundation/WorkFolder.h"
 #include "foundation/QelLog.h"
-#include "formats/swf/SWFStreamReader.h"
-#include "model/CatalogXml.h"
-#include "model/BookShaping.h"
+#include "foundation/WorkFolder.h"
 #include "import/SearchIndex.h"
+#include "model/BookShaping.h"
+#include "model/BookXml.h"
+#include "model/CatalogXml.h"
 #include "model/Contents.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
 #include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
-#include "model/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 
@@ -84,7 +84,8 @@ void ProjectLifecycle::prepareWorkingFolder()
     for (const RuntimePart& part : PlayerRuntimeParts())
         if (part.archive)
             InstallRuntimePart(part, paths::WorkDir(), RuntimeCopy::Replace);
-    for (WorkPath folder : {WorkPath::Images, WorkPath::FilesOther, WorkPath::Data, WorkPath::SearchIndex, WorkPath::Elements})
+    for (WorkPath folder :
+         {WorkPath::Images, WorkPath::FilesOther, WorkPath::Data, WorkPath::SearchIndex, WorkPath::Elements})
         QDir().mkpath(paths::workPath(folder, true));
     Tcontent contents;
     contents.SaveToFile(paths::workPath(WorkPath::TocXml, true));

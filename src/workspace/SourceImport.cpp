@@ -57,7 +57,8 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, const QStringLis
 
     // The choice of files, as in the file dialog.
     if (SourceKindOf(selection.first()) == SourceKind::Office) {
-        std::fprintf(out, "Converting %s with LibreOffice ...\n", qUtf8Printable(QFileInfo(selection.first()).fileName()));
+        std::fprintf(out, "Converting %s with LibreOffice ...\n",
+                     qUtf8Printable(QFileInfo(selection.first()).fileName()));
         std::fflush(out);
     }
     const ImportDialogModel::SelectOutcome selected = model.Select(selection);
@@ -76,12 +77,14 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, const QStringLis
         return options.password;
     }));
     if (model.passwordRefused())
-        return fail(options.password.isEmpty() ? QStringLiteral("%1 needs a password (--password)").arg(selection.first())
-                                               : QStringLiteral("the password does not open %1").arg(selection.first()));
+        return fail(options.password.isEmpty()
+                        ? QStringLiteral("%1 needs a password (--password)").arg(selection.first())
+                        : QStringLiteral("the password does not open %1").arg(selection.first()));
 
     // Pages, quality and the book size the dialog would take.
     if (model.kind() != SourceKind::ImageOrSwf && !applyRange(model, options.range))
-        return fail(QStringLiteral("'%1' is not a page range (all, odd, even, or a list such as 1,3,5-10)").arg(options.range));
+        return fail(
+            QStringLiteral("'%1' is not a page range (all, odd, even, or a list such as 1,3,5-10)").arg(options.range));
     model.SetQuality(options.quality);
     model.ApplySize();
 
@@ -98,7 +101,8 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, const QStringLis
     if (result.stopped)
         return fail(QStringLiteral("stopped"));
     if (!worker.succeeded() || !rebuilt)
-        return fail(QStringLiteral("the import of %1 did not complete (see the log for the reason)").arg(selection.first()));
+        return fail(
+            QStringLiteral("the import of %1 did not complete (see the log for the reason)").arg(selection.first()));
     result.ok = true;
     return result;
 }
@@ -158,7 +162,7 @@ bool OpenProjectFile(ProjectLifecycle& lifecycle, const QString& file, FILE* out
     // The main window's steps follow an opening that went through.
     const bool rebuilt = !cancelled && lifecycle.FinishBook(*worker);
     if (!lifecycle.FinishOpen(*worker, cancelled))
-        return fail(stopped ? QStringLiteral("stopped")
+        return fail(stopped                           ? QStringLiteral("stopped")
                     : worker->errorString().isEmpty() ? QStringLiteral("cannot open '%1'").arg(file)
                                                       : worker->errorString());
     if (!rebuilt)

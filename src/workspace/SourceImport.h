@@ -17,10 +17,10 @@ namespace leafline {
 class ProjectLifecycle;
 
 struct SourceImportOptions {
-    QStringList sources;                // absolute paths, in book order
+    QStringList sources;                   // absolute paths, in book order
     QString range = QStringLiteral("all"); // all, odd, even, quick, or a list such as 1,3,5-10
-    QString password;                   // opens the PDF sources
-    int quality = 85;                   // JPEG quality of the high-quality page files
+    QString password;                      // opens the PDF sources
+    int quality = 85;                      // JPEG quality of the high-quality page files
 };
 
 struct SourceImportResult {

@@ -2,11 +2,11 @@
 #include "import/ConverterTestPdfs.h"
 #include "support/TestEnv.h"
 
-#include "import/pdf/QuickPDF.h"
-#include "model/Contents.h"
+#include "converters/SwfRenderer.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "formats/swf/SwfFormat.h"
-#include "converters/SwfRenderer.h"
+#include "import/pdf/QuickPDF.h"
+#include "model/Contents.h"
 
 #include <QDir>
 #include <QImage>
@@ -65,7 +65,8 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        ASSERT_TRUE(QFile::exists(paths::AppDir() + "pdfinfo")) << "converters not built into " << qPrintable(paths::AppDir());
+        ASSERT_TRUE(QFile::exists(paths::AppDir() + "pdfinfo"))
+            << "converters not built into " << qPrintable(paths::AppDir());
         boxes = root() + "boxes.pdf";
         MakeBoxPdf(boxes, {A4, A4, A4});
     }
@@ -227,7 +228,8 @@ TEST_F(ConverterProgramsTest, TextAndOutline)
         for (int i = 0; i < node.Count(); ++i) {
             const Tcontent* entry = node.Entry(i);
             ASSERT_NE(entry, nullptr);
-            entries.append(QStringLiteral("%1%2:%3").arg(QString(level, u'>'), entry->title(), QString::number(entry->page())));
+            entries.append(
+                QStringLiteral("%1%2:%3").arg(QString(level, u'>'), entry->title(), QString::number(entry->page())));
             walk(*entry, level + 1);
         }
     };
@@ -256,7 +258,9 @@ TEST_F(ConverterProgramsTest, TextFollowsTheSettingsFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.constData());
         WriteFile(root() + "pdfenc", c.settings);
-        ASSERT_EQ(runProgram("pdftotext", {"-f", "1", "-l", "2", "-cfg", root() + "pdfenc", boxes, root() + "t.txt"}).exitCode, 0);
+        ASSERT_EQ(runProgram("pdftotext", {"-f", "1", "-l", "2", "-cfg", root() + "pdfenc", boxes, root() + "t.txt"})
+                      .exitCode,
+                  0);
         const QByteArray text = ReadFile(root() + "t.txt");
         EXPECT_TRUE(text.contains("Page 1 of the test") && text.contains("Page 2 of the test"));
         EXPECT_EQ(text.contains("\r\n"), c.crlf);

@@ -3,10 +3,10 @@
 #include "import/ConverterTestPdfs.h"
 #include "support/TestEnv.h"
 
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PageFileSet.h"
-#include "import/pdf/QuickPDF.h"
+#include "formats/converter/ConverterSupport.h"
 #include "formats/swf/SWFStreamReader.h"
+#include "import/pdf/QuickPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,8 @@ protected:
     {
         const QString dir = root() + "out/";
         QDir().mkpath(dir);
-        return {page, quality,
+        return {page,
+                quality,
                 {dir + stem + "_high.swf", dir + stem + ".swf", dir + stem + ".png", dir + stem + ".txt",
                  dir + stem + "_thumb.jpg"}};
     }
@@ -140,9 +141,14 @@ TEST_F(PageConverterTest, AConverterThatEndsDuringAPageLeavesNoPartsAndIsStarted
     const PageFileJob first = jobFor("first", 1);
     const QString runs = root() + "runs";
     // The first run dies in the middle of writing; the second one does its page.
-    const QString program = script("echo x >> '" + runs.toUtf8() + "'\necho 'ready 2'\nread job\n"
-                                   "if [ $(wc -l < '" + runs.toUtf8() + "') = 1 ]; then\n"
-                                   "  touch '" + PartialFileName(first.files.high).toUtf8() + "'; exit 1\nfi\n"
+    const QString program = script("echo x >> '" + runs.toUtf8() +
+                                   "'\necho 'ready 2'\nread job\n"
+                                   "if [ $(wc -l < '" +
+                                   runs.toUtf8() +
+                                   "') = 1 ]; then\n"
+                                   "  touch '" +
+                                   PartialFileName(first.files.high).toUtf8() +
+                                   "'; exit 1\nfi\n"
                                    "echo 'done 2'\nread more\n");
     PdfPageService pages = service(root() + "any.pdf", {}, program);
     QString error;

@@ -1,6 +1,6 @@
 // Movies made by the SWF writer, drawn back by the SWF renderer.
-#include "formats/swf/SwfFormat.h"
 #include "converters/SwfRenderer.h"
+#include "formats/swf/SwfFormat.h"
 #include "formats/swf/SwfWriter.h"
 
 #include <QBuffer>
@@ -34,8 +34,8 @@ QImage draw(const QByteArray& movie, int size = 100)
 
 bool near(QRgb c, QColor expected, int tolerance = 40)
 {
-    return std::abs(qRed(c) - expected.red()) <= tolerance && std::abs(qGreen(c) - expected.green()) <= tolerance
-        && std::abs(qBlue(c) - expected.blue()) <= tolerance;
+    return std::abs(qRed(c) - expected.red()) <= tolerance && std::abs(qGreen(c) - expected.green()) <= tolerance &&
+           std::abs(qBlue(c) - expected.blue()) <= tolerance;
 }
 
 QImage quadrants()
@@ -96,10 +96,10 @@ TEST(SwfRendererTest, DrawsWhatTheWriterWrites)
                       s.addFill(SwfFillStyle::bitmap(id, QTransform::fromScale(scale, scale), true)), 0);
         };
     };
-    const std::vector<Probe> quadrantProbes = {{{25, 25}, Qt::red}, {{75, 25}, Qt::green},
-                                               {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}};
-    const QTransform gradientAcross = QTransform::fromScale(100.0 * Px / 32768.0, 100.0 * Px / 32768.0)
-        * QTransform::fromTranslate(50 * Px, 50 * Px);
+    const std::vector<Probe> quadrantProbes = {
+        {{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}};
+    const QTransform gradientAcross =
+        QTransform::fromScale(100.0 * Px / 32768.0, 100.0 * Px / 32768.0) * QTransform::fromTranslate(50 * Px, 50 * Px);
 
     const std::vector<DrawCase> cases = {
         {"solid box",
@@ -109,7 +109,8 @@ TEST(SwfRendererTest, DrawsWhatTheWriterWrites)
          {{{30, 30}, Qt::red}, {{80, 80}, white}}},
         {"linear gradient",
          oneShape([&](SwfWriter&, SwfShape& s) {
-             s.addRect(full, s.addFill(SwfFillStyle::linearGradient({{0, Qt::black}, {1, Qt::white}}, gradientAcross)), 0);
+             s.addRect(full, s.addFill(SwfFillStyle::linearGradient({{0, Qt::black}, {1, Qt::white}}, gradientAcross)),
+                       0);
          }),
          {{{3, 50}, Qt::black}, {{50, 50}, QColor(128, 128, 128)}, {{97, 50}, Qt::white}}},
         {"radial gradient",
@@ -150,9 +151,11 @@ TEST(SwfRendererTest, DrawsWhatTheWriterWrites)
          }),
          {{{20, 50}, Qt::red}, {{50, 50}, white}}},
         {"placement matrix",
-         oneShape([](SwfWriter&, SwfShape& s) {
-             s.addRect(QRect(0, 0, 25 * Px, 25 * Px), s.addFill(SwfFillStyle::solid(Qt::red)), 0);
-         }, QTransform::fromScale(2, 2) * QTransform::fromTranslate(50 * Px, 50 * Px)),
+         oneShape(
+             [](SwfWriter&, SwfShape& s) {
+                 s.addRect(QRect(0, 0, 25 * Px, 25 * Px), s.addFill(SwfFillStyle::solid(Qt::red)), 0);
+             },
+             QTransform::fromScale(2, 2) * QTransform::fromTranslate(50 * Px, 50 * Px)),
          {{{75, 75}, Qt::red}, {{25, 25}, white}, {{45, 75}, white}}},
         {"depth order and background",
          [](SwfWriter& w) {

@@ -1,10 +1,10 @@
 #include "flash/FlashAdapter.h"
+#include "QtPrinting.h"
 #include "flash/FlashParamHandler.h"
 #include "flash/ScriptedMovieHost.h"
 #include "foundation/PathGetter.h"
 #include "model/ButtonConfig.h"
 #include "model/MainProject.h"
-#include "QtPrinting.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -40,7 +40,8 @@ QString s(const char* name, const QString& value)
 }
 QString n(const char* name, const char* value)
 {
-    return QStringLiteral("<string>%1</string><number>%2</number>").arg(QString::fromUtf8(name), QString::fromUtf8(value));
+    return QStringLiteral("<string>%1</string><number>%2</number>")
+        .arg(QString::fromUtf8(name), QString::fromUtf8(value));
 }
 QString b(const char* name, bool value)
 {
@@ -106,14 +107,18 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
         QStringList expected;
     };
     const Case cases[] = {
-        {"title", [&](TFlashAdapter& a) { a.SetBookTitle(font); },
+        {"title",
+         [&](TFlashAdapter& a) { a.SetBookTitle(font); },
          {s("booktitle", QStringLiteral("My &lt;Book&gt;")),
-          s("title", QStringLiteral("&lt;title color=\"16711680\" font=\"Verdana\" size=\"14\" bold=\"true\" "
-                                    "underline=\"true\" italic=\"false\" url=\"http://a.example/?x=1&amp;amp;y=2\"/&gt;"))}},
-        {"gradient background", [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Gradient); },
-         {s("background", QStringLiteral("gradient(radial,16711680,255)")), s("backgroundfilltype", QStringLiteral("Tile")),
-          n("backgroundalpha", "0.5")}},
-        {"colour background", [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Color); },
+          s("title",
+            QStringLiteral("&lt;title color=\"16711680\" font=\"Verdana\" size=\"14\" bold=\"true\" "
+                           "underline=\"true\" italic=\"false\" url=\"http://a.example/?x=1&amp;amp;y=2\"/&gt;"))}},
+        {"gradient background",
+         [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Gradient); },
+         {s("background", QStringLiteral("gradient(radial,16711680,255)")),
+          s("backgroundfilltype", QStringLiteral("Tile")), n("backgroundalpha", "0.5")}},
+        {"colour background",
+         [&](TFlashAdapter& a) { a.SetBackground(background, BackgroundKind::Color); },
          {s("background", QStringLiteral("color(16711680)")), s("backgroundfilltype", QStringLiteral("Tile")),
           n("backgroundalpha", "0.5")}},
         {"picture background",
@@ -125,19 +130,29 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
           n("backgroundalpha", "1")}},
         {"hard cover", [](TFlashAdapter& a) { a.SetHardCover(true); }, {b("hardcover", true)}},
         {"hard page", [](TFlashAdapter& a) { a.SetHardPage(false); }, {b("hardpage", false)}},
-        {"mini mode start", [](TFlashAdapter& a) { a.SetMiniMode(true, 400, 300); },
+        {"mini mode start",
+         [](TFlashAdapter& a) { a.SetMiniMode(true, 400, 300); },
          {s("minimode", QStringLiteral("true###400###300"))}},
-        {"mini mode stop", [](TFlashAdapter& a) { a.SetMiniMode(false, 400, 300); },
+        {"mini mode stop",
+         [](TFlashAdapter& a) { a.SetMiniMode(false, 400, 300); },
          {s("minimode", QStringLiteral("false###400###300"))}},
-        {"password in use", [](TFlashAdapter& a) { a.SetPassword(true, QStringLiteral("  secret "), 3); },
+        {"password in use",
+         [](TFlashAdapter& a) { a.SetPassword(true, QStringLiteral("  secret "), 3); },
          {s("password", QStringLiteral("secret###3"))}},
-        {"password not in use", [](TFlashAdapter& a) { a.SetPassword(false, QStringLiteral("secret"), 3); },
+        {"password not in use",
+         [](TFlashAdapter& a) { a.SetPassword(false, QStringLiteral("secret"), 3); },
          {s("password", QStringLiteral("###3"))}},
-        {"opened book", [](TFlashAdapter& a) { a.SetOpenBook(true); a.SetOpenBook(false); },
+        {"opened book",
+         [](TFlashAdapter& a) {
+             a.SetOpenBook(true);
+             a.SetOpenBook(false);
+         },
          {n("startpage", "2"), n("startpage", "1")}},
         {"center covers", [](TFlashAdapter& a) { a.SetCenterCovers(true); }, {b("centercovers", true)}},
         {"corner hint", [](TFlashAdapter& a) { a.SetCornerHint(false); }, {b("cornerhint", false)}},
-        {"drag area as typed", [](TFlashAdapter& a) { a.SetDragArea(QStringLiteral("auto")); }, {n("dragarea", "auto")}},
+        {"drag area as typed",
+         [](TFlashAdapter& a) { a.SetDragArea(QStringLiteral("auto")); },
+         {n("dragarea", "auto")}},
         {"spine curvature", [](TFlashAdapter& a) { a.SetSpineCurvature(-0.5); }, {n("spinecurvature", "-0.5")}},
         {"spine colour", [](TFlashAdapter& a) { a.SetSpineColor(13421772); }, {n("spinecolor", "13421772")}},
         {"page thickness", [](TFlashAdapter& a) { a.SetPageThickness(0.1); }, {n("pagethickness", "0.1")}},
@@ -146,15 +161,28 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
         {"back sound off", [](TFlashAdapter& a) { a.SetBackSound(false, 4); }, {s("bgsound", QString())}},
         {"back sound on without pages", [](TFlashAdapter& a) { a.SetBackSound(true, 0); }, {}},
         {"page sounds", [](TFlashAdapter& a) { a.SetPageSounds(true); }, {b("pagesounds", true)}},
-        {"zoom steps", [](TFlashAdapter& a) { a.SetZoomSnap(QStringLiteral("0.5,1,2,3,5")); },
+        {"zoom steps",
+         [](TFlashAdapter& a) { a.SetZoomSnap(QStringLiteral("0.5,1,2,3,5")); },
          {s("zoomsnap", QStringLiteral("0.5,1,2,3,5"))}},
         {"slide delay rounds halves to even",
-         [](TFlashAdapter& a) { a.SetSlideDelay(2.5); a.SetSlideDelay(3.5); a.SetSlideDelay(4.4); },
+         [](TFlashAdapter& a) {
+             a.SetSlideDelay(2.5);
+             a.SetSlideDelay(3.5);
+             a.SetSlideDelay(4.4);
+         },
          {n("slidedelay", "2"), n("slidedelay", "4"), n("slidedelay", "4")}},
-        {"slide repeat and start", [](TFlashAdapter& a) { a.SetSlideRepeat(true); a.SetSlideStart(false); },
+        {"slide repeat and start",
+         [](TFlashAdapter& a) {
+             a.SetSlideRepeat(true);
+             a.SetSlideStart(false);
+         },
          {b("sliderepeat", true), b("slidestart", false)}},
         {"reflection", [](TFlashAdapter& a) { a.SetReflection(true); }, {b("reflection", true)}},
-        {"reflection alpha", [](TFlashAdapter& a) { a.SetReflectionAlpha(25); a.SetReflectionAlpha(100); },
+        {"reflection alpha",
+         [](TFlashAdapter& a) {
+             a.SetReflectionAlpha(25);
+             a.SetReflectionAlpha(100);
+         },
          {n("reflectionalpha", "0.75"), n("reflectionalpha", "0")}},
         {"reflection offset", [](TFlashAdapter& a) { a.SetReflectionOffset(0.6); }, {n("reflectionoffset", "0.6")}},
         {"languages", [](TFlashAdapter& a) { a.RefreshLang(); }, {bare("refreshLang")}},
@@ -178,13 +206,23 @@ TEST_F(FlashAdapterTest, EveryPropertySendsItsNameAndValueForm)
          {n("refreshpagebg", "4294967295"), n("refreshpagebg", "16777215"), n("refreshpagebg", "2130706432")}},
         {"fold line", [](TFlashAdapter& a) { a.SetFoldLine(0.5); }, {n("foldfx", "0.5")}},
         {"bookcase", [](TFlashAdapter& a) { a.RefreshBookcase(); }, {bare("bookcase")}},
-        {"edge", [](TFlashAdapter& a) { a.SetEdgePerspective(1.0); a.SetEdgeColor(0x123456); },
+        {"edge",
+         [](TFlashAdapter& a) {
+             a.SetEdgePerspective(1.0);
+             a.SetEdgeColor(0x123456);
+         },
          {n("edgeperspective", "1"), n("edgecolor", "1193046")}},
         {"about", [](TFlashAdapter& a) { a.RefreshAbout(); }, {bare("about")}},
-        {"download", [](TFlashAdapter& a) { a.SetDownload(QStringLiteral("http://x/y.pdf")); },
+        {"download",
+         [](TFlashAdapter& a) { a.SetDownload(QStringLiteral("http://x/y.pdf")); },
          {s("download", QStringLiteral("http://x/y.pdf"))}},
         {"gradient switch", [](TFlashAdapter& a) { a.SetBackgroundGradient(true); }, {b("bggradient", true)}},
-        {"go to page", [](TFlashAdapter& a) { a.GotoPage(0); a.GotoPage(-1); a.GotoPage(7); },
+        {"go to page",
+         [](TFlashAdapter& a) {
+             a.GotoPage(0);
+             a.GotoPage(-1);
+             a.GotoPage(7);
+         },
          {n("gotopage", "0"), n("gotopage", "7")}},
     };
     for (const Case& c : cases) {
@@ -249,7 +287,7 @@ TEST_F(FlashAdapterTest, LogoResolvesItsPathAndSendsTheBrand)
                   QStringList{s("logo", QStringLiteral("&lt;brand alpha=\"0.5\" background=\"image(%1)\" "
                                                        "anchors=\"pw-20-w, ph-20-h, pw-20, ph-20\" url=\"http://site\" "
                                                        "target=\"_blank\" width=\"120\" height=\"40\"/&gt;")
-                                                   .arg(c.resolved))})
+                                            .arg(c.resolved))})
             << c.path.toStdString();
     }
 
@@ -265,13 +303,12 @@ TEST_F(FlashAdapterTest, ButtonVisibilityChangesTheFirstMatchSavesAndSendsTheDoc
 {
     const QString file = paths::workPath(paths::WorkPath::ButtonCfgXml, true);
     QDir().mkpath(QFileInfo(file).path());
-    const QByteArray original =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tbuttoncfgs version=\"4.0.0\">\n"
-        "  <!-- toolbar -->\n"
-        "  <buttoncfg name=\"btn_print\" visible=\"true\"/>\n"
-        "  <buttoncfg name=\"btn_first\"/>\n"
-        "  <buttoncfg name=\"btn_print\" visible=\"true\"/>\n"
-        "</Tbuttoncfgs>\n";
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tbuttoncfgs version=\"4.0.0\">\n"
+                                "  <!-- toolbar -->\n"
+                                "  <buttoncfg name=\"btn_print\" visible=\"true\"/>\n"
+                                "  <buttoncfg name=\"btn_first\"/>\n"
+                                "  <buttoncfg name=\"btn_print\" visible=\"true\"/>\n"
+                                "</Tbuttoncfgs>\n";
     auto writeOriginal = [&] {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -401,7 +438,8 @@ TEST_F(FlashAdapterTest, DisposeOnlyForAnExistingMovieAndNeverThrows)
     f.close();
     host.SetMovie(movie);
     adapter.Dispose();
-    EXPECT_EQ(host.Requests(), QStringList{QStringLiteral("<invoke name=\"dispose\" returntype=\"xml\"><arguments/></invoke>")});
+    EXPECT_EQ(host.Requests(),
+              QStringList{QStringLiteral("<invoke name=\"dispose\" returntype=\"xml\"><arguments/></invoke>")});
 
     host.SetFailing(true);
     EXPECT_NO_THROW(adapter.Dispose());
@@ -432,7 +470,13 @@ TEST_F(FlashAdapterTest, MovieCallsReachTheDesignHost)
 TEST(TFlashAdapterValues, FormatsRealsAndDecidesTheBackgroundKind)
 {
     const std::pair<double, const char*> reals[] = {
-        {1.0, "1"}, {0.5, "0.5"}, {-0.5, "-0.5"}, {0.1, "0.1"}, {0.1 + 0.2, "0.3"}, {-0.0, "0"}, {1234567.25, "1234567.25"},
+        {1.0, "1"},
+        {0.5, "0.5"},
+        {-0.5, "-0.5"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
+        {1234567.25, "1234567.25"},
     };
     for (const auto& [value, text] : reals)
         EXPECT_EQ(TFlashAdapter::FormatReal(value), QString::fromUtf8(text)) << value;

@@ -1,6 +1,6 @@
 #include "flash/FlashParamHandler.h"
-#include "foundation/UserNotice.h"
 #include "QtPrinting.h"
+#include "foundation/UserNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,8 @@ TEST(TFlashParamMerger, SerialisesOnOneLineWithShortEmptyElements)
     TFlashParamMerger hardcover(QStringLiteral("as_bookprop"));
     hardcover.AddString(QStringLiteral("hardcover"));
     hardcover.AddBoolean(true);
-    EXPECT_EQ(hardcover.GetInvokeXml(),
-              QStringLiteral("<invoke name=\"as_bookprop\" returntype=\"xml\"><arguments>"
-                             "<string>hardcover</string><true/></arguments></invoke>"));
+    EXPECT_EQ(hardcover.GetInvokeXml(), QStringLiteral("<invoke name=\"as_bookprop\" returntype=\"xml\"><arguments>"
+                                                       "<string>hardcover</string><true/></arguments></invoke>"));
 
     EXPECT_EQ(TFlashParamMerger(QStringLiteral("dispose")).GetInvokeXml(),
               QStringLiteral("<invoke name=\"dispose\" returntype=\"xml\"><arguments/></invoke>"));
@@ -80,21 +79,33 @@ TEST(TFlashParamParser, VariantsReadArgumentsDifferently)
     const Case cases[] = {
         {"booleans and empty strings",
          head + "<string>a</string><true/><string></string><false/><string>b</string>" + tail,
-         {"a", "b"}, {"a", "", "", "", "b"}},
+         {"a", "b"},
+         {"a", "", "", "", "b"}},
         {"numbers are text", head + "<number>-12.5</number>" + tail, {"-12.5"}, {"-12.5"}},
-        {"CDATA argument", head + "<string><![CDATA[<p>x</p>]]></string><string>n</string>" + tail,
-         {"n"}, {"<p>x</p>", "n"}},
+        {"CDATA argument",
+         head + "<string><![CDATA[<p>x</p>]]></string><string>n</string>" + tail,
+         {"n"},
+         {"<p>x</p>", "n"}},
         {"nested element ends the design walk",
-         head + "<string>a</string><object><property id=\"k\"><string>v</string></property></object>"
-                "<string>b</string>" + tail,
-         {"a", "b"}, {"a"}},
+         head +
+             "<string>a</string><object><property id=\"k\"><string>v</string></property></object>"
+             "<string>b</string>" +
+             tail,
+         {"a", "b"},
+         {"a"}},
         {"mixed content ends the design walk",
-         head + "<string>a</string><string>x<b/>y</string><string>b</string>" + tail, {"a", "b"}, {"a"}},
-        {"no arguments", QStringLiteral("<invoke name=\"de_complete\" returntype=\"xml\"><arguments/></invoke>"),
-         {}, {}},
-        {"whitespace between elements", QStringLiteral("<invoke name=\"f\">\n  <arguments>\n    <string>a</string>\n"
-                                                       "  </arguments>\n</invoke>"),
-         {"a"}, {"a"}},
+         head + "<string>a</string><string>x<b/>y</string><string>b</string>" + tail,
+         {"a", "b"},
+         {"a"}},
+        {"no arguments",
+         QStringLiteral("<invoke name=\"de_complete\" returntype=\"xml\"><arguments/></invoke>"),
+         {},
+         {}},
+        {"whitespace between elements",
+         QStringLiteral("<invoke name=\"f\">\n  <arguments>\n    <string>a</string>\n"
+                        "  </arguments>\n</invoke>"),
+         {"a"},
+         {"a"}},
     };
     for (const Case& c : cases) {
         const TFlashParamParser pageEditor(c.request, Variant::PageEditor);
@@ -120,8 +131,7 @@ TEST(TFlashParamParser, MalformedRequestsEmptyForDesignAndRaiseForPageEditor)
         const TFlashParamParser design(QString::fromUtf8(request), Variant::DesignWindow);
         EXPECT_TRUE(design.GetFunctionName().isEmpty()) << request;
         EXPECT_TRUE(design.Params().isEmpty()) << request;
-        EXPECT_THROW(TFlashParamParser(QString::fromUtf8(request), Variant::PageEditor), FlashRequestError)
-            << request;
+        EXPECT_THROW(TFlashParamParser(QString::fromUtf8(request), Variant::PageEditor), FlashRequestError) << request;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "flash/ScriptedMovieHost.h"
 #include "QtPrinting.h"
+#include "flash/ScriptedMovieHost.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -23,7 +23,9 @@ struct EventLog {
     QStringList events;
     void attach(TShockwaveFlashEx& host)
     {
-        host.OnMouseDown = [this](Qt::KeyboardModifiers, int x, int y) { events << QStringLiteral("down %1,%2").arg(x).arg(y); };
+        host.OnMouseDown = [this](Qt::KeyboardModifiers, int x, int y) {
+            events << QStringLiteral("down %1,%2").arg(x).arg(y);
+        };
         host.OnMouseUp = [this](Qt::KeyboardModifiers, int, int) { events << QStringLiteral("up"); };
         host.OnMouseMove = [this](Qt::KeyboardModifiers m, int x, int y) {
             events << QStringLiteral("move %1,%2%3").arg(x).arg(y).arg(m & Qt::ShiftModifier ? " shift" : "");
@@ -52,20 +54,37 @@ TEST(TShockwaveFlashEx, InputRulesFireEventsAndDecideWhatReachesTheMovie)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"plain click", true, false,
-         {{In::MouseMove, "move 3,4 shift", false}, {In::LeftButtonDown, "down 3,4", false},
+        {"plain click",
+         true,
+         false,
+         {{In::MouseMove, "move 3,4 shift", false},
+          {In::LeftButtonDown, "down 3,4", false},
           {In::LeftButtonUp, "up|click", false}}},
         {"release without press is no click", true, false, {{In::LeftButtonUp, "up", false}}},
-        {"right press marks pressed, so a following left release clicks", true, false,
+        {"right press marks pressed, so a following left release clicks",
+         true,
+         false,
          {{In::RightButtonDown, "", false}, {In::LeftButtonUp, "up|click", false}}},
-        {"menu off swallows the right press only", false, false,
+        {"menu off swallows the right press only",
+         false,
+         false,
          {{In::RightButtonDown, "", true}, {In::RightButtonUp, "", false}, {In::RightButtonDoubleClick, "", false}}},
-        {"locked clicks keep events but not the movie", true, true,
-         {{In::LeftButtonDown, "down 3,4", true}, {In::LeftButtonUp, "up|click", true},
-          {In::LeftButtonDoubleClick, "", true}, {In::RightButtonDown, "", false}, {In::RightButtonUp, "", true},
-          {In::MouseMove, "move 3,4 shift", false}, {In::MouseWheel, "", false}}},
-        {"keys, enter and leave pass", false, true,
-         {{In::KeyDown, "key 65", false}, {In::MouseEnter, "enter", false}, {In::MouseLeave, "leave", false},
+        {"locked clicks keep events but not the movie",
+         true,
+         true,
+         {{In::LeftButtonDown, "down 3,4", true},
+          {In::LeftButtonUp, "up|click", true},
+          {In::LeftButtonDoubleClick, "", true},
+          {In::RightButtonDown, "", false},
+          {In::RightButtonUp, "", true},
+          {In::MouseMove, "move 3,4 shift", false},
+          {In::MouseWheel, "", false}}},
+        {"keys, enter and leave pass",
+         false,
+         true,
+         {{In::KeyDown, "key 65", false},
+          {In::MouseEnter, "enter", false},
+          {In::MouseLeave, "leave", false},
           {In::Other, "", false}}},
     };
     for (const Case& c : cases) {
@@ -99,7 +118,7 @@ TEST(TShockwaveFlashEx, RightReleaseShowsAttachedPopupOnlyAfterAPress)
     EXPECT_FALSE(clicked);
 }
 
-class MovieLoadTest : public test::TempFolderTest {};
+class MovieLoadTest : public test::TempFolderTest { };
 
 TEST_F(MovieLoadTest, NoneUnloadsAndWritingAPathAgainReloads)
 {

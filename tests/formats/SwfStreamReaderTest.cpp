@@ -2,11 +2,11 @@
 #include "import/ConverterTestPdfs.h"
 #include "support/TestEnv.h"
 
-#include "foundation/Errors.h"
-#include "foundation/UserNotice.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "formats/swf/SwfFormat.h"
 #include "formats/swf/SwfWriter.h"
+#include "foundation/Errors.h"
+#include "foundation/UserNotice.h"
 
 #include <QBuffer>
 
@@ -182,8 +182,8 @@ TEST_F(SwfStreamReaderTest, GetSwfSizeChecksNameAndExistence)
     ResizeSwf(missing, root() + "out.swf", 10, 10);
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 7);
-    EXPECT_EQ(sink.warnings, QStringList({text + " is not a SWF File.", missing + " do not exist.",
-                                          missing + " do not exist."}));
+    EXPECT_EQ(sink.warnings,
+              QStringList({text + " is not a SWF File.", missing + " do not exist.", missing + " do not exist."}));
     EXPECT_FALSE(QFile::exists(root() + "out.swf"));
 }
 

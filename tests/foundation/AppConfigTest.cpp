@@ -21,7 +21,7 @@ QStringList elementNames(const QString& file)
 }
 } // namespace
 
-class AppConfigTest : public test::TempFolderTest {};
+class AppConfigTest : public test::TempFolderTest { };
 
 TEST_F(AppConfigTest, FirstLoadCreatesTheDefaults)
 {

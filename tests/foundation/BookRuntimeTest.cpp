@@ -61,8 +61,8 @@ TEST_F(BookRuntimeTest, EveryPartLandsInItsPlaceInEachMode)
     for (const auto& c : cases) {
         QDir(book).removeRecursively();
         for (const RuntimePart& part : allParts()) {
-            SCOPED_TRACE(testing::Message() << "part " << int(part.source) << " mode " << int(c.mode) << " there "
-                                            << c.targetThere);
+            SCOPED_TRACE(testing::Message()
+                         << "part " << int(part.source) << " mode " << int(c.mode) << " there " << c.targetThere);
             if (c.targetThere) {
                 test::writeFile(placed(part), "changed");
                 test::writeFile(paths::bookPath(book, part.target) + QStringLiteral("own.txt"), "own");

@@ -11,7 +11,7 @@
 
 using namespace leafline;
 
-class DamagedStartUpTest : public test::TempFolderTest {};
+class DamagedStartUpTest : public test::TempFolderTest { };
 
 TEST_F(DamagedStartUpTest, TheProgramStartsAndKeepsEveryDamagedFile)
 {

@@ -6,7 +6,7 @@
 
 using namespace leafline;
 
-class DataProtectionTest : public test::TempFolderTest {};
+class DataProtectionTest : public test::TempFolderTest { };
 
 TEST_F(DataProtectionTest, SealedTextOpensAgainAndHidesTheSecret)
 {

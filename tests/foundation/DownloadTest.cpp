@@ -24,8 +24,11 @@ TEST_F(DownloadTest, FetchesWithProgressAndReportsFailuresInTheLog)
     f.write(QByteArray(100000, 'd'));
     f.close();
     qint64 lastDone = 0;
-    ASSERT_TRUE(DownloadToFile(QUrl::fromLocalFile(source).toString(), root() + "copy.bin", true,
-                               [&](qint64 done, qint64) { lastDone = done; return true; }));
+    ASSERT_TRUE(
+        DownloadToFile(QUrl::fromLocalFile(source).toString(), root() + "copy.bin", true, [&](qint64 done, qint64) {
+            lastDone = done;
+            return true;
+        }));
     EXPECT_EQ(QFileInfo(root() + "copy.bin").size(), 100000);
     EXPECT_EQ(lastDone, 100000);
 

@@ -22,7 +22,7 @@ QByteArray readFile(const QString& path)
 }
 } // namespace
 
-class FileUtilsTest : public test::TempFolderTest {};
+class FileUtilsTest : public test::TempFolderTest { };
 
 TEST_F(FileUtilsTest, CopyFolderCopiesTheTreeAndKeepsExistingFiles)
 {

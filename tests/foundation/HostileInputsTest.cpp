@@ -4,9 +4,9 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
-#include "foundation/WorkFolder.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/UserNotice.h"
+#include "foundation/WorkFolder.h"
 #include "foundation/ZipArchive.h"
 #include "support/TestEnv.h"
 
@@ -100,7 +100,8 @@ protected:
         HostileInputsTest::SetUp();
         m_runtime = qgetenv("XDG_RUNTIME_DIR");
         QDir().mkpath(root() + "runtime");
-        QFile::setPermissions(root() + "runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(root() + "runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (root() + "runtime").toUtf8());
     }
     void TearDown() override
@@ -122,8 +123,7 @@ TEST_F(SingleInstanceRaceTest, OfTwoStartsAtOnceOnlyOneRunsAndItsSocketStays)
         const auto start = [&](int i) {
             SingleInstance instance(name);
             ++ready;
-            while (ready.load() < 2) {
-            }
+            while (ready.load() < 2) { }
             primary[i] = instance.tryBecomePrimary();
             ++done;
             while (done.load() < 2) // both decided before either ends
@@ -156,7 +156,8 @@ TEST_F(SingleInstanceRaceTest, OfTwoStartsAtOnceOnlyOneRunsAndItsSocketStays)
 TEST_F(SingleInstanceRaceTest, TheLeftoversOfACrashedInstanceDoNotBlockTheNextStart)
 {
     // The lock of a process that is gone and the socket file it left.
-    const QString lock = root() + "runtime/" + QString(key).replace(u' ', u'_') + "-" + QString::number(getuid()) + ".lock";
+    const QString lock =
+        root() + "runtime/" + QString(key).replace(u' ', u'_') + "-" + QString::number(getuid()) + ".lock";
     QByteArray content;
     {
         QLockFile real(lock);
@@ -185,9 +186,8 @@ TEST_F(SingleInstanceRaceTest, TheLeftoversOfACrashedInstanceDoNotBlockTheNextSt
 TEST_F(HostileInputsTest, OnlyTheUserMayEnterTheWorkingFolder)
 {
     const auto open = [](const QString& folder) {
-        return QFile::permissions(folder)
-            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-               | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        return QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     };
     EXPECT_FALSE(QFileInfo::exists(paths::WorkDir())); // naming it makes nothing
     const QString work = paths::EnsureWorkDir();
@@ -197,7 +197,8 @@ TEST_F(HostileInputsTest, OnlyTheUserMayEnterTheWorkingFolder)
     // One made by someone else's mkpath with the usual mode is narrowed.
     paths::ClearWorkDir();
     ASSERT_TRUE(QDir().mkpath(paths::WorkDir() + "files"));
-    QFile::setPermissions(paths::WorkDir(), QFile::permissions(paths::WorkDir()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(paths::WorkDir(),
+                          QFile::permissions(paths::WorkDir()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
     ASSERT_NE(open(paths::WorkDir()), QFileDevice::Permissions());
     paths::EnsureWorkDir();
     EXPECT_EQ(open(paths::WorkDir()), QFileDevice::Permissions());

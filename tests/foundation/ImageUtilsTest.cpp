@@ -1,5 +1,5 @@
-#include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
+#include "foundation/Errors.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -22,12 +22,19 @@ protected:
 TEST_F(ImageUtilsTest, IsImageFileByExtensionAndByContent)
 {
     const QByteArray png("\x89PNG\r\n", 6);
-    struct Case { const char* name; QByteArray data; bool byExtension; bool expected; };
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool byExtension;
+        bool expected;
+    };
     const Case cases[] = {
-        {"a.jpg", "", true, true}, {"a.JPEG", "", true, true}, {"a.tif", "II", true, false},
-        {"a.pdf", png, false, false}, {"a.swf", "\xFF\xD8", false, false}, {"noext", png, false, false},
-        {"picture.dat", png, false, true}, {"photo.x", QByteArray("\xFF\xD8\xFF", 3), false, true},
-        {"bitmap.x", "BM", false, true}, {"empty.x", "", false, false}, {"text.x", "hello", false, false},
+        {"a.jpg", "", true, true},           {"a.JPEG", "", true, true},
+        {"a.tif", "II", true, false},        {"a.pdf", png, false, false},
+        {"a.swf", "\xFF\xD8", false, false}, {"noext", png, false, false},
+        {"picture.dat", png, false, true},   {"photo.x", QByteArray("\xFF\xD8\xFF", 3), false, true},
+        {"bitmap.x", "BM", false, true},     {"empty.x", "", false, false},
+        {"text.x", "hello", false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsImageFile(write(QLatin1String(c.name), c.data), c.byExtension), c.expected) << c.name;
@@ -49,16 +56,23 @@ TEST_F(ImageUtilsTest, ResizeFitsIntoTheBoxKeepingTheAspect)
     source.fill(Qt::red);
     ASSERT_TRUE(source.save(root() + "wide.png"));
 
-    struct Case { int maxW; int maxH; const char* target; QSize expected; };
+    struct Case {
+        int maxW;
+        int maxH;
+        const char* target;
+        QSize expected;
+    };
     const Case cases[] = {
-        {100, 100, "a.jpg", {100, 50}},  // wider than the box: width decides
-        {400, 50, "b.png", {100, 50}},   // taller relative to the box: height decides
-        {0, 0, "c.bmp", {400, 200}},     // no maximum: original size
+        {100, 100, "a.jpg", {100, 50}}, // wider than the box: width decides
+        {400, 50, "b.png", {100, 50}},  // taller relative to the box: height decides
+        {0, 0, "c.bmp", {400, 200}},    // no maximum: original size
     };
     for (const Case& c : cases) {
         ResizeImageToFile(root() + "wide.png", root() + c.target, c.maxW, Interpolation::High, c.maxH);
         EXPECT_EQ(QImageReader(root() + c.target).size(), c.expected) << c.target;
     }
-    EXPECT_THROW(ResizeImageToFile(root() + "missing.png", root() + "x.png", 10, Interpolation::Default, 10), LeaflineError);
-    EXPECT_THROW(ResizeImageToFile(root() + "wide.png", root() + "x.xyz", 10, Interpolation::Default, 10), LeaflineError);
+    EXPECT_THROW(ResizeImageToFile(root() + "missing.png", root() + "x.png", 10, Interpolation::Default, 10),
+                 LeaflineError);
+    EXPECT_THROW(ResizeImageToFile(root() + "wide.png", root() + "x.xyz", 10, Interpolation::Default, 10),
+                 LeaflineError);
 }

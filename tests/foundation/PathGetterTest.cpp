@@ -7,16 +7,24 @@
 using namespace leafline;
 using namespace leafline::paths;
 
-class PathGetterTest : public test::TempFolderTest {};
+class PathGetterTest : public test::TempFolderTest { };
 
 TEST_F(PathGetterTest, RelativeFormsAreTheStoredTexts)
 {
-    struct Case { WorkPath which; const char* relative; };
+    struct Case {
+        WorkPath which;
+        const char* relative;
+    };
     const Case cases[] = {
-        {WorkPath::Files, "files\\"}, {WorkPath::Mobile, "mobile\\"}, {WorkPath::TocXml, "files\\data\\toc.xml"},
-        {WorkPath::ProjectXml, "files\\other\\project.xml"}, {WorkPath::MobilePages, "mobile\\data\\pages.xml"},
-        {WorkPath::MobileThumbs, "mobile\\content\\thumbs\\"}, {WorkPath::BgJpg, "files\\elements\\bg.jpg"},
-        {WorkPath::SearchIndex, "files\\search_index\\"}, {WorkPath::LSPageEditorCoverSwf, "LSPageEditorCover.swf"},
+        {WorkPath::Files, "files\\"},
+        {WorkPath::Mobile, "mobile\\"},
+        {WorkPath::TocXml, "files\\data\\toc.xml"},
+        {WorkPath::ProjectXml, "files\\other\\project.xml"},
+        {WorkPath::MobilePages, "mobile\\data\\pages.xml"},
+        {WorkPath::MobileThumbs, "mobile\\content\\thumbs\\"},
+        {WorkPath::BgJpg, "files\\elements\\bg.jpg"},
+        {WorkPath::SearchIndex, "files\\search_index\\"},
+        {WorkPath::LSPageEditorCoverSwf, "LSPageEditorCover.swf"},
         {WorkPath::Root, ""},
     };
     for (const Case& c : cases) {
@@ -53,6 +61,7 @@ TEST(StoredReferences, ConvertBothWays)
 {
     EXPECT_EQ(toNativeRelative(QStringLiteral("files\\pages\\a.jpg")), QStringLiteral("files/pages/a.jpg"));
     EXPECT_EQ(toStoredRelative(QStringLiteral("files/pages/a.jpg")), QStringLiteral("files\\pages\\a.jpg"));
-    EXPECT_EQ(resolveStored(QStringLiteral("/book"), QStringLiteral("files\\x.png")), QStringLiteral("/book/files/x.png"));
+    EXPECT_EQ(resolveStored(QStringLiteral("/book"), QStringLiteral("files\\x.png")),
+              QStringLiteral("/book/files/x.png"));
     EXPECT_EQ(resolveStored(QStringLiteral("/book/"), QStringLiteral("/abs/x.png")), QStringLiteral("/abs/x.png"));
 }

@@ -6,12 +6,17 @@ using namespace leafline::progress;
 
 TEST(ProgressRules, PercentAndSecondHalfWithTiesToEven)
 {
-    struct Case { qint64 done; qint64 total; int first; int second; };
+    struct Case {
+        qint64 done;
+        qint64 total;
+        int first;
+        int second;
+    };
     const Case cases[] = {
-        {3, 4, 75, 88}, // 50 + 37.5 -> 88
-        {1, 4, 25, 62}, // 50 + 12.5 -> 62
-        {0, 7, 0, 50}, {7, 7, 100, 100}, {1, 3, 33, 67}, {1, 100, 1, 50}, // 0.5 -> 0
-        {3, 100, 3, 52}, // 1.5 -> 2
+        {3, 4, 75, 88},                                                     // 50 + 37.5 -> 88
+        {1, 4, 25, 62},                                                     // 50 + 12.5 -> 62
+        {0, 7, 0, 50},   {7, 7, 100, 100}, {1, 3, 33, 67}, {1, 100, 1, 50}, // 0.5 -> 0
+        {3, 100, 3, 52},                                                    // 1.5 -> 2
     };
     for (const Case& c : cases) {
         EXPECT_EQ(percent(c.done, c.total), c.first) << c.done << "/" << c.total;

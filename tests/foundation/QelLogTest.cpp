@@ -53,8 +53,9 @@ TEST_F(QelLogTest, LineFormatAndLostLines)
     LogMessage(QStringLiteral("first\r\nsecond"));
     LogMessage(QString());
     const QString text = QString::fromUtf8(read(1));
-    const QRegularExpression line(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d    first\r\nsecond\r\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d    \r\n$"));
+    const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d    first\r\nsecond\r\n\\d{4}-\\d\\d-\\d\\d "
+                       "\\d\\d:\\d\\d:\\d\\d    \r\n$"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
 
     QFile::remove(logDir() + "log1.txt");

@@ -1,5 +1,5 @@
-#include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "foundation/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,19 @@ TEST(SplitText, DropsEmptyPiecesButKeepsTheLast)
 
 TEST(CompareVersions, ComparesDigitStrings)
 {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
-        {"4.0.1", "4.0.2", 2}, {"4.0.2", "4.0.2", 0}, {"4.0.2", "", 1}, {"  ", "4.0.2", 2},
-        {"4.0.10", "4.1.0", 1}, // 4010 against 410
+        {"4.0.1", "4.0.2", 2}, {"4.0.2", "4.0.2", 0},  {"4.0.2", "", 1},
+        {"  ", "4.0.2", 2},    {"4.0.10", "4.1.0", 1}, // 4010 against 410
         {"4.1.0", "4.0.9", 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.expected)
+            << c.a << " vs " << c.b;
 }
 
 TEST(CompareVersions, NonNumericPartRaisesConversionError)

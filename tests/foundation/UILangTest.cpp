@@ -1,5 +1,5 @@
-#include "foundation/Errors.h"
 #include "foundation/UILang.h"
+#include "foundation/Errors.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -21,8 +21,8 @@ protected:
 
 TEST_F(UILangTest, TheDefaultEntryChoosesTheFile)
 {
-    const QString list = write("UILangCFG.xml",
-                               "<list default=\"fr\"><l id=\"en\">en.xml</l><l id=\"fr\">FR.xml</l></list>");
+    const QString list =
+        write("UILangCFG.xml", "<list default=\"fr\"><l id=\"en\">en.xml</l><l id=\"fr\">FR.xml</l></list>");
     write("en.xml", "<Language Id=\"English\"><Constants><LANG_INFO>Information</LANG_INFO></Constants></Language>");
     write("FR.xml", "<Language Id=\"Francais\"><Constants><LANG_INFO>Renseignement</LANG_INFO>"
                     "<LANG_INFO>second</LANG_INFO><LANG_EMPTY></LANG_EMPTY></Constants>"
@@ -40,7 +40,10 @@ TEST_F(UILangTest, TheDefaultEntryChoosesTheFile)
 
 TEST_F(UILangTest, BrokenListsEndStartUpWithAClearMessage)
 {
-    struct Case { const char* list; const char* expectedPart; };
+    struct Case {
+        const char* list;
+        const char* expectedPart;
+    };
     const Case cases[] = {
         {"<list default=\"de\"><l id=\"en\">en.xml</l></list>", "is not listed"},
         {"<list default=\"en\"><l id=\"en\">missing.xml</l></list>", "Cannot open"},

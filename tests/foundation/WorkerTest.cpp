@@ -17,7 +17,11 @@ namespace {
 class CountingWorker : public Worker {
     Q_OBJECT
 public:
-    ~CountingWorker() override { stop(); wait(); }
+    ~CountingWorker() override
+    {
+        stop();
+        wait();
+    }
     std::atomic<bool> endOnItsOwn{false};
     std::atomic<bool> stopSeen{false};
     // Asked on the worker's thread; the worker waits for the answer.
@@ -55,8 +59,9 @@ TEST(Worker, SignalsArriveInOrderOnTheReceiversThreadAndAStopCheckEndsTheWorker)
     QObject::connect(&worker, &Worker::begun, &window, [&] { seen << "begun"; });
     QObject::connect(&worker, &Worker::progress, &window,
                      [&](qint64 done, qint64 total) { seen << QStringLiteral("%1/%2").arg(done).arg(total); });
-    QObject::connect(&worker, &CountingWorker::question, &window,
-                     [&](QString* answer) { *answer = QStringLiteral("yes"); }, Qt::BlockingQueuedConnection);
+    QObject::connect(
+        &worker, &CountingWorker::question, &window, [&](QString* answer) { *answer = QStringLiteral("yes"); },
+        Qt::BlockingQueuedConnection);
     QObject::connect(&worker, &Worker::textChanged, &window, [&](const QString& text) {
         seen << text;
         handledOn = QThread::currentThread();
@@ -64,7 +69,8 @@ TEST(Worker, SignalsArriveInOrderOnTheReceiversThreadAndAStopCheckEndsTheWorker)
     QObject::connect(&worker, &Worker::finished, &window, [&] { seen << "finished"; });
 
     int checks = 0;
-    const bool stopped = runToEnd(worker, [&] { return !seen.isEmpty() && seen.last() == "answered yes" && ++checks > 1; });
+    const bool stopped =
+        runToEnd(worker, [&] { return !seen.isEmpty() && seen.last() == "answered yes" && ++checks > 1; });
 
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(worker.stopSeen);
@@ -98,8 +104,9 @@ TEST(Worker, AQuestionWhoseReceiverGoesAwayFreesTheWorkerAndDestroyingAWorkerSto
     auto window = std::make_unique<QObject>();
     auto worker = std::make_unique<CountingWorker>();
     QSignalSpy asked(worker.get(), &CountingWorker::question);
-    QObject::connect(worker.get(), &CountingWorker::question, window.get(),
-                     [](QString* answer) { *answer = QStringLiteral("never"); }, Qt::BlockingQueuedConnection);
+    QObject::connect(
+        worker.get(), &CountingWorker::question, window.get(),
+        [](QString* answer) { *answer = QStringLiteral("never"); }, Qt::BlockingQueuedConnection);
     worker->start();
     for (int i = 0; i < 500 && asked.isEmpty(); ++i)
         QThread::msleep(5);

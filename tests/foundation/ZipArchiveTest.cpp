@@ -1,5 +1,5 @@
-#include "foundation/Errors.h"
 #include "foundation/ZipArchive.h"
+#include "foundation/Errors.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ void writeRawZip(const QString& archive, const std::vector<RawEntry>& entries)
 
 } // namespace
 
-class ZipArchiveTest : public test::TempFolderTest {};
+class ZipArchiveTest : public test::TempFolderTest { };
 
 TEST_F(ZipArchiveTest, FolderRoundTripWithDirectoryEntriesInBothCompressions)
 {
@@ -80,8 +80,12 @@ TEST_F(ZipArchiveTest, FolderRoundTripWithDirectoryEntriesInBothCompressions)
 TEST_F(ZipArchiveTest, EntriesThatWouldLeaveTheTargetAreRefused)
 {
     const QString archive = root() + "evil.zip";
-    writeRawZip(archive, {{"../escaped.txt", "a"}, {"/tmp/absolute.txt", "b"}, {"ok/../../up.txt", "c"},
-                          {"C:\\windows.txt", "d"}, {"link", "/etc", true}, {"fine/inside.txt", "e"}});
+    writeRawZip(archive, {{"../escaped.txt", "a"},
+                          {"/tmp/absolute.txt", "b"},
+                          {"ok/../../up.txt", "c"},
+                          {"C:\\windows.txt", "d"},
+                          {"link", "/etc", true},
+                          {"fine/inside.txt", "e"}});
     const QString target = root() + "work/target";
     const ExtractResult r = ExtractZip(archive, target);
     EXPECT_EQ(r.extracted, 1);
@@ -119,7 +123,8 @@ TEST_F(ZipArchiveTest, AFailedWriteLeavesTheOlderArchive)
     writeFile(root() + "a/x.txt", "x");
     WriteZip(archive, FolderEntries(root() + "a", false), ZipCompression::Deflate9);
     const QByteArray before = readFile(archive);
-    EXPECT_THROW(WriteZip(archive, {{"missing.txt", root() + "no/such/file"}}, ZipCompression::Deflate9), LeaflineError);
+    EXPECT_THROW(WriteZip(archive, {{"missing.txt", root() + "no/such/file"}}, ZipCompression::Deflate9),
+                 LeaflineError);
     EXPECT_EQ(readFile(archive), before);
     EXPECT_FALSE(QFileInfo::exists(archive + ".part"));
 }

@@ -79,15 +79,18 @@ inline void MakeOutlinePdf(const QString& path)
         /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R /Dests << /last [5 0 R /Fit] >> >>",
         /* 2 */ "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
         /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 /Contents 6 0 R >>",
-        /* 4 */ "<< /Type /Page /Parent 2 0 R /MediaBox [100 100 400 300] /CropBox [150 150 350 250] /Contents 7 0 R >>",
+        /* 4 */
+        "<< /Type /Page /Parent 2 0 R /MediaBox [100 100 400 300] /CropBox [150 150 350 250] /Contents 7 0 R >>",
         /* 5 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R >>",
         /* 6 */ box,
         /* 7 */ StreamObject("0 0 1 rg 150 150 200 100 re f"),
         /* 8 */ box,
         /* 9 */ "<< /Type /Outlines /First 10 0 R /Last 13 0 R /Count 2 >>",
-        /* 10 */ "<< /Title (Part One) /Parent 9 0 R /Next 13 0 R /First 11 0 R /Last 12 0 R /Count 2 /Dest [3 0 R /Fit] >>",
+        /* 10 */
+        "<< /Title (Part One) /Parent 9 0 R /Next 13 0 R /First 11 0 R /Last 12 0 R /Count 2 /Dest [3 0 R /Fit] >>",
         /* 11 */ "<< /Title (Section A) /Parent 10 0 R /Next 12 0 R /Dest [4 0 R /Fit] >>",
-        /* 12 */ "<< /Title <FEFF00530065006B00740069006F006E002000DC> /Parent 10 0 R /Prev 11 0 R /Dest [5 0 R /Fit] >>",
+        /* 12 */
+        "<< /Title <FEFF00530065006B00740069006F006E002000DC> /Parent 10 0 R /Prev 11 0 R /Dest [5 0 R /Fit] >>",
         /* 13 */ "<< /Title (Part Two) /Parent 9 0 R /Prev 10 0 R /Dest /last >>",
     };
     QFile f(path);
@@ -100,8 +103,8 @@ inline bool EncryptPdf(const QString& source, const QString& target, const QStri
                        const QString& ownerPassword)
 {
     QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), userPassword, ownerPassword,
-                                        QStringLiteral("256"), QStringLiteral("--"), source, target});
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), userPassword, ownerPassword, QStringLiteral("256"),
+                                        QStringLiteral("--"), source, target});
     return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0;
 }
 

@@ -1,8 +1,8 @@
 // The import dialog's rules without its window: choosing sources, ranges, the page reader's
 // answers with the password loop, sizes, preview files and the start of the worker.
+#include "import/ImportDialogModel.h"
 #include "foundation/UILang.h"
 #include "foundation/UserNotice.h"
-#include "import/ImportDialogModel.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
@@ -146,8 +146,8 @@ TEST_F(ImportDialogModelTest, TheReaderOffersPageCountAndSizes)
     readPages(model);
 
     using Step = ImportDialogModel::ReaderStep;
-    EXPECT_EQ(received, QList<Step>({Step::Begun, Step::PageCountReady, Step::FirstPageReady, Step::SizesReady,
-                                     Step::Done}));
+    EXPECT_EQ(received,
+              QList<Step>({Step::Begun, Step::PageCountReady, Step::FirstPageReady, Step::SizesReady, Step::Done}));
     EXPECT_EQ(model.pageTotal(), 3);
     EXPECT_TRUE(model.startEnabled());
     EXPECT_FALSE(model.loading());

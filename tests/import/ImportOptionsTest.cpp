@@ -6,7 +6,11 @@ using namespace leafline;
 
 TEST(PageRange, Grammar)
 {
-    struct Case { const char* range; int count; QList<int> pages; };
+    struct Case {
+        const char* range;
+        int count;
+        QList<int> pages;
+    };
     const Case cases[] = {
         {"5,1-3,3-4,20", 12, {5, 1, 2, 3, 4}},
         {"10-8", 12, {8, 9, 10}},
@@ -31,9 +35,12 @@ TEST(PageRange, Grammar)
 
 TEST(PageRange, StartAcceptsARangeWhenANumberComesFirst)
 {
-    struct Case { const char* text; bool valid; };
-    const Case cases[] = {{"a,5", false}, {"5,a", true}, {"1-10", true}, {"0", false}, {"0-0,4", true},
-                          {"", false}, {"12-", true}};
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"a,5", false},  {"5,a", true}, {"1-10", true}, {"0", false},
+                          {"0-0,4", true}, {"", false},   {"12-", true}};
     for (const Case& c : cases)
         EXPECT_EQ(IsValidCustomRange(QLatin1String(c.text)), c.valid) << c.text;
 }
@@ -41,7 +48,12 @@ TEST(PageRange, StartAcceptsARangeWhenANumberComesFirst)
 TEST(Selection, KindsAndMixtures)
 {
     using O = SourceSelection::Outcome;
-    struct Case { QStringList files; O outcome; SourceKind kind; int kept; };
+    struct Case {
+        QStringList files;
+        O outcome;
+        SourceKind kind;
+        int kept;
+    };
     const Case cases[] = {
         {{"a.PDF"}, O::Accepted, SourceKind::Pdf, 1},
         {{"report.docx"}, O::Accepted, SourceKind::Office, 1},

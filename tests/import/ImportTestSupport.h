@@ -71,8 +71,8 @@ inline void MakeTextPdf(const QString& path, int pageCount, QSizeF size = QSizeF
     const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
 
     QList<QByteArray> objects;
-    objects << "<< /Type /Catalog /Pages 2 0 R" + (outline.isEmpty() ? QByteArray() : " /Outlines " + ref(outlineRoot))
-                   + " >>";
+    objects << "<< /Type /Catalog /Pages 2 0 R" +
+                   (outline.isEmpty() ? QByteArray() : " /Outlines " + ref(outlineRoot)) + " >>";
     QByteArray kids;
     for (int p = 1; p <= pageCount; ++p)
         kids += ref(pageObject(p)) + ' ';
@@ -80,16 +80,19 @@ inline void MakeTextPdf(const QString& path, int pageCount, QSizeF size = QSizeF
     objects << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
     const QByteArray box = QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
     for (int p = 1; p <= pageCount; ++p) {
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources << /Font << /F1 3 0 R >> >> "
-                       "/Contents " + ref(pageObject(p) + 1) + " >>";
-        objects << StreamObject("0 0 1 rg 40 40 120 60 re f BT /F1 24 Tf 72 " + QByteArray::number(int(size.height()) - 100)
-                                + " Td (Leafline page " + QByteArray::number(p) + ") Tj ET");
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box +
+                       "] /Resources << /Font << /F1 3 0 R >> >> "
+                       "/Contents " +
+                       ref(pageObject(p) + 1) + " >>";
+        objects << StreamObject("0 0 1 rg 40 40 120 60 re f BT /F1 24 Tf 72 " +
+                                QByteArray::number(int(size.height()) - 100) + " Td (Leafline page " +
+                                QByteArray::number(p) + ") Tj ET");
     }
     const auto links = [&](const QList<int>& list) -> QByteArray {
         if (list.isEmpty())
             return {};
-        return " /First " + ref(entryObject(list.first())) + " /Last " + ref(entryObject(list.last())) + " /Count "
-            + QByteArray::number(list.size());
+        return " /First " + ref(entryObject(list.first())) + " /Last " + ref(entryObject(list.last())) + " /Count " +
+               QByteArray::number(list.size());
     };
     objects << "<< /Type /Outlines" + links(topLevel) + " >>";
     for (int i = 0; i < entries.size(); ++i) {
@@ -97,7 +100,8 @@ inline void MakeTextPdf(const QString& path, int pageCount, QSizeF size = QSizeF
         const int parent = entries[i].second;
         const QList<int>& siblings = parent < 0 ? topLevel : childrenOf[parent];
         const qsizetype at = siblings.indexOf(i);
-        QByteArray o = "<< /Title (" + e.title.toLatin1() + ") /Parent " + ref(parent < 0 ? outlineRoot : entryObject(parent));
+        QByteArray o =
+            "<< /Title (" + e.title.toLatin1() + ") /Parent " + ref(parent < 0 ? outlineRoot : entryObject(parent));
         if (at > 0)
             o += " /Prev " + ref(entryObject(siblings[at - 1]));
         if (at + 1 < siblings.size())
@@ -134,7 +138,10 @@ inline void MakeGif(const QString& path, int width, int height, int frames = 2)
     gif += char(0x91); // global colour table of 4 entries
     gif += '\0';
     gif += '\0';
-    gif += QByteArray::fromHex("ff0000" "00a000" "0000ff" "ffffff");
+    gif += QByteArray::fromHex("ff0000"
+                               "00a000"
+                               "0000ff"
+                               "ffffff");
     gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("0301000000"); // loop forever
     for (int f = 0; f < frames; ++f) {
         gif += QByteArray::fromHex("21f904000a000000"); // 1/10 s a frame

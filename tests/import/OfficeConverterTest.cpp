@@ -28,9 +28,8 @@ TEST_F(OfficeConverterTest, ADocxBecomesAPdfWithItsPages)
     const QString docDir = root() + "docs";
     QDir().mkpath(docDir);
     QProcess make;
-    make.start(FindOfficeProgram(), {"-env:UserInstallation=file://" + root() + "profile", "--headless",
-                                     "--convert-to", "docx", "--outdir", docDir,
-                                     sourceDir() + "appdata/data/samples/sample.fodt"});
+    make.start(FindOfficeProgram(), {"-env:UserInstallation=file://" + root() + "profile", "--headless", "--convert-to",
+                                     "docx", "--outdir", docDir, sourceDir() + "appdata/data/samples/sample.fodt"});
     ASSERT_TRUE(make.waitForFinished(120000));
     const QString docx = docDir + "/Bericht \"über\" Книга.docx";
     ASSERT_TRUE(QFile::rename(docDir + "/sample.docx", docx));
@@ -70,7 +69,9 @@ TEST_F(OfficeConverterTest, WhenTheDirectExportFailsTheSecondRouteGoesThroughOpe
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
                  "format=$6; out=$8; in=$9; name=$(basename \"$in\"); base=${name%.*}; ext=${name##*.}\n"
-                 "echo \"$ext>$format\" >> '" + asked.toUtf8() + "'\n"
+                 "echo \"$ext>$format\" >> '" +
+                 asked.toUtf8() +
+                 "'\n"
                  "if [ \"$format\" = pdf ] && [ \"$ext\" = docx ]; then exit 1; fi\n"
                  "cp \"$in\" \"$out/$base.$format\"\n");
     script.close();

@@ -13,7 +13,7 @@
 using namespace leafline;
 using namespace leafline::test;
 
-class OfficeImportTest : public TempFolderTest {};
+class OfficeImportTest : public TempFolderTest { };
 
 TEST_F(OfficeImportTest, ADocxBecomesABookWithContents)
 {

@@ -1,6 +1,6 @@
 // Conversions ahead of their use, handed over in order.
-#include "foundation/Errors.h"
 #include "import/OrderedConversions.h"
+#include "foundation/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // PDF imports with the real converter programs on PDFs made here.
 #include "foundation/QelLog.h"
+#include "import/QuickImportFiles.h"
 #include "import/SearchIndex.h"
 #include "import/ThreadImport.h"
-#include "import/QuickImportFiles.h"
 #include "model/BookCheck.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QThread>
 
@@ -33,8 +33,8 @@ QStringList runningConverters()
             continue;
         const QString name = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
         const QStringList rest = stat.mid(close + 2).split(u' ');
-        if (rest.size() > 1 && rest[1] == self && rest[0] != "Z"
-            && QStringList({"qelswf", "swfrender", "pdftotext", "pdfinfo", "pdftohtml", "pdfpages"}).contains(name))
+        if (rest.size() > 1 && rest[1] == self && rest[0] != "Z" &&
+            QStringList({"qelswf", "swfrender", "pdftotext", "pdfinfo", "pdftohtml", "pdfpages"}).contains(name))
             found << name;
     }
     return found;
@@ -198,10 +198,13 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
     TImportThread worker(jobFor({doc}));
     spyOn(worker);
     // Cancel pressed while page 4 is converted, as the third thumbnail is announced.
-    QObject::connect(&worker, &BookWorker::thumbnailAdded, &worker, [&worker](const QString& thumbnail) {
-        if (QFileInfo(thumbnail).fileName().startsWith("long_3_"))
-            worker.stop();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &worker, &BookWorker::thumbnailAdded, &worker,
+        [&worker](const QString& thumbnail) {
+            if (QFileInfo(thumbnail).fileName().startsWith("long_3_"))
+                worker.stop();
+        },
+        Qt::DirectConnection);
     worker.start();
     worker.wait();
     EXPECT_EQ(runningConverters(), QStringList()); // the stop ended them
@@ -209,7 +212,7 @@ TEST_F(PdfImportTest, StopInTheMiddleKeepsTheFinishedPages)
     const TBook& book = *project.book;
     EXPECT_EQ(book.PageCount(), 3);
     EXPECT_EQ(ChapterLayout(book), QList<int>({2, 1}));
-    EXPECT_EQ(book.Chapter(1)->pagewidth(), 1236); // finished as far as it got
+    EXPECT_EQ(book.Chapter(1)->pagewidth(), 1236);           // finished as far as it got
     EXPECT_FALSE(QFileInfo::exists(files + "data/toc.xml")); // no outline merged
     EXPECT_FALSE(worker.succeeded());
     EXPECT_EQ(spies->finished.size(), 1);

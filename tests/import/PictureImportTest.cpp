@@ -1,7 +1,7 @@
 // Pictures, animated GIFs and SWF movies imported as book pages.
-#include "import/ThreadImportOther.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "formats/swf/SwfWriter.h"
+#include "import/ThreadImportOther.h"
 #include "support/TestEnv.h"
 
 #include "ImportTestSupport.h"
@@ -15,10 +15,7 @@ using namespace leafline::test;
 
 namespace {
 
-QSize pictureSize(const QString& file)
-{
-    return QImageReader(file).size();
-}
+QSize pictureSize(const QString& file) { return QImageReader(file).size(); }
 
 QByteArray formatOf(const QString& file)
 {

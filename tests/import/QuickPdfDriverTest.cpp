@@ -37,8 +37,8 @@ protected:
         const QString path = tools + name;
         WriteFile(path, "#!/bin/sh\nhere=$(dirname \"$0\")\n"
                         "{ echo --; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"$here/calls.txt\"\n"
-                        "cat > \"$here/input.txt\"\n"
-                        + body + "\n");
+                        "cat > \"$here/input.txt\"\n" +
+                            body + "\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -74,8 +74,10 @@ TEST_F(QuickPdfDriverTest, InterpretsWhatPdfinfoPrints)
     };
     const QList<Case> cases = {
         {"A4", Info, true, InfoOk, 3, 595, 842, true},
-        {"ties go to the even neighbour", "Pages: 2\r\nEncrypted: no\r\nPage size: 612.5 x 792.5 pts\r\n", true, InfoOk, 2, 612, 792, true},
-        {"ties upwards to even", "Pages: 2\r\nEncrypted: no\r\nPage size: 613.5 x 791.5 pts\r\n", true, InfoOk, 2, 614, 792, true},
+        {"ties go to the even neighbour", "Pages: 2\r\nEncrypted: no\r\nPage size: 612.5 x 792.5 pts\r\n", true, InfoOk,
+         2, 612, 792, true},
+        {"ties upwards to even", "Pages: 2\r\nEncrypted: no\r\nPage size: 613.5 x 791.5 pts\r\n", true, InfoOk, 2, 614,
+         792, true},
         {"not a PDF", "Error: May not be a PDF file\r\n", false, InfoBadFile, 9, 9, 9, false},
         {"damaged", "Pages: 2\r\nEncrypted: no\r\nError: PDF file is damaged\r\n", false, InfoBadFile, 9, 9, 9, false},
         {"wrong password", "Error: Incorrect password\r\n", false, InfoRefused, 9, 9, 9, false},
@@ -107,15 +109,27 @@ TEST_F(QuickPdfDriverTest, BuildsTheListOfDistinctPageSizes)
         int width, height;
     };
     const QList<Case> cases = {
-        {"all letter", "Pages: 3\r\nEncrypted: no\r\n" + line(1, "612 x 792") + line(2, "612 x 792") + line(3, "612 x 792"),
-         {"Custom", "612 x 792(Page1)"}, 612, 792},
-        {"mixed", "Pages: 4\r\nEncrypted: no\r\n" + line(1, "612 x 792") + line(2, "595.276 x 841.89")
-                      + line(3, "612 x 792") + line(4, "841.89 x 595.276"),
-         {"Custom", "612 x 792(Page1)", "595.276 x 841.89(Page2)", "841.89 x 595.276(Page4)"}, 612, 792},
-        {"page count limits the scan", "Pages: 1\r\nEncrypted: no\r\n" + line(1, "100 x 200") + line(2, "300 x 400"),
-         {"Custom", "100 x 200(Page1)"}, 100, 200},
-        {"fewer lines than pages", "Pages: 5\r\nEncrypted: no\r\n" + line(1, "100 x 200"),
-         {"Custom", "100 x 200(Page1)"}, 100, 200},
+        {"all letter",
+         "Pages: 3\r\nEncrypted: no\r\n" + line(1, "612 x 792") + line(2, "612 x 792") + line(3, "612 x 792"),
+         {"Custom", "612 x 792(Page1)"},
+         612,
+         792},
+        {"mixed",
+         "Pages: 4\r\nEncrypted: no\r\n" + line(1, "612 x 792") + line(2, "595.276 x 841.89") + line(3, "612 x 792") +
+             line(4, "841.89 x 595.276"),
+         {"Custom", "612 x 792(Page1)", "595.276 x 841.89(Page2)", "841.89 x 595.276(Page4)"},
+         612,
+         792},
+        {"page count limits the scan",
+         "Pages: 1\r\nEncrypted: no\r\n" + line(1, "100 x 200") + line(2, "300 x 400"),
+         {"Custom", "100 x 200(Page1)"},
+         100,
+         200},
+        {"fewer lines than pages",
+         "Pages: 5\r\nEncrypted: no\r\n" + line(1, "100 x 200"),
+         {"Custom", "100 x 200(Page1)"},
+         100,
+         200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +152,10 @@ TEST_F(QuickPdfDriverTest, DecimalPointWhateverTheLocaleAndErrorsForNonNumbers)
     QLocale::setDefault(previous);
 
     EXPECT_THROW(driver.InterpretInfo("Pages: three\r\nEncrypted: no\r\n", QString(), false), LeaflineError);
-    EXPECT_THROW(driver.InterpretInfo("Pages: 1\r\nEncrypted: no\r\nPage size: wide x 9 pts", QString(), false), LeaflineError);
-    EXPECT_THROW(driver.InterpretInfo("Pages: 1\r\nEncrypted: no\r\nPage 1 size: 9,5 x 9 pts", QString(), true), LeaflineError);
+    EXPECT_THROW(driver.InterpretInfo("Pages: 1\r\nEncrypted: no\r\nPage size: wide x 9 pts", QString(), false),
+                 LeaflineError);
+    EXPECT_THROW(driver.InterpretInfo("Pages: 1\r\nEncrypted: no\r\nPage 1 size: 9,5 x 9 pts", QString(), true),
+                 LeaflineError);
 }
 
 TEST_F(QuickPdfDriverTest, InformationRunsPassThePasswordThroughStandardInput)
@@ -150,7 +166,7 @@ TEST_F(QuickPdfDriverTest, InformationRunsPassThePasswordThroughStandardInput)
     EXPECT_EQ(pdf.ReadPageSizes("other secret"), InfoOk);
     EXPECT_EQ(pdf.PageCount(), 3);
     EXPECT_EQ(calls(), QList<QStringList>({{"--password-stdin", root() + "doc.pdf"},
-                                            {"-f", "0", "-l", "1", "--password-stdin", root() + "doc.pdf"}}));
+                                           {"-f", "0", "-l", "1", "--password-stdin", root() + "doc.pdf"}}));
     EXPECT_EQ(ReadFile(tools + "input.txt"), "other secret");
     EXPECT_EQ(pdf.Password(), "other secret");
 }
@@ -177,10 +193,13 @@ TEST_F(QuickPdfDriverTest, ConversionFallsBackToTheOtherModes)
         QFile::remove(tools + "calls.txt");
         QFile::remove(swf);
         // The last argument is the SWF; "-s poly2bitmap" / "-s bitmap" name the mode.
-        fake("qelswf", QByteArray("mode=none; prev=; for a in \"$@\"; do\n"
-                                  "  if [ \"$prev\" = -s ] && { [ \"$a\" = poly2bitmap ] || [ \"$a\" = bitmap ]; }; then mode=$a; fi\n"
-                                  "  prev=$a; out=$a; done\n"
-                                  "[ \"$mode\" = \"") + c.worksWith + "\" ] && echo FWS > \"$out\"\nexit 0");
+        fake("qelswf",
+             QByteArray(
+                 "mode=none; prev=; for a in \"$@\"; do\n"
+                 "  if [ \"$prev\" = -s ] && { [ \"$a\" = poly2bitmap ] || [ \"$a\" = bitmap ]; }; then mode=$a; fi\n"
+                 "  prev=$a; out=$a; done\n"
+                 "[ \"$mode\" = \"") +
+                 c.worksWith + "\" ] && echo FWS > \"$out\"\nexit 0");
         EXPECT_EQ(pdf.ConvertPageToSwf(swf, 3, 85, true, c.requested), c.result);
         QStringList tried;
         for (const QStringList& call : calls()) {
@@ -201,8 +220,8 @@ TEST_F(QuickPdfDriverTest, ConversionFallsBackToTheOtherModes)
     QFile::remove(tools + "calls.txt");
     pdf.SetPassword("   ");
     pdf.ConvertPageToSwf(swf, 1, 30, false, SwfModePlain);
-    EXPECT_EQ(calls().first(), QStringList({"-q", "-t", "-f", "-T", "9", "-j", "30", "-G", "-p", "1", "-f",
-                                            root() + "doc.pdf", swf}));
+    EXPECT_EQ(calls().first(),
+              QStringList({"-q", "-t", "-f", "-T", "9", "-j", "30", "-G", "-p", "1", "-f", root() + "doc.pdf", swf}));
 }
 
 TEST_F(QuickPdfDriverTest, MissingProgramsStartNothing)
@@ -237,7 +256,8 @@ TEST_F(QuickPdfDriverTest, ACrashedPdfinfoIsABadFile)
 TEST_F(QuickPdfDriverTest, AStopKillsTheRunningConverter)
 {
     // The stand-in starts writing its output, then hangs.
-    fake("qelswf", "for a in \"$@\"; do out=$a; done\necho partial > \"$out.part\"\necho $$ > \"$here/pid\"\nexec sleep 60");
+    fake("qelswf",
+         "for a in \"$@\"; do out=$a; done\necho partial > \"$out.part\"\necho $$ > \"$here/pid\"\nexec sleep 60");
     StopToken stop;
     TQuickPDF driver(stop);
     driver.SetToolFolder(tools);

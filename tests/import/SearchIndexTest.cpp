@@ -10,7 +10,7 @@
 using namespace leafline;
 using namespace leafline::test;
 
-class SearchIndexTest : public TempFolderTest {};
+class SearchIndexTest : public TempFolderTest { };
 
 TEST_F(SearchIndexTest, SearchIndexTakesEachPagesTextInEveryLanguage)
 {

@@ -1,6 +1,6 @@
 // The table of contents: outlines merged from imports, picture entries, page deletion.
-#include "foundation/Errors.h"
 #include "import/TocXml.h"
+#include "foundation/Errors.h"
 #include "support/TestEnv.h"
 
 #include "ConverterTestPdfs.h"

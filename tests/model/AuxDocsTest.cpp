@@ -50,7 +50,8 @@ TEST_F(AuxDocsTest, PlaylistLeavesOutEmptyTrackFields)
 TEST_F(AuxDocsTest, BookmarkTitleSetsContentButAFileKeepsItsOwnContent)
 {
     Tbookmarks marks;
-    marks.ReadFromXml(QStringLiteral("<bookmarks><bookmark title=\"A\" page=\"3\" color=\"255\" content=\"B\"/></bookmarks>"));
+    marks.ReadFromXml(
+        QStringLiteral("<bookmarks><bookmark title=\"A\" page=\"3\" color=\"255\" content=\"B\"/></bookmarks>"));
     Tbookmark* mark = marks.Bookmark(0);
     EXPECT_EQ(mark->content(), QStringLiteral("B"));
     mark->title = QStringLiteral("C");
@@ -86,9 +87,10 @@ TEST_F(AuxDocsTest, PopupWindowKeepsMarkupInsideItsCData)
     TQwindow fresh;
     fresh.LoadOrCreate(path);
     const QString written = test::readText(path);
-    EXPECT_TRUE(written.contains(QStringLiteral("<TQwindow version=\"%1\" height=\"300\" width=\"400\" title=\"About\">\n"
-                                                "  <wincontents><![CDATA[]]></wincontents>\n</TQwindow>")
-                                     .arg(paths::ProgramVersion())))
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("<TQwindow version=\"%1\" height=\"300\" width=\"400\" title=\"About\">\n"
+                                        "  <wincontents><![CDATA[]]></wincontents>\n</TQwindow>")
+                             .arg(paths::ProgramVersion())))
         << written.toStdString();
 
     fresh.wincontents->nodevalue = QStringLiteral("<p>Fish & <i>chips</i></p>");
@@ -121,16 +123,20 @@ TEST_F(AuxDocsTest, TogglingAButtonChangesOnlyTheFirstOfThatName)
     const QString before = test::readText(path);
     SetToolbarButtonVisible(path, QStringLiteral("share"), false);
     EXPECT_EQ(test::readText(path), before) << "names are compared exactly";
-    EXPECT_THROW(SetToolbarButtonVisible(root() + QStringLiteral("missing.xml"), QStringLiteral("x"), true), LeaflineError);
+    EXPECT_THROW(SetToolbarButtonVisible(root() + QStringLiteral("missing.xml"), QStringLiteral("x"), true),
+                 LeaflineError);
 }
 
 TEST_F(AuxDocsTest, TextEffectCatalogueReadsItsEntrancesAndLeaves)
 {
     const QString path = root() + QStringLiteral("TextEffect.xml");
-    test::writeText(path, QStringLiteral("<texteffect><enters>"
-                                         "<effect value=\"Fade in\" funname=\"fadeIn\" delay=\"0.5\" loop=\"1\" rollback=\"false\" loopdelay=\"0\">"
-                                         "<speeditem speed=\"0.3\" stagger=\"0.05\"/><speeditem speed=\"1\" stagger=\"0.1\"/></effect>"
-                                         "</enters><leaves><effect value=\"Drop\" funname=\"drop\" rollback=\"TRUE\"/></leaves></texteffect>"));
+    test::writeText(
+        path,
+        QStringLiteral(
+            "<texteffect><enters>"
+            "<effect value=\"Fade in\" funname=\"fadeIn\" delay=\"0.5\" loop=\"1\" rollback=\"false\" loopdelay=\"0\">"
+            "<speeditem speed=\"0.3\" stagger=\"0.05\"/><speeditem speed=\"1\" stagger=\"0.1\"/></effect>"
+            "</enters><leaves><effect value=\"Drop\" funname=\"drop\" rollback=\"TRUE\"/></leaves></texteffect>"));
     TQtexteffect catalogue;
     catalogue.LoadFromFile(path);
     ASSERT_EQ(catalogue.enters->Count(), 1);
@@ -165,7 +171,8 @@ TEST_F(AuxDocsTest, GalleryAndBookcaseSurviveAFile)
     shelf.ReplaceEntry(0, replacement);
     TBookcase shelfBack;
     const QString text = saveAndReload(shelf, shelfBack);
-    EXPECT_TRUE(text.contains(QStringLiteral("<item title=\"\" url=\"https://example.org/b\" target=\"_blank\" thumbnail=\"\"/>")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("<item title=\"\" url=\"https://example.org/b\" target=\"_blank\" thumbnail=\"\"/>")));
     EXPECT_EQ(shelfBack.Count(), 1);
 }
 

@@ -1,7 +1,7 @@
 // The generic mapping between document nodes and XML, shown on small probe classes.
+#include "model/BaseProj.h"
 #include "ModelTestSupport.h"
 #include "foundation/Errors.h"
-#include "model/BaseProj.h"
 #include "model/ClassRegistry.h"
 #include "model/ValueText.h"
 #include "model/XmlCheck.h"
@@ -103,10 +103,11 @@ TEST_F(BaseProjTest, FontWithDefaultsWritesItsFourAttributesInOrder)
 TEST_F(BaseProjTest, OmissionRulesAndRenamesShapeTheWrittenElement)
 {
     Tprobe doc;
-    EXPECT_EQ(doc.ToXml(),
-              QStringLiteral("<probe flags=\"0\" big=\"13421772\" ratio=\"0.5\" wide=\"\" repeat=\"\" type=\"\" PSW=\"\">"
-                             "<font Name=\"Arial\" Color=\"0\" Size=\"8\" Style=\"0\"/>"
-                             "<text><![CDATA[]]></text></probe>"));
+    EXPECT_EQ(
+        doc.ToXml(),
+        QStringLiteral("<probe flags=\"0\" big=\"13421772\" ratio=\"0.5\" wide=\"\" repeat=\"\" type=\"\" PSW=\"\">"
+                       "<font Name=\"Arial\" Color=\"0\" Size=\"8\" Style=\"0\"/>"
+                       "<text><![CDATA[]]></text></probe>"));
     doc.count = 3;
     doc.big = qint64(0xFFCCCCCC);
     doc.on = false;
@@ -114,7 +115,8 @@ TEST_F(BaseProjTest, OmissionRulesAndRenamesShapeTheWrittenElement)
     doc.repeatvalue = QStringLiteral("r");
     doc.typevalue = QStringLiteral("t");
     const QString xml = doc.ToXml();
-    EXPECT_TRUE(xml.startsWith(QStringLiteral("<probe count=\"3\" flags=\"0\" on=\"false\" ratio=\"0.5\" wide=\"\" repeat=\"r\" type=\"t\"")))
+    EXPECT_TRUE(xml.startsWith(
+        QStringLiteral("<probe count=\"3\" flags=\"0\" on=\"false\" ratio=\"0.5\" wide=\"\" repeat=\"r\" type=\"t\"")))
         << xml.toStdString();
     EXPECT_TRUE(doc.IsDefaultValue(QStringLiteral("BIG"), QStringLiteral("4291611852")));
     EXPECT_FALSE(doc.IsDefaultValue(QStringLiteral("ratio"), QStringLiteral("0.5")));
@@ -125,11 +127,25 @@ TEST_F(BaseProjTest, FloatTextIsShortestWithDotWhateverTheLocale)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.1, "0.1"}, {0.5, "0.5"}, {1.0, "1"}, {-0.5, "-0.5"}, {0.25, "0.25"}, {0.000001, "1E-6"},
-        {0.00001, "0.00001"}, {0.0000025, "2.5E-6"}, {1.0 / 3, "0.333333333333333"}, {2000, "2000"},
-        {1e15, "1E15"}, {123456789012345.0, "123456789012345"}, {0.0, "0"}, {-1234.5678, "-1234.5678"},
+        {0.1, "0.1"},
+        {0.5, "0.5"},
+        {1.0, "1"},
+        {-0.5, "-0.5"},
+        {0.25, "0.25"},
+        {0.000001, "1E-6"},
+        {0.00001, "0.00001"},
+        {0.0000025, "2.5E-6"},
+        {1.0 / 3, "0.333333333333333"},
+        {2000, "2000"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {0.0, "0"},
+        {-1234.5678, "-1234.5678"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToText(c.value), QString::fromLatin1(c.text)) << c.text;
@@ -147,24 +163,34 @@ TEST_F(BaseProjTest, FloatTextIsShortestWithDotWhateverTheLocale)
 
 TEST_F(BaseProjTest, AttributeTextsConvertByTheirType)
 {
-    struct Case { const char* name; const char* text; const char* expected; };
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"on", "TRUE", "true"}, {"on", "True", "true"}, {"on", "fAlSe", "false"},
-        {"count", "abc", "0"}, {"count", " 42 ", "42"}, {"count", "$1F", "31"}, {"count", "4294967296", "0"},
-        {"flags", "4294967295", "-1"}, {"flags", "-1", "-1"},
-        {"big", "4291611852", "4291611852"}, {"big", "-7", "-7"},
-        {"ratio", "x", "0"}, {"ratio", "0,5", "0"}, {"ratio", "1E-6", "1E-6"},
+        {"on", "TRUE", "true"},       {"on", "True", "true"},
+        {"on", "fAlSe", "false"},     {"count", "abc", "0"},
+        {"count", " 42 ", "42"},      {"count", "$1F", "31"},
+        {"count", "4294967296", "0"}, {"flags", "4294967295", "-1"},
+        {"flags", "-1", "-1"},        {"big", "4291611852", "4291611852"},
+        {"big", "-7", "-7"},          {"ratio", "x", "0"},
+        {"ratio", "0,5", "0"},        {"ratio", "1E-6", "1E-6"},
     };
     for (const Case& c : cases) {
         Tprobe doc;
         doc.SetPropertyText(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
-        EXPECT_EQ(doc.PropertyText(QString::fromLatin1(c.name)), QString::fromLatin1(c.expected)) << c.name << "=" << c.text;
+        EXPECT_EQ(doc.PropertyText(QString::fromLatin1(c.name)), QString::fromLatin1(c.expected))
+            << c.name << "=" << c.text;
     }
 }
 
 TEST_F(BaseProjTest, ValuesThatMustConvertRaiseTheirErrors)
 {
-    struct Case { const char* xml; const char* message; };
+    struct Case {
+        const char* xml;
+        const char* message;
+    };
     const Case cases[] = {
         {"<probe on=\"1\"/>", "Invalid property element: 1"},
         {"<probe big=\"abc\"/>", "'abc' is not a valid integer value"},
@@ -234,7 +260,10 @@ TEST_F(BaseProjTest, SimplePropertiesGivenAsElementsAreReadAndNotTakenForItems)
 
 TEST_F(BaseProjTest, TextContentAndCDataAreTheNodeValue)
 {
-    struct Case { const char* xml; const char* value; };
+    struct Case {
+        const char* xml;
+        const char* value;
+    };
     const Case cases[] = {
         {"<probeitem>  C:\\pages\\a b.swf </probeitem>", "  C:\\pages\\a b.swf "},
         {"<probeitem><![CDATA[<b>bold</b> & ]]></probeitem>", "<b>bold</b> & "},
@@ -253,7 +282,8 @@ TEST_F(BaseProjTest, CDataWithMarkupAndTextBeyondLatin1SurviveAFile)
 {
     Tprobe doc;
     const QString markup = QStringLiteral("<p class=\"x\">Tom & Jerry ]]> end</p>");
-    const QString wide = QStringLiteral("Gr\u00fc\u00dfe \u4e2d\u6587 \u0645\u0631\u062d\u0628\u0627 ") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString wide = QStringLiteral("Gr\u00fc\u00dfe \u4e2d\u6587 \u0645\u0631\u062d\u0628\u0627 ") +
+                         QString::fromUtf8("\xF0\x9F\x98\x80");
     doc.text->nodevalue = markup;
     doc.wide = wide;
     doc.title = wide;
@@ -274,8 +304,11 @@ TEST_F(BaseProjTest, CDataWithMarkupAndTextBeyondLatin1SurviveAFile)
 TEST_F(BaseProjTest, CharactersXmlCannotCarryAreDroppedSoTheFileStaysReadable)
 {
     Tprobe doc;
-    doc.title = QStringLiteral("a\x01" "b\x1F" "c\td\xFFFF");
-    doc.text->nodevalue = QStringLiteral("x\x02" "y");
+    doc.title = QStringLiteral("a\x01"
+                               "b\x1F"
+                               "c\td\xFFFF");
+    doc.text->nodevalue = QStringLiteral("x\x02"
+                                         "y");
     const QString path = root() + QStringLiteral("control.xml");
     doc.SaveToFile(path);
     Tprobe back;
@@ -305,9 +338,8 @@ TEST_F(BaseProjTest, UnregisteredElementsAreReportedOnceEachAndSkipped)
     NoticeRecorder notices;
     Tprobe doc;
     load(doc, QStringLiteral("<probe count=\"1\"><snd a=\"1\"><deep/></snd><probeitem width=\"3\"/><Snd/></probe>"));
-    EXPECT_EQ(notices.texts,
-              (QStringList{QStringLiteral("Please Register Class [Tsnd] on BookProj initialization "),
-                           QStringLiteral("Please Register Class [TSnd] on BookProj initialization ")}));
+    EXPECT_EQ(notices.texts, (QStringList{QStringLiteral("Please Register Class [Tsnd] on BookProj initialization "),
+                                          QStringLiteral("Please Register Class [TSnd] on BookProj initialization ")}));
     ASSERT_EQ(doc.Count(), 1);
     EXPECT_EQ(doc.ItemAs<Tprobeitem>(0)->width(), 3);
 }
@@ -327,7 +359,10 @@ TEST_F(BaseProjTest, BrokenFilesRaiseTheParserErrorAndLeaveTheTree)
     QString deep;
     for (int i = 0; i < 5000; ++i)
         deep += QStringLiteral("<probeitem>");
-    struct Case { QString xml; const char* fragment; };
+    struct Case {
+        QString xml;
+        const char* fragment;
+    };
     const Case cases[] = {
         {QStringLiteral("<probe count=\"2\"><probeitem></probe>"), "line 1, column"},
         {QStringLiteral("<probe count=\"2\">\n<unclosed"), "line 2"},
@@ -370,7 +405,8 @@ TEST_F(BaseProjTest, ExternalEntitiesAreNeverResolved)
     const QString secret = root() + QStringLiteral("secret.txt");
     test::writeText(secret, QStringLiteral("SECRET"));
     Tprobe doc;
-    load(doc, QStringLiteral("<!DOCTYPE probe [<!ENTITY e SYSTEM \"file://%1\">]><probe title=\"a\"><probeitem>x&e;y</probeitem></probe>")
+    load(doc, QStringLiteral("<!DOCTYPE probe [<!ENTITY e SYSTEM \"file://%1\">]><probe "
+                             "title=\"a\"><probeitem>x&e;y</probeitem></probe>")
                   .arg(secret));
     ASSERT_EQ(doc.Count(), 1);
     EXPECT_FALSE(doc.ItemAs<Tprobeitem>(0)->nodevalue().contains(QStringLiteral("SECRET")));
@@ -471,7 +507,10 @@ TEST_F(BaseProjTest, ListOperationsKeepOrderAndReportBadIndexes)
     EXPECT_EQ(widths(), (QList<int>{1, 0, 7}));
     EXPECT_EQ(doc.IndexOf(inserted), 2);
 
-    struct Case { std::function<void()> call; const char* message; };
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
     const Case cases[] = {
         {[&] { doc.Items(3); }, "List index out of bounds (3)"},
         {[&] { doc.DeleteItem(-1); }, "List index out of bounds (-1)"},

@@ -1,6 +1,6 @@
 // book.xml: attribute order and omissions, page elements, spread pages, moving pages.
-#include "ModelTestSupport.h"
 #include "model/BookProj.h"
+#include "ModelTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QXmlStreamReader>
@@ -16,8 +16,7 @@ protected:
     static QStringList rootAttributes(const QString& path)
     {
         QXmlStreamReader reader(test::readText(path));
-        while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-        }
+        while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) { }
         QStringList pairs;
         for (const auto& a : reader.attributes())
             pairs << a.qualifiedName().toString() + u'=' + a.value().toString();
@@ -72,7 +71,8 @@ TEST_F(BookProjTest, NewBookWritesExactlyItsNonDefaultAttributesInOrder)
     };
     EXPECT_EQ(rootAttributes(path), expected);
     const QString text = test::readText(path);
-    EXPECT_TRUE(text.contains(QStringLiteral("<background>\n    <box name=\"\" anchors=\"0,0,ph,pw\"/>\n  </background>\n  <bookmarks/>\n</book>")))
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<background>\n    <box name=\"\" anchors=\"0,0,ph,pw\"/>\n  </background>\n  <bookmarks/>\n</book>")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("bggradient")));
 }
@@ -82,13 +82,16 @@ TEST_F(BookProjTest, TextElementWritesContentAndItsActionAndEffectChildren)
     Ttxt txt;
     txt.content = QStringLiteral("Hello");
     EXPECT_EQ(txt.ToXml(),
-              QStringLiteral("<txt alpha=\"1\" rotation=\"0\" caption=\"\" event=\"0\" content=\"Hello\" onlywhenactive=\"true\">"
-                             "<action actionid=\"0\" gui=\"\" widthpop=\"400\" heightpop=\"300\" galxml=\"\">"
-                             "<wincontents><![CDATA[]]></wincontents></action>"
-                             "<effmenter Param1=\"\" Param2=\"\"/>"
-                             "<effenter value=\"\" funname=\"\" delay=\"0\" loop=\"0\" rollback=\"false\" loopdelay=\"0\" speed=\"0\" stagger=\"0\"/>"
-                             "<effleave value=\"\" funname=\"\" delay=\"0\" loop=\"0\" rollback=\"false\" loopdelay=\"0\" speed=\"0\" stagger=\"0\"/>"
-                             "</txt>"));
+              QStringLiteral(
+                  "<txt alpha=\"1\" rotation=\"0\" caption=\"\" event=\"0\" content=\"Hello\" onlywhenactive=\"true\">"
+                  "<action actionid=\"0\" gui=\"\" widthpop=\"400\" heightpop=\"300\" galxml=\"\">"
+                  "<wincontents><![CDATA[]]></wincontents></action>"
+                  "<effmenter Param1=\"\" Param2=\"\"/>"
+                  "<effenter value=\"\" funname=\"\" delay=\"0\" loop=\"0\" rollback=\"false\" loopdelay=\"0\" "
+                  "speed=\"0\" stagger=\"0\"/>"
+                  "<effleave value=\"\" funname=\"\" delay=\"0\" loop=\"0\" rollback=\"false\" loopdelay=\"0\" "
+                  "speed=\"0\" stagger=\"0\"/>"
+                  "</txt>"));
 }
 
 TEST_F(BookProjTest, PictureSourcesAreElementsHoldingThePath)
@@ -101,14 +104,18 @@ TEST_F(BookProjTest, PictureSourcesAreElementsHoldingThePath)
     high->scale = 1.1;
     high->nodevalue = QStringLiteral("/tmp/w/files/pages/en/page0001.swf");
     const QString xml = img.ToXml();
-    EXPECT_TRUE(xml.startsWith(QStringLiteral("<img position=\"center middle\" alpha=\"1\" rotation=\"0\" caption=\"\" ")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("caption=\"\" event=\"0\" mask=\"\" filetype=\"1\" id=\"\" ytparam=\"autoplay=0&amp;loop=0\"><action ")))
+    EXPECT_TRUE(
+        xml.startsWith(QStringLiteral("<img position=\"center middle\" alpha=\"1\" rotation=\"0\" caption=\"\" ")));
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "caption=\"\" event=\"0\" mask=\"\" filetype=\"1\" id=\"\" ytparam=\"autoplay=0&amp;loop=0\"><action ")))
         << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<src lang=\"en\" scale=\"1.1\">/tmp/w/files/pages/en/page0001.swf</src></img>")))
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<src lang=\"en\" scale=\"1.1\">/tmp/w/files/pages/en/page0001.swf</src></img>")))
         << xml.toStdString();
 
     Timg back;
-    back.ReadFromXml(QStringLiteral("<img><src lang=\"en\">a.swf</src><lnk url=\"u\">x</lnk><SRC lang=\"de\">b.swf</SRC></img>"));
+    back.ReadFromXml(
+        QStringLiteral("<img><src lang=\"en\">a.swf</src><lnk url=\"u\">x</lnk><SRC lang=\"de\">b.swf</SRC></img>"));
     ASSERT_EQ(back.Count(), 2) << "an image keeps only its sources";
     EXPECT_EQ(back.Src(1)->nodevalue(), QStringLiteral("b.swf"));
 }
@@ -122,7 +129,8 @@ TEST_F(BookProjTest, LandscapePageIsWrittenAsSpreadPageAndReadBackAsOne)
     wide->landscape = true;
     const QString path = root() + QStringLiteral("book.xml");
     book.SaveToFile(path);
-    EXPECT_TRUE(test::readText(path).contains(QStringLiteral("<spreadpage bgcolor=\"13421772\" stiffskew=\"1\" landscape=\"true\"/>")));
+    EXPECT_TRUE(test::readText(path).contains(
+        QStringLiteral("<spreadpage bgcolor=\"13421772\" stiffskew=\"1\" landscape=\"true\"/>")));
 
     TBook back;
     back.LoadFromFile(path);
@@ -132,19 +140,26 @@ TEST_F(BookProjTest, LandscapePageIsWrittenAsSpreadPageAndReadBackAsOne)
     EXPECT_EQ(back.ToXml(), book.ToXml());
 
     wide->landscape = false;
-    EXPECT_TRUE(book.ToXml().contains(QStringLiteral("<page bgcolor=\"13421772\" stiffskew=\"1\"/><page bgcolor=\"13421772\" stiffskew=\"1\"/>")));
+    EXPECT_TRUE(book.ToXml().contains(
+        QStringLiteral("<page bgcolor=\"13421772\" stiffskew=\"1\"/><page bgcolor=\"13421772\" stiffskew=\"1\"/>")));
 }
 
 TEST_F(BookProjTest, MovePagesPutsTheSelectionAtTheTargetInOrder)
 {
-    struct Case { QStringList selection; int target; const char* order; };
+    struct Case {
+        QStringList selection;
+        int target;
+        const char* order;
+    };
     const Case cases[] = {
         {{QStringLiteral("2"), QStringLiteral("5")}, 0, "2 5 0 1 3 4 6 7 8 9"},
         {{QStringLiteral("5"), QStringLiteral("2")}, 0, "2 5 0 1 3 4 6 7 8 9"},
         {{QStringLiteral("1"), QStringLiteral("2")}, 9, "0 3 4 5 6 7 8 1 2 9"},
         {{QStringLiteral("8")}, 2, "0 1 8 2 3 4 5 6 7 9"},
         {{QStringLiteral("9"), QStringLiteral("0")}, 10, "1 2 3 4 5 6 7 8 0 9"},
-        {{QStringLiteral("x"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("12")}, 0, "3 0 1 2 4 5 6 7 8 9"},
+        {{QStringLiteral("x"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("12")},
+         0,
+         "3 0 1 2 4 5 6 7 8 9"},
     };
     for (const Case& c : cases) {
         Tchapter chapter;
@@ -209,7 +224,8 @@ TEST_F(BookProjTest, SoundElementOnAPageIsReportedAndTheRestKept)
 {
     test::NoticeRecorder notices;
     const QString path = root() + QStringLiteral("book.xml");
-    test::writeText(path, QStringLiteral("<book version=\"4.0.0\"><chapter><page><img/><snd src=\"a.mp3\"/><txt content=\"t\"/></page></chapter></book>"));
+    test::writeText(path, QStringLiteral("<book version=\"4.0.0\"><chapter><page><img/><snd src=\"a.mp3\"/><txt "
+                                         "content=\"t\"/></page></chapter></book>"));
     TBook book;
     book.LoadFromFile(path);
     EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Please Register Class [Tsnd] on BookProj initialization ")});
@@ -222,7 +238,8 @@ TEST_F(BookProjTest, BookKeepsOnlyChaptersAndCountsPagesThroughThem)
 {
     test::NoticeRecorder notices;
     TBook book;
-    book.ReadFromXml(QStringLiteral("<book><page/><chapter><page/><spreadpage/></chapter><chapter><page/></chapter></book>"));
+    book.ReadFromXml(
+        QStringLiteral("<book><page/><chapter><page/><spreadpage/></chapter><chapter><page/></chapter></book>"));
     ASSERT_EQ(book.Count(), 2);
     EXPECT_EQ(book.PageCount(), 3);
     EXPECT_STREQ(book.PageAt(1)->ClassName(), "Tspreadpage");

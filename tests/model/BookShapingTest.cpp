@@ -40,9 +40,9 @@ TEST(BookShaping, ImportedPagesFormCoverInnerPagesAndBackCover)
         QList<int> chapters;
     };
     const Case cases[] = {
-        {{1}, {1}},        {{2}, {2}},          {{3}, {2, 1}},       {{4}, {2, 2}},
-        {{5}, {2, 2, 1}},  {{6}, {2, 2, 2}},    {{7}, {2, 4, 1}},    {{8}, {2, 4, 2}},
-        {{7, 3}, {2, 6, 2}}, {{5, 1}, {2, 2, 2}}, {{2, 1}, {2, 1}},  {{3, 2}, {2, 2, 1}},
+        {{1}, {1}},          {{2}, {2}},          {{3}, {2, 1}},    {{4}, {2, 2}},
+        {{5}, {2, 2, 1}},    {{6}, {2, 2, 2}},    {{7}, {2, 4, 1}}, {{8}, {2, 4, 2}},
+        {{7, 3}, {2, 6, 2}}, {{5, 1}, {2, 2, 2}}, {{2, 1}, {2, 1}}, {{3, 2}, {2, 2, 1}},
     };
     for (const Case& c : cases) {
         TBook book;
@@ -79,7 +79,8 @@ TEST(BookShaping, ElementsFitTheirChapterByOrientation)
         {{2, 4}, {9, 5}, {2, 5}},                 // 2 * 5 / 4 = 2.5: ties to even
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitElementToChapter(c.element, c.chapter), c.fitted) << c.element.width() << "x" << c.element.height();
+        EXPECT_EQ(FitElementToChapter(c.element, c.chapter), c.fitted)
+            << c.element.width() << "x" << c.element.height();
 }
 
 TEST(BookShaping, FirstImportScalesTheBookToSixteenHundred)

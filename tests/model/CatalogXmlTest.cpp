@@ -1,6 +1,6 @@
 // The project catalogue: rebuilding, showing by sort and category, deleting and clearing.
-#include "ModelTestSupport.h"
 #include "model/CatalogXml.h"
+#include "ModelTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -54,14 +54,19 @@ TEST_F(CatalogXmlTest, RebuildFindsEveryFolderWithItsCover)
     TCatalogXml again;
     again.Open(catalogueFile(), userDir(), QStringLiteral("ignored"));
     EXPECT_EQ(again.ToXml(), catalogue.ToXml());
-    EXPECT_EQ(again.Categories(), (QStringList{QStringLiteral("All"), QStringLiteral("Family"), QStringLiteral("Business")}));
+    EXPECT_EQ(again.Categories(),
+              (QStringList{QStringLiteral("All"), QStringLiteral("Family"), QStringLiteral("Business")}));
 }
 
 TEST_F(CatalogXmlTest, ShowFiltersBySortAndCategoryIgnoringCase)
 {
     TCatalogXml catalogue;
-    struct Entry { const char* sort; const char* category; };
-    const Entry entries[] = {{"project", "family"}, {"Project", "Business"}, {"publish", "Family"}, {"project", "FAMILY"}};
+    struct Entry {
+        const char* sort;
+        const char* category;
+    };
+    const Entry entries[] = {
+        {"project", "family"}, {"Project", "Business"}, {"publish", "Family"}, {"project", "FAMILY"}};
     int id = 0;
     for (const Entry& e : entries) {
         TCatalogXmlItem* item = catalogue.AddEntry();
@@ -78,7 +83,10 @@ TEST_F(CatalogXmlTest, ShowFiltersBySortAndCategoryIgnoringCase)
 TEST_F(CatalogXmlTest, AddingACategoryRefusesBlankAndKnownNames)
 {
     QStringList categories{QStringLiteral("All"), QStringLiteral("family")};
-    struct Case { const char* typed; bool added; };
+    struct Case {
+        const char* typed;
+        bool added;
+    };
     const Case cases[] = {{"Family ", false}, {"   ", false}, {"ALL", false}, {" Travel", true}, {"travel", false}};
     for (const Case& c : cases)
         EXPECT_EQ(TCatalogXml::AddCategory(categories, QString::fromLatin1(c.typed)), c.added) << c.typed;

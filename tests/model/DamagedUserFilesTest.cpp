@@ -66,11 +66,22 @@ TEST_F(DamagedUserFilesTest, EachFileIsKeptAsideAndItsDefaultsAreUsed)
         {"recentpro.xml", [](const QString& f) { AddRecentFile(f, QStringLiteral("/books/a.ll")); },
          [](const QString& f) { return read(f).contains("/books/a.ll"); }},
         {"recentpub.xml", [](const QString& f) { PruneRecentFile(f); },
-         [](const QString& f) { TTextXml list; list.LoadFromFile(f); return list.Count() == 0; }},
+         [](const QString& f) {
+             TTextXml list;
+             list.LoadFromFile(f);
+             return list.Count() == 0;
+         }},
         {"promanager.xml",
-         [this](const QString& f) { TCatalogXml catalogue; catalogue.Open(f, userDir(), QStringLiteral("All")); },
+         [this](const QString& f) {
+             TCatalogXml catalogue;
+             catalogue.Open(f, userDir(), QStringLiteral("All"));
+         },
          [](const QString& f) { return read(f).contains("All,Family,Business"); }},
-        {"config.cfg", [this](const QString&) { TConfig config; config.Load(userDir()); },
+        {"config.cfg",
+         [this](const QString&) {
+             TConfig config;
+             config.Load(userDir());
+         },
          [this](const QString& f) { return read(f).contains(("<Project>" + userDir() + "</Project>").toUtf8()); }},
     };
     for (const Case& c : cases) {

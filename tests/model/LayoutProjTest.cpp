@@ -1,7 +1,7 @@
 // layout.xml and the values the project gives it.
+#include "model/LayoutProj.h"
 #include "ModelTestSupport.h"
 #include "foundation/PathGetter.h"
-#include "model/LayoutProj.h"
 #include "model/SettingsCommit.h"
 #include "support/TestEnv.h"
 
@@ -34,13 +34,19 @@ protected:
                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                    "<layout version=\"3.0\" name=\"%1\" category=\"float\">\n"
                    "  <megazine><title color=\"255\" font=\"Georgia\" size=\"14\" bold=\"False\"/>\n"
-                   "    <megazinebg anchors=\"0,40,pw,ph-40\" background=\"gradient(linear-horizontal,0x444444,0x555555,0.3,1)\" Scale9Grid=\"2,2,4,4\"/></megazine>\n"
-                   "  <navigation><navbutton width=\"24.5\" height=\"24\"/><navtopbar background=\"image(files/gui/top.png)\" height=\"30\"/></navigation>\n"
-                   "  <thumbnails><content><up background=\"u.png\"/><toggle background=\"t.png\"/></content></thumbnails>\n"
+                   "    <megazinebg anchors=\"0,40,pw,ph-40\" "
+                   "background=\"gradient(linear-horizontal,0x444444,0x555555,0.3,1)\" "
+                   "Scale9Grid=\"2,2,4,4\"/></megazine>\n"
+                   "  <navigation><navbutton width=\"24.5\" height=\"24\"/><navtopbar "
+                   "background=\"image(files/gui/top.png)\" height=\"30\"/></navigation>\n"
+                   "  <thumbnails><content><up background=\"u.png\"/><toggle "
+                   "background=\"t.png\"/></content></thumbnails>\n"
                    "  <search><btn_up background=\"b.png\"/><content><over background=\"o.png\"/></content></search>\n"
                    "  <anchorsinfo><mzanchors normal=\"0,0,pw,ph\" bottom=\"0,ph-40\"/></anchorsinfo>\n"
-                   "  <floatanchors><magazine normal=\"10,10\" left=\"-50,0\" leftmini=\"(pw-w)/2,(ph-h)/2\"/></floatanchors>\n"
-                   "  <brand alpha=\"0.8\" background=\"image()\" anchors=\"pw-20-w, ph-20-h, pw-20, ph-20\" width=\"120\" height=\"40\"/>\n"
+                   "  <floatanchors><magazine normal=\"10,10\" left=\"-50,0\" "
+                   "leftmini=\"(pw-w)/2,(ph-h)/2\"/></floatanchors>\n"
+                   "  <brand alpha=\"0.8\" background=\"image()\" anchors=\"pw-20-w, ph-20-h, pw-20, ph-20\" "
+                   "width=\"120\" height=\"40\"/>\n"
                    "</layout>\n")
             .arg(name);
     }
@@ -61,9 +67,9 @@ TEST_F(LayoutProjTest, NewLayoutIsTheWholeFixedTreeInOrder)
 {
     const QString xml = TQlayout().ToXml(QStringLiteral("layout"));
     qsizetype previous = -1;
-    for (const char* part : {"<megazine><title ", "<megazinebg ", "<navigation><title ", "<navbottombar ", "<navtopbar ",
-                             "<navbutton ", "<thumbnails><btn_up ", "<content><up ", "<toggle ", "<toc><contents ",
-                             "<search>", "<bookmarks>", "<bookcase>", "<anchorsinfo><mzanchors ",
+    for (const char* part : {"<megazine><title ", "<megazinebg ", "<navigation><title ", "<navbottombar ",
+                             "<navtopbar ", "<navbutton ", "<thumbnails><btn_up ", "<content><up ", "<toggle ",
+                             "<toc><contents ", "<search>", "<bookmarks>", "<bookcase>", "<anchorsinfo><mzanchors ",
                              "<floatanchors><magazine ", "<innerbg ", "<topbar ", "<bottombar ", "<brand "}) {
         const qsizetype at = xml.indexOf(QString::fromLatin1(part), previous + 1);
         EXPECT_GT(at, previous) << part;
@@ -93,7 +99,9 @@ TEST_F(LayoutProjTest, ReadingATemplateLayoutAndWritingItAgainKeepsItsValues)
     again.LoadFromFile(path);
     EXPECT_EQ(again.ToXml(), layout.ToXml());
     const QString text = test::readText(path);
-    EXPECT_TRUE(text.contains(QStringLiteral("<megazinebg anchors=\"0,40,pw,ph-40\" background=\"gradient(linear-horizontal,0x444444,0x555555,0.3,1)\" scale9grid=\"2,2,4,4\"/>")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("<megazinebg anchors=\"0,40,pw,ph-40\" "
+                       "background=\"gradient(linear-horizontal,0x444444,0x555555,0.3,1)\" scale9grid=\"2,2,4,4\"/>")))
         << text.toStdString();
 }
 
@@ -127,7 +135,13 @@ TEST_F(LayoutProjTest, TitleAndBrandComeFromTheProjectFonts)
 
 TEST_F(LayoutProjTest, MagazineBackgroundFollowsTheBackgroundKind)
 {
-    struct Case { int kind; const char* style; const char* background; const char* anchors; bool repeat; };
+    struct Case {
+        int kind;
+        const char* style;
+        const char* background;
+        const char* anchors;
+        bool repeat;
+    };
     const Case cases[] = {
         {TBackgd::Image, "Stretch", "image(bg.jpg)", "0,0,pw,ph", false},
         {TBackgd::Image, "CENTER", "image(bg.jpg)", "(pw-w)/2,(ph-h)/2", false},

@@ -1,6 +1,6 @@
 // project.xml: attribute order, the book inside, setters that mark the project modified.
-#include "ModelTestSupport.h"
 #include "model/MainProject.h"
+#include "ModelTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QXmlStreamReader>
@@ -10,7 +10,7 @@ using namespace leafline;
 
 namespace {
 
-class MainProjectTest : public test::TempFolderTest {};
+class MainProjectTest : public test::TempFolderTest { };
 
 TEST_F(MainProjectTest, NewProjectWritesEverySimplePropertyThenItsChildElements)
 {
@@ -19,23 +19,25 @@ TEST_F(MainProjectTest, NewProjectWritesEverySimplePropertyThenItsChildElements)
     project.SaveToFile(path);
 
     QXmlStreamReader reader(test::readText(path));
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-    }
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) { }
     ASSERT_EQ(reader.name(), QStringLiteral("leaflinemaker"));
     QStringList names;
     for (const auto& a : reader.attributes())
         names << a.qualifiedName().toString();
-    const QStringList expected = QStringLiteral(
-        "version IsQuick QuickFile ProjectName DefaultName Google UseMiniMode UsePSW MiniWidth MiniHeight PSW "
-        "StartPage UseFlipSound UseBackSound UseSingleSound BackSoundPath IsRight2Left IsFastene IsHardCover "
-        "IsHardPage IsAnimate IsCenterBook IsLandScape IsOpenBook DragArea FlipSpeed PageThick SpineColor Curvature "
-        "PageBackColor PageTranColor FoldLine ZoomStep UseReflection RefTransparent RefOffset IsAutoPlay IsRepeat "
-        "DurationPlay Preloader LoadText PowerBy NavigationStyle ButtonStyle ShowCover ShowPreNext ShowPlayStop "
-        "ShowScreen ShowToc ShowZoom ShowBookmark ShowDownload DownloadUrl ShowText ShowSlider ShowShare ShowPrint "
-        "ShowZoomBar ShowSearch ShowSearchBox ShowMusic ShowThumbnail ShowExit ShowBookCase ButtonScale IntroMovie "
-        "IntroEffect Scene ShowAbout ShowDraw ShowLang UseGradient Edge EdgeColor TemplateGroup TemplateName "
-        "ExeTitle HtmlTitle HtmlKeywords HtmlDescription HtmlScript PageWidth PageHeight CoverWidth CoverHeight "
-        "Langs BookLangs").split(u' ');
+    const QStringList expected =
+        QStringLiteral(
+            "version IsQuick QuickFile ProjectName DefaultName Google UseMiniMode UsePSW MiniWidth MiniHeight PSW "
+            "StartPage UseFlipSound UseBackSound UseSingleSound BackSoundPath IsRight2Left IsFastene IsHardCover "
+            "IsHardPage IsAnimate IsCenterBook IsLandScape IsOpenBook DragArea FlipSpeed PageThick SpineColor "
+            "Curvature "
+            "PageBackColor PageTranColor FoldLine ZoomStep UseReflection RefTransparent RefOffset IsAutoPlay IsRepeat "
+            "DurationPlay Preloader LoadText PowerBy NavigationStyle ButtonStyle ShowCover ShowPreNext ShowPlayStop "
+            "ShowScreen ShowToc ShowZoom ShowBookmark ShowDownload DownloadUrl ShowText ShowSlider ShowShare ShowPrint "
+            "ShowZoomBar ShowSearch ShowSearchBox ShowMusic ShowThumbnail ShowExit ShowBookCase ButtonScale IntroMovie "
+            "IntroEffect Scene ShowAbout ShowDraw ShowLang UseGradient Edge EdgeColor TemplateGroup TemplateName "
+            "ExeTitle HtmlTitle HtmlKeywords HtmlDescription HtmlScript PageWidth PageHeight CoverWidth CoverHeight "
+            "Langs BookLangs")
+            .split(u' ');
     EXPECT_EQ(names, expected);
     EXPECT_EQ(names.size(), 87) << "version and 86 simple properties";
     EXPECT_EQ(reader.attributes().value(QStringLiteral("FlipSpeed")), QStringLiteral("3"));
@@ -55,10 +57,12 @@ TEST_F(MainProjectTest, NewProjectWritesEverySimplePropertyThenItsChildElements)
     const QString text = test::readText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("<book title=\"%1\" plugins=\"%2\" pagewidth=\"0\"")
                                   .arg(DefaultSiteName(), TBookEx::DefaultPlugins)));
-    EXPECT_TRUE(text.contains(QStringLiteral("<MyFont Name=\"Arial\" Color=\"0\" Size=\"8\" Style=\"0\" Text=\"%1\" Url=\"\"/>")
-                                  .arg(DefaultSiteName())));
-    EXPECT_TRUE(text.contains(QStringLiteral("<Backgd UseBackImg=\"false\" BackColor1=\"0\" BackColor2=\"10066329\" "
-                                             "ColorStyle=\"radial\" ImagePath=\"\" ImageStyle=\"Stretch\" TransParent=\"10\" AType=\"0\"/>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<MyFont Name=\"Arial\" Color=\"0\" Size=\"8\" Style=\"0\" Text=\"%1\" Url=\"\"/>")
+                          .arg(DefaultSiteName())));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<Backgd UseBackImg=\"false\" BackColor1=\"0\" BackColor2=\"10066329\" "
+        "ColorStyle=\"radial\" ImagePath=\"\" ImageStyle=\"Stretch\" TransParent=\"10\" AType=\"0\"/>")));
     EXPECT_FALSE(text.contains(QStringLiteral("IntroText")));
 }
 
@@ -79,7 +83,10 @@ TEST_F(MainProjectTest, SettersMarkTheProjectModifiedOnlyWhenTheValueChanges)
     project.IsQuick = true;
     EXPECT_FALSE(project.Modified());
 
-    struct Case { const char* what; std::function<void()> change; };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
     const Case cases[] = {
         {"title font text (always)", [&] { project.MyFont->Text = project.MyFont->Text(); }},
         {"title font size", [&] { project.MyFont->Size = 20; }},

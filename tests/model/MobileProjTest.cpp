@@ -1,6 +1,6 @@
 // The description files of the HTML5 edition.
-#include "ModelTestSupport.h"
 #include "model/MobileProj.h"
+#include "ModelTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -26,25 +26,29 @@ TEST_F(MobileProjTest, NewBookInfoCarriesItsMenusAndDefaults)
     TMbookinfo info;
     TMbookinfo back;
     const QString text = saveAndReload(info, back);
-    EXPECT_TRUE(text.contains(QStringLiteral("<bookinfo version=\"%1\" pageWidth=\"0\" pageHeight=\"0\" title=\"\" companyURL=\"%2\" "
-                                             "gateway=\"%3\" rightToLeft=\"false\" autoFlipSeconds=\"5\" bgColor=\"4539717\" bgImage=\"\" "
-                                             "autoFlip=\"false\" companyName=\"%4\" ab=\"\" hardCover=\"false\" password=\"\" analyticsUA=\"\">\n"
-                                             "  <leftmenu showTabBackground=\"false\" visible=\"false\" hideAfterZoom=\"false\">\n"
-                                             "    <issues visible=\"false\" icon=\"\"/>\n"
-                                             "    <toc visible=\"true\" icon=\"\"/>\n")
-                                  .arg(paths::ProgramVersion(), VendorProductPage(), VendorMailGateway(), VendorShortName())))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral(
+            "<bookinfo version=\"%1\" pageWidth=\"0\" pageHeight=\"0\" title=\"\" companyURL=\"%2\" "
+            "gateway=\"%3\" rightToLeft=\"false\" autoFlipSeconds=\"5\" bgColor=\"4539717\" bgImage=\"\" "
+            "autoFlip=\"false\" companyName=\"%4\" ab=\"\" hardCover=\"false\" password=\"\" analyticsUA=\"\">\n"
+            "  <leftmenu showTabBackground=\"false\" visible=\"false\" hideAfterZoom=\"false\">\n"
+            "    <issues visible=\"false\" icon=\"\"/>\n"
+            "    <toc visible=\"true\" icon=\"\"/>\n")
+            .arg(paths::ProgramVersion(), VendorProductPage(), VendorMailGateway(), VendorShortName())))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("<bottommenu background=\"content/images/menuBackground.png\" visible=\"false\" "
-                                             "iconSameSize=\"false\" position=\"top\" hideAfterZoom=\"false\" "
-                                             "autoHideOnFullScreen=\"false\" showBackground=\"false\">\n"
-                                             "    <help visible=\"true\" icon=\"\"/>\n"
-                                             "    <info visible=\"true\" icon=\"\" url=\"%1\"/>")
-                                  .arg(VendorProductPage())));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<bottommenu background=\"content/images/menuBackground.png\" visible=\"false\" "
+                                     "iconSameSize=\"false\" position=\"top\" hideAfterZoom=\"false\" "
+                                     "autoHideOnFullScreen=\"false\" showBackground=\"false\">\n"
+                                     "    <help visible=\"true\" icon=\"\"/>\n"
+                                     "    <info visible=\"true\" icon=\"\" url=\"%1\"/>")
+                          .arg(VendorProductPage())));
     const bool leftVisible[] = {false, true, true, true, true, false, false, true, true, false};
-    const TMbasebutton* left[] = {back.leftmenu->issues.get(), back.leftmenu->toc.get(), back.leftmenu->thumbs.get(),
-                                  back.leftmenu->sns.get(), back.leftmenu->print.get(), back.leftmenu->pdf.get(),
-                                  back.leftmenu->download.get(), back.leftmenu->setting.get(), back.leftmenu->about.get(),
-                                  back.leftmenu->close.get()};
+    const TMbasebutton* left[] = {back.leftmenu->issues.get(),   back.leftmenu->toc.get(),
+                                  back.leftmenu->thumbs.get(),   back.leftmenu->sns.get(),
+                                  back.leftmenu->print.get(),    back.leftmenu->pdf.get(),
+                                  back.leftmenu->download.get(), back.leftmenu->setting.get(),
+                                  back.leftmenu->about.get(),    back.leftmenu->close.get()};
     for (size_t i = 0; i < std::size(left); ++i)
         EXPECT_EQ(left[i]->visible(), leftVisible[i]) << i;
     EXPECT_EQ(back.ToXml(), info.ToXml());
@@ -61,7 +65,8 @@ TEST_F(MobileProjTest, SoundRepeatIsWrittenAsTheAttributeRepeat)
     sound->url = QStringLiteral("content/sounds/p4.mp3");
     TMSsounds back;
     const QString text = saveAndReload(sounds, back);
-    EXPECT_TRUE(text.contains(QStringLiteral("<sound pageNumber=\"4\" repeat=\"true\" controlBar=\"false\" url=\"content/sounds/p4.mp3\"/>")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("<sound pageNumber=\"4\" repeat=\"true\" controlBar=\"false\" url=\"content/sounds/p4.mp3\"/>")))
         << text.toStdString();
     ASSERT_EQ(back.pages->Count(), 1);
     EXPECT_TRUE(back.pages->Sound(0)->repeatvalue());
@@ -90,9 +95,10 @@ TEST_F(MobileProjTest, PageItemsUseThePluralRootAndSingularItems)
     TMvideo* video = videos.AddVideo();
     video->page = 3;
     video->showControl = true;
-    EXPECT_EQ(video->ToXml(QStringLiteral("video")),
-              QStringLiteral("<video page=\"3\" pagewidth=\"0\" pageheight=\"0\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" "
-                             "autoPlay=\"false\" autoRepeat=\"false\" showControl=\"true\" stopWhenFlip=\"false\"/>"));
+    EXPECT_EQ(
+        video->ToXml(QStringLiteral("video")),
+        QStringLiteral("<video page=\"3\" pagewidth=\"0\" pageheight=\"0\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" "
+                       "autoPlay=\"false\" autoRepeat=\"false\" showControl=\"true\" stopWhenFlip=\"false\"/>"));
     videos.AddVideo()->youtubeId = QStringLiteral("abc");
     TMvideo back;
     const QString text = saveAndReload(videos, back);
@@ -111,8 +117,10 @@ TEST_F(MobileProjTest, PageItemsUseThePluralRootAndSingularItems)
     entry->shadow = true;
     entry->source = QStringLiteral("/content/pages/page1.jpg");
     TMpages pagesBack;
-    EXPECT_TRUE(saveAndReload(pages, pagesBack)
-                    .contains(QStringLiteral("<page id=\"0\" shadow=\"true\" source=\"/content/pages/page1.jpg\" medium=\"\" thumb=\"\"/>")));
+    EXPECT_TRUE(
+        saveAndReload(pages, pagesBack)
+            .contains(QStringLiteral(
+                "<page id=\"0\" shadow=\"true\" source=\"/content/pages/page1.jpg\" medium=\"\" thumb=\"\"/>")));
     EXPECT_EQ(pagesBack.ToXml(), pages.ToXml());
 }
 

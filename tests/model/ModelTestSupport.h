@@ -13,7 +13,7 @@ namespace leafline::test {
 // Records the warnings shown while it lives.
 class NoticeRecorder : public NoticeSink {
 public:
-    NoticeRecorder() : m_previous(setNoticeSink(this)) {}
+    NoticeRecorder() : m_previous(setNoticeSink(this)) { }
     ~NoticeRecorder() override { setNoticeSink(m_previous); }
     void warning(const QString& text) override { texts << text; }
     QStringList texts;

@@ -1,15 +1,15 @@
 // The copy of the project's settings into the book and the layout, and back for new projects.
-#include "publish/PublishTestSupport.h"
+#include "model/SettingsCommit.h"
 #include "model/LayoutProj.h"
 #include "model/MainProject.h"
-#include "model/SettingsCommit.h"
+#include "publish/PublishTestSupport.h"
 #include "support/TestEnv.h"
 
 using namespace leafline;
 
 namespace {
 
-class SettingsCommitTest : public test::TempFolderTest {};
+class SettingsCommitTest : public test::TempFolderTest { };
 
 TEST_F(SettingsCommitTest, CommitCopiesEveryPlayerSetting)
 {
@@ -52,17 +52,37 @@ TEST_F(SettingsCommitTest, CommitCopiesEveryPlayerSetting)
         const char* attribute;
         const char* text;
     } expected[] = {
-        {"title", "My <Book>"}, {"dragarea", "auto"}, {"foldfx", "0.3"}, {"bggradient", "false"},
-        {"centercovers", "false"}, {"cornerhint", "false"}, {"cornerhintonlyonce", "false"},
+        {"title", "My <Book>"},
+        {"dragarea", "auto"},
+        {"foldfx", "0.3"},
+        {"bggradient", "false"},
+        {"centercovers", "false"},
+        {"cornerhint", "false"},
+        {"cornerhintonlyonce", "false"},
         {"bgcolor", "2131829299"}, // alpha (10-5)*255/10 = 127 = 0x7F, then 0x112233
-        {"ltr", "false"}, {"pagesounds", "false"}, {"pagethickness", "0.4"}, {"reflection", "true"},
-        {"reflectionfade", "true"}, {"reflectionalpha", "0.6"}, {"reflectionoffset", "0.6"},
-        {"spinecolor", "4478310"}, {"spinecurvature", "0.2"}, {"edgeperspective", "0.7"},
-        {"edgecolor", "7833753"}, {"startpage", "2"}, {"slidestart", "true"}, {"slidedelay", "4.5"},
-        {"sliderepeat", "true"}, {"download", "https://example.org/book.pdf"}, {"minimode", "true"},
-        {"miniwidth", "500"}, {"miniheight", "350"}, {"dragspeed", "0.8"},
+        {"ltr", "false"},
+        {"pagesounds", "false"},
+        {"pagethickness", "0.4"},
+        {"reflection", "true"},
+        {"reflectionfade", "true"},
+        {"reflectionalpha", "0.6"},
+        {"reflectionoffset", "0.6"},
+        {"spinecolor", "4478310"},
+        {"spinecurvature", "0.2"},
+        {"edgeperspective", "0.7"},
+        {"edgecolor", "7833753"},
+        {"startpage", "2"},
+        {"slidestart", "true"},
+        {"slidedelay", "4.5"},
+        {"sliderepeat", "true"},
+        {"download", "https://example.org/book.pdf"},
+        {"minimode", "true"},
+        {"miniwidth", "500"},
+        {"miniheight", "350"},
+        {"dragspeed", "0.8"},
         {"password", ""}, // the password is not in use
-        {"pwstart", "3"}, {"lang", "en,de"},
+        {"pwstart", "3"},
+        {"lang", "en,de"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(book.PropertyText(QLatin1String(e.attribute)), QLatin1String(e.text)) << e.attribute;
@@ -169,7 +189,8 @@ TEST_F(SettingsCommitTest, LogoPathsResolveLikeTheDesignPreview)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ResolveLogoPath(QLatin1String(c.path), QStringLiteral("/work/")), QLatin1String(c.expected)) << c.path;
+        EXPECT_EQ(ResolveLogoPath(QLatin1String(c.path), QStringLiteral("/work/")), QLatin1String(c.expected))
+            << c.path;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Templates catalogue, category order, template use counts and the recent lists.
+#include "model/TemplateXml.h"
 #include "ModelTestSupport.h"
 #include "model/RecentList.h"
-#include "model/TemplateXml.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@ protected:
     {
         QString xml = QStringLiteral("<data basepath=\"%1\">").arg(basepath);
         for (const QString& name : names.split(u' '))
-            xml += QStringLiteral("<Template category=\"float\" value=\"%1\"><TemplateFile src=\"%1\\book.swf\" des=\"book.swf\"/>"
-                                  "<TemplateFile src=\"%1/skin\" des=\"files/gui\"/></Template>")
+            xml += QStringLiteral(
+                       "<Template category=\"float\" value=\"%1\"><TemplateFile src=\"%1\\book.swf\" des=\"book.swf\"/>"
+                       "<TemplateFile src=\"%1/skin\" des=\"files/gui\"/></Template>")
                        .arg(name);
         return xml + QStringLiteral("<Order name=\"stray\"/></data>");
     }
@@ -41,11 +42,16 @@ protected:
 TEST_F(TemplateXmlTest, CatalogueMergesTheNumberedFilesOnly)
 {
     const QString folder = root() + QStringLiteral("templates/");
-    test::writeText(folder + QStringLiteral("templates.xml"), catalogueFile(QStringLiteral("main"), QStringLiteral("normal dark")));
-    test::writeText(folder + QStringLiteral("templates3.xml"), catalogueFile(QStringLiteral("third"), QStringLiteral("wood")));
-    test::writeText(folder + QStringLiteral("Templates12.xml"), catalogueFile(QStringLiteral("twelve"), QStringLiteral("glass")));
-    test::writeText(folder + QStringLiteral("templates_old.xml"), catalogueFile(QStringLiteral("old"), QStringLiteral("old")));
-    test::writeText(folder + QStringLiteral("templatesA.xml"), catalogueFile(QStringLiteral("a"), QStringLiteral("letter")));
+    test::writeText(folder + QStringLiteral("templates.xml"),
+                    catalogueFile(QStringLiteral("main"), QStringLiteral("normal dark")));
+    test::writeText(folder + QStringLiteral("templates3.xml"),
+                    catalogueFile(QStringLiteral("third"), QStringLiteral("wood")));
+    test::writeText(folder + QStringLiteral("Templates12.xml"),
+                    catalogueFile(QStringLiteral("twelve"), QStringLiteral("glass")));
+    test::writeText(folder + QStringLiteral("templates_old.xml"),
+                    catalogueFile(QStringLiteral("old"), QStringLiteral("old")));
+    test::writeText(folder + QStringLiteral("templatesA.xml"),
+                    catalogueFile(QStringLiteral("a"), QStringLiteral("letter")));
     test::writeText(folder + QStringLiteral("templates4.xml"), QStringLiteral("<data><Template"));
     test::NoticeRecorder notices;
 
@@ -54,7 +60,8 @@ TEST_F(TemplateXmlTest, CatalogueMergesTheNumberedFilesOnly)
     QStringList values;
     for (int i = 0; i < catalogue.Count(); ++i)
         values << catalogue.Template(i)->value();
-    EXPECT_EQ(values, (QStringList{QStringLiteral("normal"), QStringLiteral("dark"), QStringLiteral("glass"), QStringLiteral("wood")}));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("normal"), QStringLiteral("dark"), QStringLiteral("glass"),
+                                   QStringLiteral("wood")}));
     EXPECT_EQ(catalogue.basepath(), QStringLiteral("main"));
     const TTemplate* dark = catalogue.FindTemplate(QStringLiteral("FLOAT"), QStringLiteral("Dark"));
     ASSERT_NE(dark, nullptr);
@@ -67,8 +74,12 @@ TEST_F(TemplateXmlTest, CatalogueMergesTheNumberedFilesOnly)
 TEST_F(TemplateXmlTest, CategoryOrderExchangesNamedCategoriesIntoPlace)
 {
     TOrders orders;
-    orders.ReadFromXml(QStringLiteral("<orders><Order name=\"business\"/><Order name=\"nature\"/><Order name=\"space\"/></orders>"));
-    struct Case { QStringList categories; QStringList expected; };
+    orders.ReadFromXml(
+        QStringLiteral("<orders><Order name=\"business\"/><Order name=\"nature\"/><Order name=\"space\"/></orders>"));
+    struct Case {
+        QStringList categories;
+        QStringList expected;
+    };
     const Case cases[] = {
         {{QStringLiteral("art"), QStringLiteral("nature"), QStringLiteral("business")},
          {QStringLiteral("business"), QStringLiteral("nature"), QStringLiteral("art")}},

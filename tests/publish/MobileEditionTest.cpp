@@ -1,11 +1,11 @@
 // The HTML5 edition: renditions and page list, search texts, items of page elements, and the
 // reader's book information.
+#include "publish/MobileEdition.h"
 #include "PublishTestSupport.h"
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
 #include "model/MobileProj.h"
 #include "publish/BookPassword.h"
-#include "publish/MobileEdition.h"
 #include "support/TestEnv.h"
 
 #include <QImageReader>
@@ -91,9 +91,11 @@ TEST_F(MobileEditionTest, ElementsBecomeItemsWithTheirFilesCopied)
     const TMbutton* first = buttons.Button(0);
     EXPECT_EQ(first->image(), QStringLiteral("content/images/Image_2_1.png"));
     EXPECT_TRUE(QFileInfo::exists(mobile() + "content/images/Image_2_1.png"));
-    EXPECT_EQ(QList<int>({first->page(), first->pagewidth(), first->pageheight(), first->x(), first->y(), first->width(), first->height()}),
+    EXPECT_EQ(QList<int>({first->page(), first->pagewidth(), first->pageheight(), first->x(), first->y(),
+                          first->width(), first->height()}),
               QList<int>({3, 800, 1000, 10, 20, 40, 30}));
-    EXPECT_EQ(buttons.Button(1)->image(), QStringLiteral("files/elements/gone.png")) << "a missing file keeps its reference";
+    EXPECT_EQ(buttons.Button(1)->image(), QStringLiteral("files/elements/gone.png"))
+        << "a missing file keeps its reference";
 
     TMvideo videos;
     videos.LoadFromFile(mobile() + "data/videos.xml");

@@ -24,10 +24,11 @@ TEST(RenditionSize, TwoStageRule)
         {{0, 100}, 200, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RenditionSize(c.picture, c.side), c.expected) << c.picture.width() << "x" << c.picture.height() << " @" << c.side;
+        EXPECT_EQ(RenditionSize(c.picture, c.side), c.expected)
+            << c.picture.width() << "x" << c.picture.height() << " @" << c.side;
 }
 
-class RenditionFilesTest : public test::TempFolderTest {};
+class RenditionFilesTest : public test::TempFolderTest { };
 
 TEST_F(RenditionFilesTest, WritesThreeJpegsOfTheRuleSizes)
 {

@@ -1,6 +1,6 @@
 // The one-script copies that let a book open from disk.
-#include "PublishTestSupport.h"
 #include "publish/OfflineCopies.h"
+#include "PublishTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QJsonDocument>

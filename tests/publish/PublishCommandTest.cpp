@@ -1,6 +1,6 @@
 // The arguments of "leafline-cli publish".
-#include "PublishTestSupport.h"
 #include "publish/PublishCommand.h"
+#include "PublishTestSupport.h"
 #include "support/TestEnv.h"
 
 using namespace leafline;
@@ -66,15 +66,17 @@ TEST_F(PublishCommandTest, RequestFromTheOptions)
         const auto options = ParsePublishArguments(c.args, &error);
         ASSERT_TRUE(options.has_value()) << error.toStdString();
         const PublishRequest request = MakePublishRequest(*options);
-        EXPECT_EQ(QDir(request.outputFolder).absolutePath(), QDir(root() + c.folder).absolutePath()) << c.args.join(' ').toStdString();
+        EXPECT_EQ(QDir(request.outputFolder).absolutePath(), QDir(root() + c.folder).absolutePath())
+            << c.args.join(' ').toStdString();
         EXPECT_EQ(request.outputName, QLatin1String(c.name));
         EXPECT_EQ(request.format, c.format);
         EXPECT_EQ(request.mobileSupport, c.mobile);
         EXPECT_TRUE(QFileInfo(options->sources.first()).isAbsolute());
     }
     QString error;
-    const auto full = ParsePublishArguments({"doc.pdf", "-o", "out", "--zip", "--range", "1-3,7", "--password", "p w",
-                                             "--template", "classic/sky"}, &error);
+    const auto full = ParsePublishArguments(
+        {"doc.pdf", "-o", "out", "--zip", "--range", "1-3,7", "--password", "p w", "--template", "classic/sky"},
+        &error);
     ASSERT_TRUE(full.has_value()) << error.toStdString();
     EXPECT_TRUE(full->zip);
     EXPECT_EQ(full->range, QStringLiteral("1-3,7"));

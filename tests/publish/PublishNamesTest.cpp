@@ -12,9 +12,13 @@ TEST(PublishNames, OutputNamesAFileSystemAccepts)
         const char* name;
         bool ok;
     } cases[] = {
-        {"Book7", true}, {"Mein Buch (2024)", true}, {"книга", true}, {"", false}, {"  ", false},
-        {".", false}, {"..", false}, {"a/b", false}, {"a\\b", false}, {"what?", false}, {"x:y", false},
-        {"tab\there", false}, {"ends.", false}, {"ends ", false},
+        {"Book7", true},  {"Mein Buch (2024)", true},
+        {"книга", true},  {"", false},
+        {"  ", false},    {".", false},
+        {"..", false},    {"a/b", false},
+        {"a\\b", false},  {"what?", false},
+        {"x:y", false},   {"tab\there", false},
+        {"ends.", false}, {"ends ", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAcceptableOutputName(QString::fromUtf8(c.name)), c.ok) << c.name;
@@ -26,8 +30,8 @@ TEST(PublishNames, NamesFromDocumentsStayOneSegment)
         const char* name;
         bool ok;
     } cases[] = {
-        {"en", true}, {"zh-TW", true}, {"pt_BR", true}, {"ring", true}, {"", false}, {"..", false},
-        {"../etc", false}, {"a/b", false}, {"/abs", false}, {"a b", false},
+        {"en", true},  {"zh-TW", true},   {"pt_BR", true}, {"ring", true},  {"", false},
+        {"..", false}, {"../etc", false}, {"a/b", false},  {"/abs", false}, {"a b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPlainName(QString::fromUtf8(c.name)), c.ok) << c.name;

@@ -1,17 +1,17 @@
 // The publish worker end to end on a book of picture pages made with the document model:
 // the publication tree of every format, the HTML5 edition, the ZIP, and bad input.
 #include "PublishTestSupport.h"
+#include "formats/TailContainer.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "foundation/BookRuntime.h"
 #include "foundation/FileUtils.h"
 #include "foundation/QelLog.h"
 #include "foundation/ZipArchive.h"
-#include "formats/swf/SWFStreamReader.h"
 #include "model/BookCheck.h"
 #include "model/MobileProj.h"
 #include "publish/BookPassword.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishThread.h"
-#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -80,7 +80,8 @@ protected:
         for (int i = 1; i <= 6; ++i) {
             const QString low = work + QStringLiteral("files/pages/en/low/pic_%1.jpg").arg(i);
             test::writePicture(low, {600, 800}, QColor::fromHsv(i * 50, 200, 200));
-            test::writeText(work + QStringLiteral("files/pages/en/low/pic_%1.txt").arg(i), QStringLiteral("words of page %1").arg(i));
+            test::writeText(work + QStringLiteral("files/pages/en/low/pic_%1.txt").arg(i),
+                            QStringLiteral("words of page %1").arg(i));
             test::writePicture(work + QStringLiteral("files/images/en/low/pic_%1.jpg").arg(i), {150, 200});
             auto* img = static_cast<Timg*>(book.PageAt(i - 1)->Items(0));
             if (i == 1) {
@@ -175,15 +176,17 @@ TEST_F(PublishPipelineTest, HtmlPublicationTree)
     const auto* first = static_cast<Timg*>(book.PageAt(0)->Items(0));
     EXPECT_EQ(first->Src(0)->nodevalue(), QStringLiteral("files/pages/en/high/page0001.jpg")) << "lower-case extension";
     EXPECT_EQ(first->Src(1)->nodevalue(), QStringLiteral("files/pages/en/low/page0001.jpg"));
-    EXPECT_EQ(static_cast<Timg*>(book.PageAt(5)->Items(0))->Src(0)->nodevalue(), QStringLiteral("files/pages/en/low/page0006.jpg"));
-    EXPECT_EQ(static_cast<Timg*>(book.PageAt(1)->Items(1))->Src(0)->nodevalue(), QStringLiteral("files/elements/Image_1_1.png"));
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(5)->Items(0))->Src(0)->nodevalue(),
+              QStringLiteral("files/pages/en/low/page0006.jpg"));
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(1)->Items(1))->Src(0)->nodevalue(),
+              QStringLiteral("files/elements/Image_1_1.png"));
 
-    for (const char* file : {"files/pages/en/high/page0001.jpg", "files/pages/en/low/page0006.jpg",
-                             "files/elements/Image_1_1.png", "js/leafline.js", "files/gui/player.css",
-                             "files/plugins/panels.js", "files/langs/en/magazine.xml", "files/langs/de/magazine.xml",
-                             "files/flags/de.png", "files/data/buttoncfg.xml", "files/data/about.xml",
-                             "files/data/layout.xml", "files/data/bookcase.xml", "files/data/toc.xml",
-                             "files/other/project.xml", "files/data/bookdata.js", "files/pages/en/low/page0001.jpg"})
+    for (const char* file :
+         {"files/pages/en/high/page0001.jpg", "files/pages/en/low/page0006.jpg", "files/elements/Image_1_1.png",
+          "js/leafline.js", "files/gui/player.css", "files/plugins/panels.js", "files/langs/en/magazine.xml",
+          "files/langs/de/magazine.xml", "files/flags/de.png", "files/data/buttoncfg.xml", "files/data/about.xml",
+          "files/data/layout.xml", "files/data/bookcase.xml", "files/data/toc.xml", "files/other/project.xml",
+          "files/data/bookdata.js", "files/pages/en/low/page0001.jpg"})
         EXPECT_TRUE(QFileInfo::exists(out + file)) << file;
     // Every part of the player's runtime is in the book.
     for (const RuntimePart& part : PlayerRuntimeParts() + QList<RuntimePart>{RuntimeScriptsPart()})
@@ -226,7 +229,8 @@ TEST_F(PublishPipelineTest, MobileEditionWithPasswordAndZip)
 
     TBook book;
     book.LoadFromFile(out + "book.xml");
-    EXPECT_EQ(static_cast<Timg*>(book.PageAt(0)->Items(0))->Src(1)->nodevalue(), QStringLiteral("files/pages/en/low/page1.jpg"));
+    EXPECT_EQ(static_cast<Timg*>(book.PageAt(0)->Items(0))->Src(1)->nodevalue(),
+              QStringLiteral("files/pages/en/low/page1.jpg"));
     EXPECT_TRUE(BookPasswordMatches(book.password(), QStringLiteral("open-sesame")));
     EXPECT_EQ(QImageReader(out + "mobile/content/pages/page1.jpg").size(), QSize(1200, 1600));
     EXPECT_EQ(QImageReader(out + "mobile/content/medium/page6.jpg").size(), QSize(600, 800));
@@ -331,7 +335,8 @@ TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
         EXPECT_EQ(payload->title, *c.title ? QString::fromUtf8(c.title) : QStringLiteral("Book7"));
         EXPECT_EQ(payload->icon, test::readBytes(ProjectorIcon()));
         if (*c.title) {
-            EXPECT_EQ(qFromLittleEndian<quint32>(exe.constData() + projector.size() + 10), 10u) << "title bytes, then their length";
+            EXPECT_EQ(qFromLittleEndian<quint32>(exe.constData() + projector.size() + 10), 10u)
+                << "title bytes, then their length";
         }
         const auto zip = TakeTail(payload->swf, true);
         ASSERT_TRUE(zip.has_value());
@@ -412,10 +417,13 @@ TEST_F(PublishPipelineTest, StopDuringPagesLeavesAnEmptyOutputFolder)
 {
     // Stops the worker once page copying has begun.
     TPublishThread worker(request(PublishFormat::Html, true), project);
-    QObject::connect(&worker, &Worker::progress, &worker, [&worker](qint64 done) {
-        if (done >= 45)
-            worker.stop();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &worker, &Worker::progress, &worker,
+        [&worker](qint64 done) {
+            if (done >= 45)
+                worker.stop();
+        },
+        Qt::DirectConnection);
     const test::WorkerSpies spies(worker);
     worker.start();
     worker.wait();

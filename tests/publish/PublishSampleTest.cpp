@@ -1,6 +1,7 @@
 // Publishing real imports: the bundled sample document (six pages with an outline) imported
 // by the PDF import worker, then published in every format, and the command line's publish.
 #include "PublishTestSupport.h"
+#include "formats/TailContainer.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipArchive.h"
 #include "import/ImportJob.h"
@@ -10,7 +11,6 @@
 #include "publish/MobileRendition.h"
 #include "publish/PagePicture.h"
 #include "publish/PublishThread.h"
-#include "formats/TailContainer.h"
 #include "support/TestEnv.h"
 #include "workspace/ImportCommand.h"
 
@@ -74,7 +74,8 @@ TEST_F(PublishSampleTest, EveryFormatOfARealImport)
     EXPECT_TRUE(QFileInfo::exists(out + "files/pages/en/low/page1.swf"));
     const QSize drawn = FitLongerSide(LoadSourcePicture(out + "files/pages/en/low/page1.swf").size(), kSwfPictureSide);
     for (const RenditionKind& kind : kRenditions)
-        EXPECT_EQ(QImageReader(out + "mobile/content/" + kind.folder + "/page1.jpg").size(), RenditionSize(drawn, kind.longerSide))
+        EXPECT_EQ(QImageReader(out + "mobile/content/" + kind.folder + "/page1.jpg").size(),
+                  RenditionSize(drawn, kind.longerSide))
             << kind.folder;
     TMpages pages;
     pages.LoadFromFile(out + "mobile/data/pages.xml");
@@ -92,8 +93,10 @@ TEST_F(PublishSampleTest, EveryFormatOfARealImport)
     const struct {
         PublishFormat format;
         const char* file;
-    } packaged[] = {{PublishFormat::Swf, "Sample.swf"}, {PublishFormat::Exe, "Sample.exe"},
-                    {PublishFormat::Saver, "Sample.scr"}, {PublishFormat::App, "Sample.app/Contents/Resource/movie.swf"}};
+    } packaged[] = {{PublishFormat::Swf, "Sample.swf"},
+                    {PublishFormat::Exe, "Sample.exe"},
+                    {PublishFormat::Saver, "Sample.scr"},
+                    {PublishFormat::App, "Sample.app/Contents/Resource/movie.swf"}};
     for (const auto& p : packaged) {
         out = publish(p.format, false);
         QByteArray swf = test::readBytes(out + p.file);
@@ -129,8 +132,8 @@ TEST_F(PublishSampleTest, BatchAndQuickProjectsImportBeforePublishing)
     TBook book;
     book.LoadFromFile(root() + "out/Batch/book.xml");
     EXPECT_EQ(book.PageCount(), 3);
-    EXPECT_TRUE(QFileInfo::exists(root() + "out/Batch/files/pages/en/low/page0003.png")
-                || QFileInfo::exists(root() + "out/Batch/files/pages/en/low/page0003.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "out/Batch/files/pages/en/low/page0003.png") ||
+                QFileInfo::exists(root() + "out/Batch/files/pages/en/low/page0003.jpg"));
 
     // A quick project: its documents are imported from the lists it left.
     TProject quick;

@@ -1,8 +1,8 @@
 // Templates: the copy of a template's files, and the title font and background a template's
 // layout gives the project.
+#include "publish/TemplateApply.h"
 #include "PublishTestSupport.h"
 #include "model/LayoutProj.h"
-#include "publish/TemplateApply.h"
 #include "support/TestEnv.h"
 
 using namespace leafline;

@@ -60,8 +60,8 @@ protected:
         QDirIterator it(root(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!path.startsWith(paths::WorkDir()) && !path.startsWith(root() + QStringLiteral("log/"))
-                && !path.endsWith(QLatin1String(".ll")) && !path.endsWith(QLatin1String("outside.xml")))
+            if (!path.startsWith(paths::WorkDir()) && !path.startsWith(root() + QStringLiteral("log/")) &&
+                !path.endsWith(QLatin1String(".ll")) && !path.endsWith(QLatin1String("outside.xml")))
                 stray << path;
         }
         return stray;
@@ -96,7 +96,8 @@ TEST_F(HostileArchiveTest, ArchivesThatCannotBeUnpackedFailTheOpening)
 {
     // A complete archive to cut short.
     const QString good = root() + QStringLiteral("good.zip");
-    test::writeRawZip(good, {{"files/other/project.xml", projectXml()}, {"files/pages/big.bin", QByteArray(200000, 'x')}});
+    test::writeRawZip(good,
+                      {{"files/other/project.xml", projectXml()}, {"files/pages/big.bin", QByteArray(200000, 'x')}});
     const QByteArray whole = test::readFile(good);
     struct Case {
         const char* what;
@@ -104,7 +105,9 @@ TEST_F(HostileArchiveTest, ArchivesThatCannotBeUnpackedFailTheOpening)
         QByteArray raw; // used instead of entries when set
     };
     const Case cases[] = {
-        {"archive bomb", {{"files/other/project.xml", projectXml()}, {"files/zeros.bin", QByteArray(64 << 20, '\0')}}, {}},
+        {"archive bomb",
+         {{"files/other/project.xml", projectXml()}, {"files/zeros.bin", QByteArray(64 << 20, '\0')}},
+         {}},
         {"truncated archive", {}, whole.left(whole.size() / 2)},
         {"archive without a project document", {{"files/readme.txt", "hello"}}, {}},
         {"project document that is no XML", {{"files/other/project.xml", "<leaflinemaker><book"}}, {}},

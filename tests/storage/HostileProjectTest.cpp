@@ -3,8 +3,8 @@
 #include "storage/LegacyContainerBuilder.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/ReferenceGuard.h"
-#include "storage/StorageTestSupport.h"
 #include "storage/SaveProjectThread.h"
+#include "storage/StorageTestSupport.h"
 #include "storage/StoredPaths.h"
 #include "support/TestEnv.h"
 
@@ -12,10 +12,10 @@
 #include "foundation/UserNotice.h"
 #include "foundation/Worker.h"
 #include "foundation/ZipArchive.h"
-#include "publish/PublishRequest.h"
-#include "publish/PublishThread.h"
 #include "model/MainProject.h"
 #include "model/Playlist.h"
+#include "publish/PublishRequest.h"
+#include "publish/PublishThread.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -58,18 +58,13 @@ TEST_F(HostileProjectTest, ReferencesAreConfinedToTheRoot)
         const char* reference;
         bool kept;
     } const cases[] = {
-        {"files\\a.jpg", true},
-        {"files/missing.jpg", true},
-        {"/etc/passwd", false},
-        {"../../x", false},
-        {"files\\..\\..\\x", false},
-        {"files/out/passwd", false},
-        {"files/passwd.jpg", false},
-        {"files/out", false},
+        {"files\\a.jpg", true},      {"files/missing.jpg", true}, {"/etc/passwd", false},      {"../../x", false},
+        {"files\\..\\..\\x", false}, {"files/out/passwd", false}, {"files/passwd.jpg", false}, {"files/out", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!storage::ConfinedReference(work, QString::fromLatin1(c.reference)).isEmpty(), c.kept) << c.reference;
-    EXPECT_EQ(storage::ConfinedReference(work, work + QStringLiteral("files/a.jpg")), work + QStringLiteral("files/a.jpg"));
+    EXPECT_EQ(storage::ConfinedReference(work, work + QStringLiteral("files/a.jpg")),
+              work + QStringLiteral("files/a.jpg"));
 }
 
 TEST_F(HostileProjectTest, EveryReferenceKindLeadingOutIsDroppedOnLoad)
@@ -204,9 +199,10 @@ TEST_F(HostileProjectTest, OlderProjectsCannotNameFilesOutsideNorReplaceDocument
                      .arg(k)
                      .arg(test::LegacyContainerBuilder::attributes(picture));
     }
-    const QString book = QStringLiteral("<book version=\"3.4.2\" title=\"Old\" lang=\"en\" pagewidth=\"600\" pageheight=\"800\">"
-                                        "<Chapters><chapter bgsound=\"/etc/passwd\"><Pages>%1</Pages></chapter></Chapters></book>")
-                             .arg(pages);
+    const QString book =
+        QStringLiteral("<book version=\"3.4.2\" title=\"Old\" lang=\"en\" pagewidth=\"600\" pageheight=\"800\">"
+                       "<Chapters><chapter bgsound=\"/etc/passwd\"><Pages>%1</Pages></chapter></Chapters></book>")
+            .arg(pages);
     // The contents blob names the layout document; the background names a file outside.
     const QString project = QStringLiteral("<project landscape=\"true\" bgsound=\"true\"><title>Old</title>"
                                            "<background usefile=\"true\" filename=\"/etc/passwd\"/>"

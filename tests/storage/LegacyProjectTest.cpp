@@ -64,7 +64,8 @@ protected:
         const BlobRef bg = b.add("background picture");
         const BlobRef buttons = b.add("[buttons]\r\ndownload=1\r\n");
         const BlobRef logo = b.add("logo picture");
-        const BlobRef toc = b.add("<toc><item value=\"Intro\" page=\"1\"><item value=\"Part\" page=\"2\"></item></item></toc>");
+        const BlobRef toc =
+            b.add("<toc><item value=\"Intro\" page=\"1\"><item value=\"Part\" page=\"2\"></item></item></toc>");
         const BlobRef search = b.add("all the words");
         const BlobRef music = b.add("music bytes");
         QString pages;
@@ -73,50 +74,60 @@ protected:
             const BlobRef thumbnail = b.add(jpeg(60, 80));
             const BlobRef text = b.add(QByteArray("text of page ") + QByteArray::number(k));
             const BlobRef download = b.add("%PDF page");
-            QString elements = QStringLiteral("<img src=\"C:\\old\\p%1.%2\" width=\"600\" height=\"800\" thumb=\"t.jpg\"%3%4/>")
-                                   .arg(k)
-                                   .arg(k == 1 ? QStringLiteral("swf") : QStringLiteral("jpg"))
-                                   .arg(LegacyContainerBuilder::attributes(picture))
-                                   .arg(LegacyContainerBuilder::attributes(thumbnail, QStringLiteral("thumb_")));
+            QString elements =
+                QStringLiteral("<img src=\"C:\\old\\p%1.%2\" width=\"600\" height=\"800\" thumb=\"t.jpg\"%3%4/>")
+                    .arg(k)
+                    .arg(k == 1 ? QStringLiteral("swf") : QStringLiteral("jpg"))
+                    .arg(LegacyContainerBuilder::attributes(picture))
+                    .arg(LegacyContainerBuilder::attributes(thumbnail, QStringLiteral("thumb_")));
             if (k == 0) {
                 const BlobRef clip = b.add("clip bytes");
                 const BlobRef preview = b.add("preview bytes");
-                elements += QStringLiteral(
-                    "<txt content=\"Visit\" bold=\"true\" color=\"255\" left=\"10\" top=\"20\" width=\"100\" height=\"30\" "
-                    "rotation=\"15\" linktype=\"url\" url=\"http://example.com\"/>"
-                    "<gif src=\"C:\\old\\a.gif\"/>"
-                    "<area bgcolor=\"65280\" alpha=\"0.5\" linktype=\"email\" email=\"a@example.com\"/>"
-                    "<vid src=\"C:\\old\\clip.flv\" preview=\"C:\\old\\clip.jpg\" autoplay=\"false\" delay=\"3\"%1%2/>"
-                    "<snd src=\"C:\\old\\loop.mp3\" rotation=\"5\"/>")
-                                .arg(LegacyContainerBuilder::attributes(clip))
-                                .arg(LegacyContainerBuilder::attributes(preview, QStringLiteral("pre_")));
+                elements +=
+                    QStringLiteral("<txt content=\"Visit\" bold=\"true\" color=\"255\" left=\"10\" top=\"20\" "
+                                   "width=\"100\" height=\"30\" "
+                                   "rotation=\"15\" linktype=\"url\" url=\"http://example.com\"/>"
+                                   "<gif src=\"C:\\old\\a.gif\"/>"
+                                   "<area bgcolor=\"65280\" alpha=\"0.5\" linktype=\"email\" email=\"a@example.com\"/>"
+                                   "<vid src=\"C:\\old\\clip.flv\" preview=\"C:\\old\\clip.jpg\" autoplay=\"false\" "
+                                   "delay=\"3\"%1%2/>"
+                                   "<snd src=\"C:\\old\\loop.mp3\" rotation=\"5\"/>")
+                        .arg(LegacyContainerBuilder::attributes(clip))
+                        .arg(LegacyContainerBuilder::attributes(preview, QStringLiteral("pre_")));
             }
             if (k == 2)
                 elements += QStringLiteral("<txt content=\"Next\" linktype=\"page\" page=\"4\"/>");
-            pages += QStringLiteral("<page searchtxt=\"C:\\old\\p%1.txt\" download=\"C:\\old\\p%1.pdf\"%2%3><elem>%4</elem></page>")
-                         .arg(k)
-                         .arg(LegacyContainerBuilder::attributes(text, QStringLiteral("search_")))
-                         .arg(LegacyContainerBuilder::attributes(download, QStringLiteral("download_")))
-                         .arg(elements);
+            pages +=
+                QStringLiteral(
+                    "<page searchtxt=\"C:\\old\\p%1.txt\" download=\"C:\\old\\p%1.pdf\"%2%3><elem>%4</elem></page>")
+                    .arg(k)
+                    .arg(LegacyContainerBuilder::attributes(text, QStringLiteral("search_")))
+                    .arg(LegacyContainerBuilder::attributes(download, QStringLiteral("download_")))
+                    .arg(elements);
         }
-        const QString book = QStringLiteral(
-            "<book version=\"%1\" title=\"Old book\" lang=\"en,fr\" pagewidth=\"600\" pageheight=\"800\" foldfx=\"0.3\" "
-            "ltr=\"false\" pagesounds=\"false\" reflection=\"true\" reflectionalpha=\"0.4\" startpage=\"2\" "
-            "slidestart=\"true\" slidedelay=\"4.5\" sliderepeat=\"true\" dragspeed=\"0.5\" plugins=\"links\" "
-            "searchindex=\"C:\\old\\search.txt\"%2>"
-            "<bookmarks><bookmark title=\"Start\" page=\"1\" color=\"255\"/><bookmark title=\"End\" page=\"5\" color=\"0\"/></bookmarks>"
-            "<Chapters><chapter bgsound=\"C:\\old\\music.mp3\"%3><Pages>%4</Pages></chapter></Chapters></book>")
-                                 .arg(version, LegacyContainerBuilder::attributes(search, QStringLiteral("search_")),
-                                      LegacyContainerBuilder::attributes(music, QStringLiteral("bgsound_")), pages);
-        const QString project = QStringLiteral(
-            "<project bgsound=\"true\" usepassword=\"true\" password=\"pw\" pwstart=\"3\" minimode=\"true\" miniwidth=\"500\" "
-            "miniheight=\"350\"><title>Old</title>"
-            "<navbtn download=\"true\"%1/>"
-            "<background usefile=\"true\" usegradient=\"false\" gradienttype=\"linear\" color=\"255\" color2=\"65280\" "
-            "filename=\"C:\\old\\bg.jpg\" filltype=\"center\" alpha=\"0.5\"%2/>"
-            "<logo filename=\"C:\\old\\logo.jpg\"%3/><toc filename=\"C:\\old\\toc.xml\"%4/></project>")
-                                    .arg(LegacyContainerBuilder::attributes(buttons), LegacyContainerBuilder::attributes(bg),
-                                         LegacyContainerBuilder::attributes(logo), LegacyContainerBuilder::attributes(toc));
+        const QString book =
+            QStringLiteral(
+                "<book version=\"%1\" title=\"Old book\" lang=\"en,fr\" pagewidth=\"600\" pageheight=\"800\" "
+                "foldfx=\"0.3\" "
+                "ltr=\"false\" pagesounds=\"false\" reflection=\"true\" reflectionalpha=\"0.4\" startpage=\"2\" "
+                "slidestart=\"true\" slidedelay=\"4.5\" sliderepeat=\"true\" dragspeed=\"0.5\" plugins=\"links\" "
+                "searchindex=\"C:\\old\\search.txt\"%2>"
+                "<bookmarks><bookmark title=\"Start\" page=\"1\" color=\"255\"/><bookmark title=\"End\" page=\"5\" "
+                "color=\"0\"/></bookmarks>"
+                "<Chapters><chapter bgsound=\"C:\\old\\music.mp3\"%3><Pages>%4</Pages></chapter></Chapters></book>")
+                .arg(version, LegacyContainerBuilder::attributes(search, QStringLiteral("search_")),
+                     LegacyContainerBuilder::attributes(music, QStringLiteral("bgsound_")), pages);
+        const QString project =
+            QStringLiteral("<project bgsound=\"true\" usepassword=\"true\" password=\"pw\" pwstart=\"3\" "
+                           "minimode=\"true\" miniwidth=\"500\" "
+                           "miniheight=\"350\"><title>Old</title>"
+                           "<navbtn download=\"true\"%1/>"
+                           "<background usefile=\"true\" usegradient=\"false\" gradienttype=\"linear\" color=\"255\" "
+                           "color2=\"65280\" "
+                           "filename=\"C:\\old\\bg.jpg\" filltype=\"center\" alpha=\"0.5\"%2/>"
+                           "<logo filename=\"C:\\old\\logo.jpg\"%3/><toc filename=\"C:\\old\\toc.xml\"%4/></project>")
+                .arg(LegacyContainerBuilder::attributes(buttons), LegacyContainerBuilder::attributes(bg),
+                     LegacyContainerBuilder::attributes(logo), LegacyContainerBuilder::attributes(toc));
         const QString file = root() + QStringLiteral("Old Book.ll");
         b.write(file, book.toUtf8(), project.toUtf8());
         return file;
@@ -187,7 +198,8 @@ TEST_F(LegacyProjectTest, ConvertsAnOlderProjectIntoTheCurrentProjectAndBook)
     EXPECT_EQ(test::readFile(pictures + QStringLiteral("page_0003.pdf")), QByteArray("%PDF page"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("files/search_index/search.txt")), QByteArray("all the words"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("files/data/toc.xml")),
-              QByteArray("<contents><content title=\"Intro\" page=\"1\"><content title=\"Part\" page=\"2\"></content></content></contents>"));
+              QByteArray("<contents><content title=\"Intro\" page=\"1\"><content title=\"Part\" "
+                         "page=\"2\"></content></content></contents>"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("pages/btn_info.ini")), QByteArray("[buttons]\r\ndownload=1\r\n"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("files/elements/logo.jpg")), QByteArray("logo picture"));
     EXPECT_EQ(project.Backgd->ImagePath(), work + QStringLiteral("files/elements/bg.jpg"));
@@ -261,8 +273,8 @@ TEST_F(LegacyProjectTest, OnlyBooksBeforeVersion350AreUpgraded)
         QString version;
         bool upgraded;
     };
-    for (const Case& c : {Case{QStringLiteral("3.4.2"), true}, Case{QString(), true}, Case{QStringLiteral("3.5.0"), false},
-                          Case{QStringLiteral("4.0.1"), false}}) {
+    for (const Case& c : {Case{QStringLiteral("3.4.2"), true}, Case{QString(), true},
+                          Case{QStringLiteral("3.5.0"), false}, Case{QStringLiteral("4.0.1"), false}}) {
         paths::ClearWorkDir();
         work = paths::WorkDir();
         const Opened opened = open(writeFivePageProject(c.version));
@@ -323,7 +335,8 @@ TEST_F(LegacyProjectTest, HostileReferencesAreSkippedAndNothingIsWrittenOutsideT
     const BlobRef pastBody{real.pos + 100000, 10};
     QString pages;
     const auto page = [&](const QString& src, const BlobRef& blob) {
-        pages += QStringLiteral("<page><elem><img src=\"%1\"%2/></elem></page>").arg(src, LegacyContainerBuilder::attributes(blob));
+        pages += QStringLiteral("<page><elem><img src=\"%1\"%2/></elem></page>")
+                     .arg(src, LegacyContainerBuilder::attributes(blob));
     };
     page(QStringLiteral("..\\..\\..\\escaped.jpg"), real); // a name that climbs: only its last part is used
     page(QStringLiteral("C:\\old\\wrong.jpg"), wrongLength);
@@ -331,8 +344,10 @@ TEST_F(LegacyProjectTest, HostileReferencesAreSkippedAndNothingIsWrittenOutsideT
     page(QStringLiteral(".."), real);
     for (int k = 0; k < 40; ++k) // the same 64 KiB over and over
         page(QStringLiteral("C:\\old\\m%1.jpg").arg(k), many);
-    const QString book = QStringLiteral("<book version=\"4.0.0\" pagewidth=\"100\" pageheight=\"100\"%1><Chapters><chapter><Pages>%2</Pages></chapter></Chapters></book>")
-                             .arg(LegacyContainerBuilder::attributes(flags, QStringLiteral("flag_")), pages);
+    const QString book =
+        QStringLiteral("<book version=\"4.0.0\" pagewidth=\"100\" "
+                       "pageheight=\"100\"%1><Chapters><chapter><Pages>%2</Pages></chapter></Chapters></book>")
+            .arg(LegacyContainerBuilder::attributes(flags, QStringLiteral("flag_")), pages);
     const QString file = root() + QStringLiteral("hostile.ll");
     b.write(file, book.toUtf8(), "<project/>");
 
@@ -341,8 +356,10 @@ TEST_F(LegacyProjectTest, HostileReferencesAreSkippedAndNothingIsWrittenOutsideT
     ASSERT_TRUE(opened.succeeded);
     const QString pictures = work + QStringLiteral("files/pages/en/low/");
     EXPECT_EQ(test::readFile(pictures + QStringLiteral("escaped.jpg")), QByteArray("real picture"));
-    EXPECT_EQ(opened.project->book->PageAt(1)->ItemAs<Timg>(0)->Src(0)->nodevalue(), QStringLiteral("C:\\old\\wrong.jpg"));
-    EXPECT_EQ(opened.project->book->PageAt(2)->ItemAs<Timg>(0)->Src(0)->nodevalue(), QStringLiteral("C:\\old\\past.jpg"));
+    EXPECT_EQ(opened.project->book->PageAt(1)->ItemAs<Timg>(0)->Src(0)->nodevalue(),
+              QStringLiteral("C:\\old\\wrong.jpg"));
+    EXPECT_EQ(opened.project->book->PageAt(2)->ItemAs<Timg>(0)->Src(0)->nodevalue(),
+              QStringLiteral("C:\\old\\past.jpg"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("pages/en.png")), QByteArray("flag"));
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("escaped.png")));
     EXPECT_TRUE(log->contains(QStringLiteral("Skipped a blob whose stored length disagrees")));

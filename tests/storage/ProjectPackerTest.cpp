@@ -7,7 +7,7 @@
 namespace leafline {
 namespace {
 
-class ProjectPackerTest : public test::TempFolderTest {};
+class ProjectPackerTest : public test::TempFolderTest { };
 
 TEST_F(ProjectPackerTest, PacksReferencesByWhereTheirFilesLie)
 {
@@ -43,9 +43,9 @@ TEST_F(ProjectPackerTest, PacksReferencesByWhereTheirFilesLie)
     QStringList names;
     for (const ZipEntry& e : packer.Entries())
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"files/", "files/elements/", "files/elements/clip_1.flv", "files/elements/sky_0.png",
-                                  "files/pages/", "files/pages/en/", "files/pages/en/low/",
-                                  "files/pages/en/low/x.swf"}));
+    EXPECT_EQ(names,
+              (QStringList{"files/", "files/elements/", "files/elements/clip_1.flv", "files/elements/sky_0.png",
+                           "files/pages/", "files/pages/en/", "files/pages/en/low/", "files/pages/en/low/x.swf"}));
 }
 
 TEST_F(ProjectPackerTest, LaterEntriesReplaceEarlierOnesOfTheSameName)
@@ -56,7 +56,8 @@ TEST_F(ProjectPackerTest, LaterEntriesReplaceEarlierOnesOfTheSameName)
     ProjectPacker packer(work, work + QStringLiteral("{staging}/"));
 
     EXPECT_TRUE(packer.PackAs(root() + QStringLiteral("a/skin.swf"), QStringLiteral("files/elements/skin.swf")));
-    EXPECT_TRUE(packer.PackAs(root() + QStringLiteral("b/skin.swf"), QStringLiteral("files\\elements\\skin.swf"), true));
+    EXPECT_TRUE(
+        packer.PackAs(root() + QStringLiteral("b/skin.swf"), QStringLiteral("files\\elements\\skin.swf"), true));
     EXPECT_EQ(packer.Entries().last().sourceFile, root() + QStringLiteral("a/skin.swf")) << "kept when asked to";
 
     EXPECT_TRUE(packer.PackAs(root() + QStringLiteral("b/skin.swf"), QStringLiteral("files/elements/skin.swf")));

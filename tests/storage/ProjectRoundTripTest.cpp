@@ -14,7 +14,6 @@
 namespace leafline {
 namespace {
 
-
 // A book of five pages (chapters of 2, 2 and 1) with a PDF page, picture pages and one page
 // that carries every kind of element, with media inside and outside the working folder.
 class ProjectRoundTripTest : public test::TempFolderTest {
@@ -144,7 +143,8 @@ protected:
         project.DefaultName = QStringLiteral("Manual");
         test::writeFile(work + QStringLiteral("files/data/toc.xml"),
                         "<?xml version=\"1.0\"?><contents><content page=\"1\" title=\"One\"/></contents>");
-        test::writeFile(work + QStringLiteral("files/data/layout.xml"), "<?xml version=\"1.0\"?><layout name=\"normal\"/>");
+        test::writeFile(work + QStringLiteral("files/data/layout.xml"),
+                        "<?xml version=\"1.0\"?><layout name=\"normal\"/>");
         test::writeFile(work + QStringLiteral("files/other/name.dat"), "doc.pdf\r\n");
         test::writeFile(work + QStringLiteral("files/langs/en/toc.xml"), "<toc/>");
     }
@@ -239,7 +239,8 @@ TEST_F(ProjectRoundTripTest, SavesEveryReferenceRelativeToTheBookRoot)
     saved.LoadFromFile(unpacked + QStringLiteral("files/other/project.xml"));
     TBookEx& book = *saved.book;
     ASSERT_EQ(book.PageCount(), 5);
-    EXPECT_EQ(book.PageAt(0)->ItemAs<Timg>(0)->Src(0)->nodevalue(), QStringLiteral("files\\pages\\en\\high\\doc_1_{id}_en.swf"));
+    EXPECT_EQ(book.PageAt(0)->ItemAs<Timg>(0)->Src(0)->nodevalue(),
+              QStringLiteral("files\\pages\\en\\high\\doc_1_{id}_en.swf"));
     EXPECT_EQ(book.PageAt(3)->ItemAs<Timg>(0)->Src(0)->nodevalue(), QStringLiteral("files\\pages\\en\\low\\pic3.jpg"));
     Tpage* rich = book.PageAt(1);
     EXPECT_EQ(rich->ItemAs<Tgal>(1)->src(), QStringLiteral("files\\elements\\gallery_skin_0.swf"));
@@ -307,9 +308,8 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     EXPECT_TRUE(spies.rebuilt.first().first().toBool()); // the book keeps its own layout
     EXPECT_EQ(spies.finished.size(), 1);
     const QString images = fresh + QStringLiteral("files/images/en/low/");
-    EXPECT_EQ(spies.thumbnailList(),
-              (QStringList{images + "doc_1_{id}_en.jpg", images + "pic1.jpg", images + "pic2.jpg", images + "pic3.jpg",
-                           images + "pic4.jpg"}));
+    EXPECT_EQ(spies.thumbnailList(), (QStringList{images + "doc_1_{id}_en.jpg", images + "pic1.jpg",
+                                                  images + "pic2.jpg", images + "pic3.jpg", images + "pic4.jpg"}));
     for (const QString& thumbnail : spies.thumbnailList())
         EXPECT_TRUE(QFileInfo(thumbnail).isFile()) << thumbnail.toStdString();
     EXPECT_TRUE(opened.Modified());
@@ -319,7 +319,8 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     TBookEx& book = *opened.book;
     ASSERT_EQ(book.Count(), 3);
     EXPECT_EQ(book.Chapter(1)->Count(), 2);
-    EXPECT_EQ(book.PageAt(0)->ItemAs<Timg>(0)->Src(0)->nodevalue(), fresh + QStringLiteral("files/pages/en/high/doc_1_{id}_en.swf"));
+    EXPECT_EQ(book.PageAt(0)->ItemAs<Timg>(0)->Src(0)->nodevalue(),
+              fresh + QStringLiteral("files/pages/en/high/doc_1_{id}_en.swf"));
     Tpage* rich = book.PageAt(1);
     EXPECT_EQ(rich->Count(), 8);
     EXPECT_EQ(rich->ItemAs<Tvid>(2)->src(), fresh + QStringLiteral("files/elements/clip_3.flv"));
@@ -338,7 +339,8 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     EXPECT_EQ(opened.Bookmarks->Bookmark(1)->title(), QStringLiteral("Mark 1"));
     EXPECT_EQ(opened.DefaultName(), QStringLiteral("Manual"));
     EXPECT_TRUE(opened.UseBackSound());
-    EXPECT_TRUE(test::readFile(fresh + QStringLiteral("files/data/toc.xml")).contains("<content page=\"1\" title=\"One\"/>"));
+    EXPECT_TRUE(
+        test::readFile(fresh + QStringLiteral("files/data/toc.xml")).contains("<content page=\"1\" title=\"One\"/>"));
 
     // Saved again to the same file: the same entries with the same contents, but for the
     // track that was missing when the project was saved: its path outside the project was

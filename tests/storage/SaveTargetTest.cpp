@@ -6,12 +6,16 @@
 
 using namespace leafline;
 
-class SaveTargetTest : public test::TempFolderTest {};
+class SaveTargetTest : public test::TempFolderTest { };
 
 TEST_F(SaveTargetTest, TargetsNamesAndRefusals)
 {
     using O = SaveTarget::Outcome;
-    struct Case { SaveChoice choice; O outcome; QString file; };
+    struct Case {
+        SaveChoice choice;
+        O outcome;
+        QString file;
+    };
     const QString dir = root() + "books";
     const Case cases[] = {
         {{"  Manual ", true, {}}, O::Ready, userDir() + "project/Manual/Manual.ll"},

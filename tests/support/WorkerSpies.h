@@ -14,8 +14,7 @@ struct WorkerSpies {
         : begun(&worker, &Worker::begun), progress(&worker, &Worker::progress),
           progressHalf2(&worker, &Worker::progressSecondHalf), text(&worker, &Worker::textChanged),
           finished(&worker, &Worker::finished)
-    {
-    }
+    { }
     // The progress steps as done/total pairs, in order.
     QList<std::pair<qint64, qint64>> steps() const
     {
@@ -42,8 +41,7 @@ struct BookWorkerSpies : WorkerSpies {
     explicit BookWorkerSpies(const BookWorker& worker)
         : WorkerSpies(worker), thumbnails(&worker, &BookWorker::thumbnailAdded),
           designFiles(&worker, &BookWorker::designFilesNeeded), rebuilt(&worker, &BookWorker::bookRebuilt)
-    {
-    }
+    { }
     QStringList thumbnailList() const { return strings(thumbnails); }
 
     QSignalSpy thumbnails, designFiles, rebuilt;

@@ -1,5 +1,5 @@
-#include "catalogue/ui/AddBookCaseForm.h"
 #include "catalogue/ui/BookCaseForm.h"
+#include "catalogue/ui/AddBookCaseForm.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "model/BookcaseList.h"
@@ -99,7 +99,11 @@ TEST_F(BookCaseFormTest, EditingKeepsTheBookListTheViewAndTheFileInStep)
         {"down at the bottom", 2, [](auto& f) { f.moveSelected(+1); }, {"a", "b", "c"}, 2},
         {"delete", 1, [](auto& f) { f.deleteSelected(); }, {"a", "c"}, 1},
         {"delete the last", 2, [](auto& f) { f.deleteSelected(); }, {"a", "b"}, 1},
-        {"Down button", 0, [](auto& f) { f.template findChild<QPushButton*>("rbt_down")->click(); }, {"b", "a", "c"}, 1},
+        {"Down button",
+         0,
+         [](auto& f) { f.template findChild<QPushButton*>("rbt_down")->click(); },
+         {"b", "a", "c"},
+         1},
         {"Delete button", 0, [](auto& f) { f.template findChild<QPushButton*>("rbt_delete")->click(); }, {"b", "c"}, 0},
     };
     for (const Case& c : cases) {
@@ -198,7 +202,8 @@ TEST_F(BookCaseFormTest, EntryEditorShowsAnEntryAndRefusesAMissingLocalPicture)
         QString field;
         QString target;
     };
-    for (const Case& c : {Case{0, true, picture, "New Tab"}, Case{1, false, "http://remote.example/cover.jpg", "Current Tab"}}) {
+    for (const Case& c :
+         {Case{0, true, picture, "New Tab"}, Case{1, false, "http://remote.example/cover.jpg", "Current Tab"}}) {
         SCOPED_TRACE(c.index);
         TAddBookCaseForm form(bookcase, c.index);
         EXPECT_EQ(Child<QLineEdit>(&form, "rdt_website")->text(), bookcase.Entry(c.index)->url());

@@ -8,7 +8,7 @@
 
 using namespace leafline;
 
-class DamagedLanguageFileTest : public test::TempFolderTest {};
+class DamagedLanguageFileTest : public test::TempFolderTest { };
 
 TEST_F(DamagedLanguageFileTest, HarvestingLeavesADamagedFileAsItIs)
 {

@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,9 +50,9 @@ protected:
     QString shownText(WebMovieHost& host, const QString& property)
     {
         const QString answer = shown(host, property);
-        const TFlashParamParser parser(
-            QStringLiteral("<invoke name=\"answer\"><arguments>") + answer + QStringLiteral("</arguments></invoke>"),
-            TFlashParamParser::Variant::DesignWindow);
+        const TFlashParamParser parser(QStringLiteral("<invoke name=\"answer\"><arguments>") + answer +
+                                           QStringLiteral("</arguments></invoke>"),
+                                       TFlashParamParser::Variant::DesignWindow);
         return parser.Params().value(0);
     }
     static bool waitFor(const std::function<bool()>& done, int milliseconds)
@@ -99,7 +99,8 @@ TEST_F(FlashDesignPreviewTest, PropertiesSentToTheRunningBookTakeEffect)
     adapter.SetButtonVisible(QStringLiteral("btn_print"), false);
 
     EXPECT_EQ(shown(host, QStringLiteral("hardcover")), QStringLiteral("<true/>"));
-    EXPECT_EQ(shown(host, QStringLiteral("background")), QStringLiteral("<string>gradient(radial,16711680,255)</string>"));
+    EXPECT_EQ(shown(host, QStringLiteral("background")),
+              QStringLiteral("<string>gradient(radial,16711680,255)</string>"));
     EXPECT_EQ(shown(host, QStringLiteral("booktitle")),
               QStringLiteral("<string>Caf\u00e9 &lt;Stories&gt; &amp; more</string>"));
     EXPECT_TRUE(shown(host, QStringLiteral("title")).contains(QStringLiteral("color=&quot;16711680&quot;")));
@@ -118,7 +119,8 @@ TEST_F(FlashDesignPreviewTest, TheRuntimeAppliesPropertiesToALoadedBook)
 {
     const QString app = paths::AppDir();
     const QString work = paths::WorkDir();
-    ASSERT_TRUE(QFileInfo::exists(WebMovieHost::DefaultRuntimePage())) << "the runtime is not in the installation folder";
+    ASSERT_TRUE(QFileInfo::exists(WebMovieHost::DefaultRuntimePage()))
+        << "the runtime is not in the installation folder";
     // A real book in the working folder: the bundled sample, published by the program.
     QProcess publish;
     publish.start(binDir() + QStringLiteral("leafline-cli"),
@@ -129,7 +131,8 @@ TEST_F(FlashDesignPreviewTest, TheRuntimeAppliesPropertiesToALoadedBook)
     ASSERT_TRUE(QFileInfo::exists(paths::workPath(paths::WorkPath::BookXml, true)));
     // The design preview plays the book with a preloader of the installation folder.
     QFile::remove(paths::workPath(paths::WorkPath::BookSwf, true));
-    ASSERT_TRUE(QFile::copy(app + QStringLiteral("preloader/bar.swf"), paths::workPath(paths::WorkPath::BookSwf, true)));
+    ASSERT_TRUE(
+        QFile::copy(app + QStringLiteral("preloader/bar.swf"), paths::workPath(paths::WorkPath::BookSwf, true)));
 
     WebMovieHost host;
     host.resize(1000, 700);

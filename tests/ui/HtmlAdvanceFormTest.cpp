@@ -1,6 +1,6 @@
+#include "publish/ui/HtmlAdvanceForm.h"
 #include "foundation/UILang.h"
 #include "model/MainProject.h"
-#include "publish/ui/HtmlAdvanceForm.h"
 #include "publish/ui/PublishForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
@@ -69,10 +69,13 @@ TEST_F(HtmlAdvanceFormTest, ShowsTheProjectTextsOkWritesThemAndCancelKeepsThem)
     };
     const std::vector<Case> cases = {
         {"OK button", [](auto& f) { f.template findChild<QPushButton*>("rbt_ok")->click(); }, TBaseForm::mrOk, typed},
-        {"Enter", [](auto& f) { PressKey(f.template findChild<QLineEdit*>("rdt_title"), Qt::Key_Return); }, TBaseForm::mrOk, typed},
-        {"Cancel button", [](auto& f) { f.template findChild<QPushButton*>("rbt_cancel")->click(); }, TBaseForm::mrCancel, before},
+        {"Enter", [](auto& f) { PressKey(f.template findChild<QLineEdit*>("rdt_title"), Qt::Key_Return); },
+         TBaseForm::mrOk, typed},
+        {"Cancel button", [](auto& f) { f.template findChild<QPushButton*>("rbt_cancel")->click(); },
+         TBaseForm::mrCancel, before},
         {"close button", [](auto& f) { f.closeButton()->click(); }, TBaseForm::mrCancel, before},
-        {"Esc", [](auto& f) { PressKey(f.template findChild<QLineEdit*>("rdt_title"), Qt::Key_Escape); }, TBaseForm::mrCancel, before},
+        {"Esc", [](auto& f) { PressKey(f.template findChild<QLineEdit*>("rdt_title"), Qt::Key_Escape); },
+         TBaseForm::mrCancel, before},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

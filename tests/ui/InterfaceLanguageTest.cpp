@@ -9,7 +9,7 @@
 
 using namespace leafline;
 
-class InterfaceLanguageTest : public test::TempFolderTest {};
+class InterfaceLanguageTest : public test::TempFolderTest { };
 
 TEST_F(InterfaceLanguageTest, TheShippedGermanFileTranslatesTheProgressWindow)
 {

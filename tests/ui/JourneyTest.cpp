@@ -28,21 +28,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
-#include <QGroupBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace leafline;
 
-using test::whenImportDialogReady;
 using test::waitFor;
+using test::whenImportDialogReady;
 using test::whenModal;
 
 // Records what the program asks the desktop to show.

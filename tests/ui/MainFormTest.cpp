@@ -1,10 +1,10 @@
+#include "workspace/ui/MainForm.h"
 #include "catalogue/ui/AddCataForm.h"
 #include "catalogue/ui/BookcaseView.h"
 #include "foundation/UILang.h"
 #include "model/CatalogXml.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
-#include "workspace/ui/MainForm.h"
 #include "workspace/ui/WelcomePage.h"
 
 #include <QComboBox>
@@ -91,7 +91,8 @@ TEST_F(MainFormTest, CategoriesAreAddedOnceAndAllCannotBeDeleted)
 TEST_F(MainFormTest, MenusCarryTheirNamesAndTheRecentListsAtMostFive)
 {
     TMainForm form;
-    for (const char* name : {"mi_new", "mi_open_file", "mi_save", "mi_saveas", "mi_close", "mi_exit", "mi_about", "pm_video"})
+    for (const char* name :
+         {"mi_new", "mi_open_file", "mi_save", "mi_saveas", "mi_close", "mi_exit", "mi_about", "pm_video"})
         EXPECT_NE(form.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
     QList<std::pair<QString, QString>> seven;
     for (int i = 0; i < 7; ++i)

@@ -1,5 +1,5 @@
-#include "foundation/Worker.h"
 #include "foundation/ui/ProgressForm.h"
+#include "foundation/Worker.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -15,8 +15,12 @@ namespace {
 // Reports a scripted list of steps and ends.
 class ScriptedWorker : public Worker {
 public:
-    explicit ScriptedWorker(std::vector<std::function<void(ScriptedWorker&)>> steps) : m_steps(std::move(steps)) {}
-    ~ScriptedWorker() override { stop(); wait(); }
+    explicit ScriptedWorker(std::vector<std::function<void(ScriptedWorker&)>> steps) : m_steps(std::move(steps)) { }
+    ~ScriptedWorker() override
+    {
+        stop();
+        wait();
+    }
     using Worker::fail;
     using Worker::reportBegin;
     using Worker::reportProgress;
@@ -37,14 +41,14 @@ private:
 
 } // namespace
 
-class ProgressFormTest : public test::TempFolderTest {};
+class ProgressFormTest : public test::TempFolderTest { };
 
 TEST_F(ProgressFormTest, ATaskThatEndsBeforeTheWindowShowsClosesItAtOnceWithOk)
 {
     TProgressForm form;
     form.setDisplayText(QStringLiteral("Importing: book"));
-    ScriptedWorker worker({[](auto& w) { w.reportBegin(); }, [](auto& w) { w.reportProgress(3, 4); },
-                           [](auto& w) { w.succeed(); }});
+    ScriptedWorker worker(
+        {[](auto& w) { w.reportBegin(); }, [](auto& w) { w.reportProgress(3, 4); }, [](auto& w) { w.succeed(); }});
     form.follow(worker);
     worker.start();
     worker.wait(); // everything was emitted before the window is shown
@@ -60,8 +64,7 @@ TEST_F(ProgressFormTest, BarRulesTextAndCancellation)
     QString labelAfterText;
     ScriptedWorker worker({[](auto& w) { w.reportProgress(1, 0); }, // ignored
                            [](auto& w) { w.reportProgressHalf2(1, 4); },
-                           [&](auto& w) { w.reportText(QString(70, u'b')); },
-                           [&](auto&) { positionAfterHalf2 = -2; },
+                           [&](auto& w) { w.reportText(QString(70, u'b')); }, [&](auto&) { positionAfterHalf2 = -2; },
                            [](auto& w) { w.fail(QStringLiteral("gave up")); }});
     form.follow(worker);
     QTimer::singleShot(0, &form, [&] {

@@ -1,3 +1,4 @@
+#include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
@@ -7,7 +8,6 @@
 #include "model/MainProject.h"
 #include "publish/PublishThread.h"
 #include "publish/ui/BatchSourceList.h"
-#include "publish/ui/PublishForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
 
@@ -23,7 +23,7 @@
 
 using namespace leafline;
 
-class PublishFormTest : public test::TempFolderTest {};
+class PublishFormTest : public test::TempFolderTest { };
 
 TEST_F(PublishFormTest, OffersAFreeNameAndFollowsTheFormatRules)
 {

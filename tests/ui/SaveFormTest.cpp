@@ -1,5 +1,5 @@
-#include "foundation/UILang.h"
 #include "storage/ui/SaveForm.h"
+#include "foundation/UILang.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
 

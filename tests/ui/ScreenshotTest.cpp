@@ -52,8 +52,12 @@ protected:
     // A few saved books in the project manager, so that the bookcase is not empty.
     void shelveBooks()
     {
-        const struct { const char* name; QColor colour; } books[] = {
-            {"Annual report 2026", QColor(0x2f, 0x87, 0x97)}, {"Travel diary", QColor(0xc0, 0x6c, 0x2b)},
+        const struct {
+            const char* name;
+            QColor colour;
+        } books[] = {
+            {"Annual report 2026", QColor(0x2f, 0x87, 0x97)},
+            {"Travel diary", QColor(0xc0, 0x6c, 0x2b)},
             {"Product catalogue", QColor(0x5b, 0x4a, 0x9b)},
         };
         for (const auto& b : books) {

@@ -1,5 +1,5 @@
-#include "foundation/UILang.h"
 #include "foundation/ui/TranslateForm.h"
+#include "foundation/UILang.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -56,20 +56,21 @@ public:
 };
 } // namespace leafline
 
-class TranslateFormTest : public test::TempFolderTest {};
+class TranslateFormTest : public test::TempFolderTest { };
 
 TEST_F(TranslateFormTest, AppliesCaptionsAndHintsByName)
 {
     QDomDocument doc;
-    ASSERT_TRUE(doc.setContent(QByteArrayLiteral(
-        "<TSampleFrm Caption=\"Beispiel\">"
-        "<grp_main Caption=\"Gruppe\"><rbt_ok Caption=\"Gut\" Hint=\"Bestätigen\"/></grp_main>"
-        "<lb_name Hint=\"Hinweis\"/>"
-        "<SplitterCenter><UpperPane Caption=\"Oben\"/><LowerPane><rbt_lower Caption=\"Unten\"/></LowerPane></SplitterCenter>"
-        "<tabs><tab_design Caption=\"Gestaltung\"/></tabs>"
-        "<mi_exit Caption=\"Beenden\"/>"
-        "<rbt_missing Caption=\"ignored\"/>"
-        "</TSampleFrm>")));
+    ASSERT_TRUE(doc.setContent(
+        QByteArrayLiteral("<TSampleFrm Caption=\"Beispiel\">"
+                          "<grp_main Caption=\"Gruppe\"><rbt_ok Caption=\"Gut\" Hint=\"Bestätigen\"/></grp_main>"
+                          "<lb_name Hint=\"Hinweis\"/>"
+                          "<SplitterCenter><UpperPane Caption=\"Oben\"/><LowerPane><rbt_lower "
+                          "Caption=\"Unten\"/></LowerPane></SplitterCenter>"
+                          "<tabs><tab_design Caption=\"Gestaltung\"/></tabs>"
+                          "<mi_exit Caption=\"Beenden\"/>"
+                          "<rbt_missing Caption=\"ignored\"/>"
+                          "</TSampleFrm>")));
     TSampleFrm form;
     ApplyFormSection(&form, doc.documentElement());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Beispiel"));
@@ -118,10 +119,14 @@ TEST_F(TranslateFormTest, HarvestingAddsTheSectionOnceAndTranslatesBack)
     const QDomElement section = doc.documentElement().firstChildElement("Forms").firstChildElement("TSampleFrm");
     ASSERT_FALSE(section.isNull());
     EXPECT_EQ(doc.documentElement().attribute("Id"), QStringLiteral("English"));
-    EXPECT_EQ(section.firstChildElement("grp_main").firstChildElement("rbt_ok").attribute("Caption"), QStringLiteral("OK"));
+    EXPECT_EQ(section.firstChildElement("grp_main").firstChildElement("rbt_ok").attribute("Caption"),
+              QStringLiteral("OK"));
     EXPECT_EQ(section.firstChildElement("lb_name").attribute("Hint"), QStringLiteral("tip"));
-    EXPECT_EQ(section.firstChildElement("SplitterCenter").firstChildElement("LowerPane")
-                  .firstChildElement("rbt_lower").attribute("Caption"), QStringLiteral("Lower"));
+    EXPECT_EQ(section.firstChildElement("SplitterCenter")
+                  .firstChildElement("LowerPane")
+                  .firstChildElement("rbt_lower")
+                  .attribute("Caption"),
+              QStringLiteral("Lower"));
 
     form.findChild<QPushButton*>("rbt_ok")->setText(QStringLiteral("Changed"));
     HarvestForm(file, &form); // the section exists: unchanged

@@ -16,7 +16,6 @@
 namespace leafline {
 namespace {
 
-
 class ImportCommandTest : public test::TempFolderTest {
 protected:
     struct Run {
@@ -55,8 +54,9 @@ protected:
 TEST_F(ImportCommandTest, APdfBecomesAProjectFileThatOpensAsTheImportedBook)
 {
     const QString pdf = root() + QStringLiteral("Annual Report.pdf");
-    test::MakeTextPdf(pdf, 7, QSizeF(612, 792),
-                      {{QStringLiteral("Start"), 1, {{QStringLiteral("Detail"), 2, {}}}}, {QStringLiteral("Beyond"), 7, {}}});
+    test::MakeTextPdf(
+        pdf, 7, QSizeF(612, 792),
+        {{QStringLiteral("Start"), 1, {{QStringLiteral("Detail"), 2, {}}}}, {QStringLiteral("Beyond"), 7, {}}});
     const QString file = root() + QStringLiteral("out/Report.ll");
     const Run run = cli({QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--range"),
                          QStringLiteral("1-5"), QStringLiteral("--quality"), QStringLiteral("60")});
@@ -94,9 +94,9 @@ TEST_F(ImportCommandTest, APdfBecomesAProjectFileThatOpensAsTheImportedBook)
     EXPECT_EQ(contents.Entry(0)->title(), QStringLiteral("Start"));
     EXPECT_EQ(contents.Entry(0)->Entry(0)->page(), 2);
     // Every page's text came along for the search index.
-    EXPECT_TRUE(test::readFile(work + QStringLiteral("files/pages/en/low/")
-                               + QFileInfo(book.PageAt(2)->ItemAs<Timg>(0)->Src(1)->nodevalue()).completeBaseName()
-                               + QStringLiteral(".txt"))
+    EXPECT_TRUE(test::readFile(work + QStringLiteral("files/pages/en/low/") +
+                               QFileInfo(book.PageAt(2)->ItemAs<Timg>(0)->Src(1)->nodevalue()).completeBaseName() +
+                               QStringLiteral(".txt"))
                     .contains("Leafline page 3"));
 }
 
@@ -193,12 +193,22 @@ TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
     };
     const Case cases[] = {
         {{QStringLiteral("import"), pdf}, 2, "no project file given"},
-        {{QStringLiteral("import"), root() + QStringLiteral("missing.pdf"), QStringLiteral("-o"), file}, 2, "does not exist"},
-        {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--quality"), QStringLiteral("0")}, 2, "--quality"},
-        {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--range"), QStringLiteral("a,5")}, 1, "not a page range"},
-        {{QStringLiteral("import"), pdf, root() + QStringLiteral("notes.txt"), QStringLiteral("-o"), file}, 1, "is not a PDF"},
+        {{QStringLiteral("import"), root() + QStringLiteral("missing.pdf"), QStringLiteral("-o"), file},
+         2,
+         "does not exist"},
+        {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--quality"), QStringLiteral("0")},
+         2,
+         "--quality"},
+        {{QStringLiteral("import"), pdf, QStringLiteral("-o"), file, QStringLiteral("--range"), QStringLiteral("a,5")},
+         1,
+         "not a page range"},
+        {{QStringLiteral("import"), pdf, root() + QStringLiteral("notes.txt"), QStringLiteral("-o"), file},
+         1,
+         "is not a PDF"},
         {{QStringLiteral("import"), locked, QStringLiteral("-o"), file}, 1, "needs a password"},
-        {{QStringLiteral("import"), locked, QStringLiteral("-o"), file, QStringLiteral("--password"), QStringLiteral("wrong")}, 1,
+        {{QStringLiteral("import"), locked, QStringLiteral("-o"), file, QStringLiteral("--password"),
+          QStringLiteral("wrong")},
+         1,
          "password does not open"},
     };
     for (const Case& c : cases) {
@@ -208,8 +218,8 @@ TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
         EXPECT_FALSE(QFileInfo::exists(file)) << c.message;
     }
 
-    const Run unlocked = cli({QStringLiteral("import"), locked, QStringLiteral("-o"), file, QStringLiteral("--password"),
-                              QStringLiteral("secret")});
+    const Run unlocked = cli({QStringLiteral("import"), locked, QStringLiteral("-o"), file,
+                              QStringLiteral("--password"), QStringLiteral("secret")});
     EXPECT_EQ(unlocked.exitCode, 0) << unlocked.err.toStdString();
     EXPECT_TRUE(QFileInfo(file).isFile());
     const Run help = cli({QStringLiteral("import"), QStringLiteral("--help")});

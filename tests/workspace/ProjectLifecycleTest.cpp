@@ -4,10 +4,10 @@
 #include "storage/StorageTestSupport.h"
 #include "support/TestEnv.h"
 
-#include "foundation/PathGetter.h"
-#include "foundation/ZipArchive.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "formats/swf/SwfWriter.h"
+#include "foundation/PathGetter.h"
+#include "foundation/ZipArchive.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
@@ -17,7 +17,6 @@
 namespace leafline {
 namespace {
 
-
 // An installation folder of its own, so that every file the lifecycle copies is known.
 class ProjectLifecycleTest : public test::TempFolderTest {
 protected:
@@ -25,11 +24,12 @@ protected:
     {
         TempFolderTest::SetUp();
         const QString app = root() + QStringLiteral("app/");
-        for (const char* file : {"preloader/bookcase.swf", "preloader/fancy.swf", "other/framework.swf", "langs/en/toc.xml",
-                                 "snd/turn.mp3", "flags/en.png", "js/reader.js", "assets/a.png"})
+        for (const char* file : {"preloader/bookcase.swf", "preloader/fancy.swf", "other/framework.swf",
+                                 "langs/en/toc.xml", "snd/turn.mp3", "flags/en.png", "js/reader.js", "assets/a.png"})
             test::writeFile(app + QString::fromLatin1(file), file);
         test::writeFile(app + QStringLiteral("other/buttoncfg.xml"), "<Tbuttoncfgs/>");
-        test::writeFile(app + QStringLiteral("PageEditor.swf"), MakeMovieSwf(100, 100, QStringLiteral("page editor"), false));
+        test::writeFile(app + QStringLiteral("PageEditor.swf"),
+                        MakeMovieSwf(100, 100, QStringLiteral("page editor"), false));
         for (const char* archive : {"go", "po", "mo"}) {
             const QString content = app + QStringLiteral("%1/").arg(QLatin1String(archive));
             test::writeFile(content + QStringLiteral("%1.txt").arg(QLatin1String(archive)), archive);
@@ -54,8 +54,10 @@ protected:
             for (int i = 0; i < c; ++i) {
                 const QString picture = paths::WorkDir() + QStringLiteral("files/pages/en/low/p%1%2.jpg").arg(c).arg(i);
                 test::writePicture(picture, 30, 40);
-                test::writePicture(paths::WorkDir() + QStringLiteral("files/images/en/low/p%1%2.jpg").arg(c).arg(i), 15, 20);
-                test::writeFile(picture.chopped(4) + QStringLiteral(".txt"), QStringLiteral("words %1%2").arg(c).arg(i).toUtf8());
+                test::writePicture(paths::WorkDir() + QStringLiteral("files/images/en/low/p%1%2.jpg").arg(c).arg(i), 15,
+                                   20);
+                test::writeFile(picture.chopped(4) + QStringLiteral(".txt"),
+                                QStringLiteral("words %1%2").arg(c).arg(i).toUtf8());
                 auto* image = new Timg(chapter);
                 Tsrc* src = image->AddSrc();
                 src->lang = QStringLiteral("en");
@@ -88,7 +90,8 @@ TEST_F(ProjectLifecycleTest, ANewProjectGetsAFreshWorkingFolderAndClosingRemoves
     EXPECT_EQ(lifecycle.project()->Preloader(), QStringLiteral("bookcase"));
     EXPECT_FALSE(lifecycle.project()->Modified());
     EXPECT_FALSE(lifecycle.ShouldAskToSave());
-    for (const char* path : {"pages", "files/images", "files/other", "files/data", "files/search_index", "files/elements"})
+    for (const char* path :
+         {"pages", "files/images", "files/other", "files/data", "files/search_index", "files/elements"})
         EXPECT_TRUE(QFileInfo(work + QString::fromLatin1(path)).isDir()) << path;
     EXPECT_EQ(test::readFile(work + QStringLiteral("files/gui/go.txt")), QByteArray("go"));
     EXPECT_EQ(test::readFile(work + QStringLiteral("files/plugins/po.txt")), QByteArray("po"));
@@ -156,7 +159,8 @@ TEST_F(ProjectLifecycleTest, AReadyProjectHasItsBookTheStiffnessAndTheSearchInde
     written.LoadFromFile(work + QStringLiteral("book.xml"));
     EXPECT_EQ(written.PageCount(), 3);
     EXPECT_TRUE(written.PageAt(0)->stiff()) << "covers follow the hard cover";
-    EXPECT_EQ(test::readFile(work + QStringLiteral("files/search_index/en.txt")), QByteArray("words 20\fwords 21\fwords 10"));
+    EXPECT_EQ(test::readFile(work + QStringLiteral("files/search_index/en.txt")),
+              QByteArray("words 20\fwords 21\fwords 10"));
     EXPECT_TRUE(project.Modified());
     EXPECT_TRUE(lifecycle.ShouldAskToSave());
 }

@@ -11,8 +11,7 @@
 
 namespace leafline {
 
-TAddCataForm::TAddCataForm(QStringList& categories, QWidget* parent)
-    : TBaseForm(parent), m_categories(categories)
+TAddCataForm::TAddCataForm(QStringList& categories, QWidget* parent) : TBaseForm(parent), m_categories(categories)
 {
     setObjectName(QStringLiteral("TAddCataForm"));
     setWindowTitle(QStringLiteral("Add Category"));
@@ -36,7 +35,8 @@ TAddCataForm::TAddCataForm(QStringList& categories, QWidget* parent)
 void TAddCataForm::accept()
 {
     if (!TCatalogXml::AddCategory(m_categories, m_name->text())) {
-        QMessageBox::information(this, QStringLiteral("Qelvar Leafline Maker"), GetConstText(QStringLiteral("LANG_CATA_BLANK")));
+        QMessageBox::information(this, QStringLiteral("Qelvar Leafline Maker"),
+                                 GetConstText(QStringLiteral("LANG_CATA_BLANK")));
         return;
     }
     done(mrOk);

@@ -13,8 +13,7 @@
 
 namespace leafline {
 
-TBookCaseForm::TBookCaseForm(TBookcase& bookcase, QWidget* parent)
-    : TBaseForm(parent), m_bookcase(bookcase)
+TBookCaseForm::TBookCaseForm(TBookcase& bookcase, QWidget* parent) : TBaseForm(parent), m_bookcase(bookcase)
 {
     m_original.AssignList(bookcase);
     setObjectName(QStringLiteral("TBookCaseForm"));

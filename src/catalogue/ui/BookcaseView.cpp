@@ -14,8 +14,7 @@ constexpr int kGap = 28;
 constexpr int kShelf = 22; // shelf board under each row
 } // namespace
 
-TQelBookcase::TQelBookcase(QWidget* parent)
-    : QWidget(parent)
+TQelBookcase::TQelBookcase(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bookcase"));
     setFocusPolicy(Qt::StrongFocus);

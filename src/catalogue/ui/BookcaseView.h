@@ -32,7 +32,11 @@ public:
 
     QSize sizeHint() const override { return {640, 420}; }
     // Shown while the bookcase is empty.
-    void SetEmptyText(const QString& text) { m_emptyText = text; update(); }
+    void SetEmptyText(const QString& text)
+    {
+        m_emptyText = text;
+        update();
+    }
 
 signals:
     void bookSelected(int index, bool doubleClick);

@@ -46,10 +46,7 @@ QString jsonArgument(const QString& text)
 }
 
 // Colours of the host are held blue-green-red, like every screen colour of the program.
-QColor screenColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor screenColor(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 struct PendingCall {
     bool done = false;
@@ -67,8 +64,9 @@ FlashInput inputOf(const QMouseEvent& event)
     case QEvent::MouseButtonRelease:
         return left ? FlashInput::LeftButtonUp : right ? FlashInput::RightButtonUp : FlashInput::MiddleButtonUp;
     case QEvent::MouseButtonDblClick:
-        return left ? FlashInput::LeftButtonDoubleClick
-                    : right ? FlashInput::RightButtonDoubleClick : FlashInput::MiddleButtonDown;
+        return left    ? FlashInput::LeftButtonDoubleClick
+               : right ? FlashInput::RightButtonDoubleClick
+                       : FlashInput::MiddleButtonDown;
     case QEvent::MouseMove:
         return FlashInput::MouseMove;
     default:
@@ -78,7 +76,7 @@ FlashInput inputOf(const QMouseEvent& event)
 
 } // namespace
 
-MovieHostBridge::MovieHostBridge(WebMovieHost& host) : QObject(&host), m_host(host) {}
+MovieHostBridge::MovieHostBridge(WebMovieHost& host) : QObject(&host), m_host(host) { }
 
 QString MovieHostBridge::flashCall(const QString& request)
 {
@@ -168,15 +166,9 @@ void WebMovieHost::deliverLater(std::function<void()> work)
 
 QString WebMovieHost::RuntimePageName() { return QStringLiteral("movie.html"); }
 
-QString WebMovieHost::DefaultRuntimePage()
-{
-    return paths::appPath(paths::AppPath::Js) + RuntimePageName();
-}
+QString WebMovieHost::DefaultRuntimePage() { return paths::appPath(paths::AppPath::Js) + RuntimePageName(); }
 
-QString WebMovieHost::RuntimePage() const
-{
-    return m_runtimePage.isEmpty() ? DefaultRuntimePage() : m_runtimePage;
-}
+QString WebMovieHost::RuntimePage() const { return m_runtimePage.isEmpty() ? DefaultRuntimePage() : m_runtimePage; }
 
 void WebMovieHost::LoadMovie(const QString& path)
 {
@@ -190,16 +182,14 @@ void WebMovieHost::LoadMovie(const QString& path)
     // reads back exactly the file URL.
     QUrl url = QUrl::fromLocalFile(RuntimePage());
     const QByteArray movieUrl = QUrl::fromLocalFile(path).toEncoded(QUrl::FullyEncoded);
-    url.setQuery(QStringLiteral("movie=%1&host=qt").arg(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(movieUrl)))),
+    url.setQuery(QStringLiteral("movie=%1&host=qt")
+                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(movieUrl)))),
                  QUrl::StrictMode);
     // The same address twice must load again: setUrl of an unchanged address reloads.
     m_view->setUrl(url);
 }
 
-void WebMovieHost::ApplyBackgroundColor(quint32 color)
-{
-    m_view->page()->setBackgroundColor(screenColor(color));
-}
+void WebMovieHost::ApplyBackgroundColor(quint32 color) { m_view->page()->setBackgroundColor(screenColor(color)); }
 
 QString WebMovieHost::CallFunction(const QString& request)
 {

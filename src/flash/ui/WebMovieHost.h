@@ -15,7 +15,6 @@
 #include <deque>
 #include <functional>
 
-
 class QWebChannel;
 class QWebEngineView;
 

@@ -10,10 +10,7 @@
 
 namespace leafline {
 
-QString PartialFileName(const QString& path)
-{
-    return path + QStringLiteral(".part");
-}
+QString PartialFileName(const QString& path) { return path + QStringLiteral(".part"); }
 
 bool WriteOutputFile(const QString& path, const QByteArray& data, QString* error)
 {
@@ -72,8 +69,7 @@ ToolCommandLine::ToolCommandLine(QString synopsis, QString about)
     : m_synopsis(std::move(synopsis)), m_about(std::move(about)),
       m_passwordFromInput(QString::fromLatin1(PasswordFromInputSwitch).mid(2),
                           QStringLiteral("Read the password from standard input."))
-{
-}
+{ }
 
 void ToolCommandLine::remember(const QCommandLineOption& option, const QString& dashes)
 {
@@ -87,20 +83,11 @@ void ToolCommandLine::remember(const QCommandLineOption& option, const QString& 
     m_commandLine.addOption(option);
 }
 
-void ToolCommandLine::addOption(const QCommandLineOption& option)
-{
-    remember(option, QStringLiteral("-"));
-}
+void ToolCommandLine::addOption(const QCommandLineOption& option) { remember(option, QStringLiteral("-")); }
 
-void ToolCommandLine::addLongOption(const QCommandLineOption& option)
-{
-    remember(option, QStringLiteral("--"));
-}
+void ToolCommandLine::addLongOption(const QCommandLineOption& option) { remember(option, QStringLiteral("--")); }
 
-void ToolCommandLine::addPasswordFromInputOption()
-{
-    addLongOption(m_passwordFromInput);
-}
+void ToolCommandLine::addPasswordFromInputOption() { addLongOption(m_passwordFromInput); }
 
 bool ToolCommandLine::parse(int argc, char** argv, int* exitCode)
 {
@@ -112,7 +99,8 @@ bool ToolCommandLine::parse(int argc, char** argv, int* exitCode)
     }
     if (!parsed) {
         const QString unknown = m_commandLine.unknownOption();
-        *exitCode = usageError(unknown.isEmpty() ? m_commandLine.errorText() : QStringLiteral("Unknown option: ") + unknown);
+        *exitCode =
+            usageError(unknown.isEmpty() ? m_commandLine.errorText() : QStringLiteral("Unknown option: ") + unknown);
         return false;
     }
     return true;
@@ -127,10 +115,7 @@ std::optional<int> ToolCommandLine::intValue(const QCommandLineOption& option, i
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-bool ToolCommandLine::passwordFromInput() const
-{
-    return m_commandLine.isSet(m_passwordFromInput);
-}
+bool ToolCommandLine::passwordFromInput() const { return m_commandLine.isSet(m_passwordFromInput); }
 
 QString ToolCommandLine::password(const QCommandLineOption& passwordOption) const
 {

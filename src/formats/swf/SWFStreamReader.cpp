@@ -18,10 +18,7 @@ namespace leafline {
 
 namespace {
 
-[[noreturn]] void readError()
-{
-    throw LeaflineError(QStringLiteral("Stream read error"));
-}
+[[noreturn]] void readError() { throw LeaflineError(QStringLiteral("Stream read error")); }
 
 // A movie larger than this after inflating is refused rather than held in memory.
 constexpr qint64 MaxBodySize = qint64(1) << 30;
@@ -66,10 +63,7 @@ QByteArray InflateSwfBody(const QByteArray& compressed, qint64 maxSize, bool all
 // ---------------------------------------------------------------------------------------
 // TSWFStreamReader
 
-TSWFStreamReader::TSWFStreamReader(const QString& path)
-{
-    LoadFromFile(path);
-}
+TSWFStreamReader::TSWFStreamReader(const QString& path) { LoadFromFile(path); }
 
 void TSWFStreamReader::LoadFromFile(const QString& path)
 {

@@ -16,10 +16,7 @@ int unsignedBits(quint64 v)
     return n;
 }
 
-int signedBits(qint64 v)
-{
-    return v < 0 ? unsignedBits(quint64(~v)) + 1 : unsignedBits(quint64(v)) + 1;
-}
+int signedBits(qint64 v) { return v < 0 ? unsignedBits(quint64(~v)) + 1 : unsignedBits(quint64(v)) + 1; }
 
 int rectBits(const SwfRect& r)
 {
@@ -193,10 +190,7 @@ QByteArray ByteReader::bytes(qsizetype n)
     return out;
 }
 
-QByteArray ByteReader::rest()
-{
-    return bytes(remaining());
-}
+QByteArray ByteReader::rest() { return bytes(remaining()); }
 
 QByteArray ByteReader::cstring()
 {

@@ -63,7 +63,11 @@ public:
     void u8(quint8 v);
     void u16(quint16 v);
     void u32(quint32 v);
-    void bytes(const QByteArray& data) { flushBits(); m_data += data; }
+    void bytes(const QByteArray& data)
+    {
+        flushBits();
+        m_data += data;
+    }
     void cstring(const QByteArray& utf8);
     void bits(quint32 value, int n);
     void sbits(qint32 value, int n) { bits(quint32(value), n); }
@@ -88,8 +92,8 @@ private:
 class ByteReader {
 public:
     ByteReader() = default;
-    ByteReader(const char* data, qsizetype size) : m_data(data), m_size(size) {}
-    explicit ByteReader(const QByteArray& data) : ByteReader(data.constData(), data.size()) {}
+    ByteReader(const char* data, qsizetype size) : m_data(data), m_size(size) { }
+    explicit ByteReader(const QByteArray& data) : ByteReader(data.constData(), data.size()) { }
 
     quint8 u8();
     quint16 u16();

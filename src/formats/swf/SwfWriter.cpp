@@ -327,8 +327,8 @@ QByteArray SwfShape::encode() const
         int containing = 0;
         if (c.fill > 0) {
             for (size_t other = 0; other < m_contours.size(); ++other)
-                if (other != index && m_contours[other].fill == c.fill
-                    && polygons[other].containsPoint(poly.first(), Qt::OddEvenFill))
+                if (other != index && m_contours[other].fill == c.fill &&
+                    polygons[other].containsPoint(poly.first(), Qt::OddEvenFill))
                     ++containing;
         }
         const bool hole = containing % 2 == 1;
@@ -337,12 +337,12 @@ QByteArray SwfShape::encode() const
         const int fill1 = fillOnRight ? c.fill : 0;
         const int fill0 = fillOnRight ? 0 : c.fill;
 
-        w.bits(0, 1);  // style change
-        w.bits(0, 1);  // no new styles
-        w.bits(1, 1);  // line style
-        w.bits(1, 1);  // fill style 1
-        w.bits(1, 1);  // fill style 0
-        w.bits(1, 1);  // move to
+        w.bits(0, 1); // style change
+        w.bits(0, 1); // no new styles
+        w.bits(1, 1); // line style
+        w.bits(1, 1); // fill style 1
+        w.bits(1, 1); // fill style 0
+        w.bits(1, 1); // move to
         const int mb = std::max(signedBits(c.start.x()), signedBits(c.start.y()));
         w.bits(quint32(mb), 5);
         w.sbits(c.start.x(), mb);
@@ -370,8 +370,7 @@ QByteArray SwfShape::encode() const
 SwfWriter::SwfWriter(const SwfRect& frame, quint8 version, double frameRate)
     : m_frame(frame), m_version(version),
       m_frameRate(quint16(std::clamp<long>(std::lround(frameRate * 256.0), 0, 0xFFFF)))
-{
-}
+{ }
 
 void SwfWriter::addFileAttributes(bool hasMetadata)
 {

@@ -18,7 +18,13 @@
 namespace leafline {
 
 struct SwfFillStyle {
-    enum class Kind { Solid, LinearGradient, RadialGradient, RepeatingBitmap, ClippedBitmap };
+    enum class Kind {
+        Solid,
+        LinearGradient,
+        RadialGradient,
+        RepeatingBitmap,
+        ClippedBitmap
+    };
     Kind kind = Kind::Solid;
     QColor color;
     // Gradients: stop positions 0..1 (at most 8 are written).

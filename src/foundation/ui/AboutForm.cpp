@@ -10,8 +10,7 @@
 
 namespace leafline {
 
-TAboutForm::TAboutForm(QWidget* parent)
-    : TBaseForm(parent)
+TAboutForm::TAboutForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("TAboutForm"));
     setWindowTitle(QStringLiteral("About Leafline Maker"));
@@ -31,7 +30,8 @@ TAboutForm::TAboutForm(QWidget* parent)
     name->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600; color: #22606d;"));
     auto* version = new QLabel(QStringLiteral("Version %1").arg(paths::ProgramVersionLong()), body());
     version->setObjectName(QStringLiteral("lb_version_value"));
-    auto* blurb = new QLabel(QStringLiteral("Turn PDF files, Office documents and pictures into page-flip e-books."), body());
+    auto* blurb =
+        new QLabel(QStringLiteral("Turn PDF files, Office documents and pictures into page-flip e-books."), body());
     blurb->setObjectName(QStringLiteral("lb_description"));
     blurb->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), body());

@@ -16,8 +16,7 @@
 
 namespace leafline {
 
-TBaseForm::TBaseForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("BaseForm"));
     setProperty("skinned", true);
@@ -99,8 +98,7 @@ bool TBaseForm::LoadSkin()
 void TBaseForm::mousePressEvent(QMouseEvent* event)
 {
     const bool onHeader = m_header->geometry().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && onHeader && !isMaximized() && !isMinimized()
-        && windowHandle()) {
+    if (event->button() == Qt::LeftButton && onHeader && !isMaximized() && !isMinimized() && windowHandle()) {
         windowHandle()->startSystemMove();
         return;
     }

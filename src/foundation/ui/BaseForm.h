@@ -13,7 +13,11 @@ class TBaseForm : public QDialog {
     Q_OBJECT
 public:
     // OK and Cancel as the dialogs report them.
-    enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+    enum ModalResult {
+        mrNone = 0,
+        mrOk = 1,
+        mrCancel = 2
+    };
 
     explicit TBaseForm(QWidget* parent = nullptr);
 

@@ -14,8 +14,7 @@
 
 namespace leafline {
 
-TProgressForm::TProgressForm(QWidget* parent)
-    : TBaseForm(parent)
+TProgressForm::TProgressForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("TProgressForm"));
     setFixedSize(477, 146);
@@ -53,12 +52,15 @@ void TProgressForm::follow(const Worker& worker)
     // The worker's signals become the records of the same meaning, so that both follow one set
     // of rules.
     connect(&worker, &Worker::begun, this, [this] { handleMessage({WM_TASK_BEGIN, 0, 0, {}}); });
-    connect(&worker, &Worker::progress, this,
-            [this](qint64 done, qint64 total) { handleMessage({WM_TASK_PROGRESS, done, total, {}}); });
-    connect(&worker, &Worker::progressSecondHalf, this,
-            [this](qint64 done, qint64 total) { handleMessage({WM_TASK_PROGRESS_HALF2, done, total, {}}); });
-    connect(&worker, &Worker::textChanged, this,
-            [this](const QString& text) { handleMessage({WM_TASK_TEXT, 0, 0, text}); });
+    connect(&worker, &Worker::progress, this, [this](qint64 done, qint64 total) {
+        handleMessage({WM_TASK_PROGRESS, done, total, {}});
+    });
+    connect(&worker, &Worker::progressSecondHalf, this, [this](qint64 done, qint64 total) {
+        handleMessage({WM_TASK_PROGRESS_HALF2, done, total, {}});
+    });
+    connect(&worker, &Worker::textChanged, this, [this](const QString& text) {
+        handleMessage({WM_TASK_TEXT, 0, 0, text});
+    });
     const QPointer<const Worker> followed(&worker);
     connect(&worker, &Worker::finished, this, [this, followed] {
         handleMessage({followed && followed->succeeded() ? WM_TASK_DONE : WM_TASK_CANCELLED, 0, 0, {}});
@@ -146,7 +148,8 @@ void TProgressForm::handleVideoRecord(const QByteArray& data)
     const auto capture = qFromLittleEndian<qint32>(data.constData());
     const auto encode = qFromLittleEndian<qint32>(data.constData() + 4);
     const progress::VideoProgress p = progress::videoProgress(capture, encode);
-    m_display->setText(GetConstText(p.encoding ? QStringLiteral("LANG_VIDEO_ENCODE") : QStringLiteral("LANG_VIDEO_CAPTURE")));
+    m_display->setText(
+        GetConstText(p.encoding ? QStringLiteral("LANG_VIDEO_ENCODE") : QStringLiteral("LANG_VIDEO_CAPTURE")));
     m_bar->setValue(p.percent);
 }
 

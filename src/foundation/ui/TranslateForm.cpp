@@ -54,8 +54,8 @@ QTabWidget* tabOf(QWidget* page, int* index)
 
 bool hasCaption(QObject* c)
 {
-    if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c) || qobject_cast<QGroupBox*>(c)
-        || qobject_cast<QMenu*>(c) || qobject_cast<QAction*>(c))
+    if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c) || qobject_cast<QGroupBox*>(c) ||
+        qobject_cast<QMenu*>(c) || qobject_cast<QAction*>(c))
         return true;
     auto* w = qobject_cast<QWidget*>(c);
     int index = 0;
@@ -64,44 +64,62 @@ bool hasCaption(QObject* c)
 
 QString captionOf(QObject* c)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
-    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
-    if (auto* m = qobject_cast<QMenu*>(c)) return m->title();
-    if (auto* a = qobject_cast<QAction*>(c)) return a->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(c))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(c))
+        return g->title();
+    if (auto* m = qobject_cast<QMenu*>(c))
+        return m->title();
+    if (auto* a = qobject_cast<QAction*>(c))
+        return a->text();
     if (auto* w = qobject_cast<QWidget*>(c)) {
         int index = 0;
-        if (QTabWidget* tabs = tabOf(w, &index)) return tabs->tabText(index);
-        if (w->isWindow()) return w->windowTitle();
+        if (QTabWidget* tabs = tabOf(w, &index))
+            return tabs->tabText(index);
+        if (w->isWindow())
+            return w->windowTitle();
     }
     return QString();
 }
 
 void setCaption(QObject* c, const QString& text)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->setText(text);
-    if (auto* l = qobject_cast<QLabel*>(c)) return l->setText(text);
-    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->setTitle(text);
-    if (auto* m = qobject_cast<QMenu*>(c)) return m->setTitle(text);
-    if (auto* a = qobject_cast<QAction*>(c)) return a->setText(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        return b->setText(text);
+    if (auto* l = qobject_cast<QLabel*>(c))
+        return l->setText(text);
+    if (auto* g = qobject_cast<QGroupBox*>(c))
+        return g->setTitle(text);
+    if (auto* m = qobject_cast<QMenu*>(c))
+        return m->setTitle(text);
+    if (auto* a = qobject_cast<QAction*>(c))
+        return a->setText(text);
     if (auto* w = qobject_cast<QWidget*>(c)) {
         int index = 0;
-        if (QTabWidget* tabs = tabOf(w, &index)) return tabs->setTabText(index, text);
-        if (w->isWindow()) return w->setWindowTitle(text);
+        if (QTabWidget* tabs = tabOf(w, &index))
+            return tabs->setTabText(index, text);
+        if (w->isWindow())
+            return w->setWindowTitle(text);
     }
 }
 
 QString hintOf(QObject* c)
 {
-    if (auto* a = qobject_cast<QAction*>(c)) return a->toolTip() == a->text() ? QString() : a->toolTip();
-    if (auto* w = qobject_cast<QWidget*>(c)) return w->toolTip();
+    if (auto* a = qobject_cast<QAction*>(c))
+        return a->toolTip() == a->text() ? QString() : a->toolTip();
+    if (auto* w = qobject_cast<QWidget*>(c))
+        return w->toolTip();
     return QString();
 }
 
 void setHint(QObject* c, const QString& text)
 {
-    if (auto* a = qobject_cast<QAction*>(c)) return a->setToolTip(text);
-    if (auto* w = qobject_cast<QWidget*>(c)) w->setToolTip(text);
+    if (auto* a = qobject_cast<QAction*>(c))
+        return a->setToolTip(text);
+    if (auto* w = qobject_cast<QWidget*>(c))
+        w->setToolTip(text);
 }
 
 // The children of c with the names they are filed under.

@@ -11,12 +11,10 @@
 
 namespace leafline {
 
-PdfPageService::PdfPageService(QString program, QString pdf, QString password, QString textSettings,
-                               StopToken stop)
+PdfPageService::PdfPageService(QString program, QString pdf, QString password, QString textSettings, StopToken stop)
     : m_program(std::move(program)), m_pdf(std::move(pdf)), m_password(std::move(password)),
       m_textSettings(std::move(textSettings)), m_stop(std::move(stop))
-{
-}
+{ }
 
 PdfPageService::~PdfPageService() { close(); }
 
@@ -60,7 +58,8 @@ bool PdfPageService::start(QString* error)
         return false;
     }
     if (!m_password.isEmpty())
-        m_process->write(QJsonDocument(QJsonObject{{QStringLiteral("password"), m_password}}).toJson(QJsonDocument::Compact) + '\n');
+        m_process->write(
+            QJsonDocument(QJsonObject{{QStringLiteral("password"), m_password}}).toJson(QJsonDocument::Compact) + '\n');
 
     const QByteArray ready = readAnswer();
     if (ready.startsWith("ready "))
@@ -114,8 +113,8 @@ bool PdfPageService::convert(const PageFileJob& job, QString* error)
     const bool stopped = m_stop.stopRequested();
     kill();
     m_process.reset();
-    for (const QString* file : {&job.files.high, &job.files.low, &job.files.picture, &job.files.thumbnail,
-                                &job.files.text})
+    for (const QString* file :
+         {&job.files.high, &job.files.low, &job.files.picture, &job.files.thumbnail, &job.files.text})
         QFile::remove(PartialFileName(*file));
     return fail(stopped ? QStringLiteral("stopped") : QStringLiteral("pdfpages ended during page %1").arg(job.page));
 }

@@ -4,8 +4,8 @@
 //
 // One object per thread; it starts the converter on the first page and must be closed by
 // the thread that used it. A stop kills the converter and makes the running page fail.
-#include "foundation/Worker.h"
 #include "formats/converter/PageFileJob.h"
+#include "foundation/Worker.h"
 
 #include <QString>
 

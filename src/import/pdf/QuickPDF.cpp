@@ -1,11 +1,11 @@
 #include "import/pdf/QuickPDF.h"
 
+#include "formats/converter/ConverterSupport.h"
+#include "formats/swf/SWFStreamReader.h"
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
-#include "formats/converter/ConverterSupport.h"
-#include "formats/swf/SWFStreamReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,10 +28,7 @@ const QString PageConverter = QStringLiteral("pdfpages");
 const QString EncodingSettings = QStringLiteral("enc/pdfenc");
 
 // Nearest whole number, ties to the even neighbour.
-int roundHalfEven(double v)
-{
-    return int(std::nearbyint(v));
-}
+int roundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 double readDecimal(const QString& text)
 {
@@ -69,7 +66,7 @@ QString describe(const CapturedOutput& out)
 
 } // namespace
 
-TQuickPDF::TQuickPDF(const StopToken& stop) : m_stop(stop) {}
+TQuickPDF::TQuickPDF(const StopToken& stop) : m_stop(stop) { }
 
 void TQuickPDF::SetToolFolder(const QString& folder)
 {
@@ -115,15 +112,9 @@ bool TQuickPDF::Open(const QString& fileName)
     return ReadInfo(m_password) == InfoOk;
 }
 
-InfoResult TQuickPDF::ReadInfo(const QString& password)
-{
-    return runInfo(password, false);
-}
+InfoResult TQuickPDF::ReadInfo(const QString& password) { return runInfo(password, false); }
 
-InfoResult TQuickPDF::ReadPageSizes(const QString& password)
-{
-    return runInfo(password, true);
-}
+InfoResult TQuickPDF::ReadPageSizes(const QString& password) { return runInfo(password, true); }
 
 InfoResult TQuickPDF::runInfo(const QString& password, bool pageSizes)
 {
@@ -140,10 +131,10 @@ InfoResult TQuickPDF::runInfo(const QString& password, bool pageSizes)
     return InterpretInfo(out.text, password, pageSizes, out.succeeded());
 }
 
-InfoResult TQuickPDF::InterpretInfo(const QString& output, const QString& password, bool pageSizes,
-                                    bool ranCleanly)
+InfoResult TQuickPDF::InterpretInfo(const QString& output, const QString& password, bool pageSizes, bool ranCleanly)
 {
-    if (output.contains(QLatin1String("May not be a PDF file")) || output.contains(QLatin1String("PDF file is damaged")))
+    if (output.contains(QLatin1String("May not be a PDF file")) ||
+        output.contains(QLatin1String("PDF file is damaged")))
         return InfoBadFile;
     if (output.contains(QLatin1String("Error: Incorrect password")))
         return InfoRefused;
@@ -209,7 +200,8 @@ bool TQuickPDF::ExtractPageText(const QString& textFile, int page)
     if (m_fileName.isEmpty() || !QFileInfo::exists(ToolPath(PdfToText)))
         return false;
     const QString p = QString::number(page);
-    QStringList args{QStringLiteral("-f"), p, QStringLiteral("-l"), p, QStringLiteral("-cfg"), ToolPath(EncodingSettings)};
+    QStringList args{QStringLiteral("-f"),      p, QStringLiteral("-l"), p, QStringLiteral("-cfg"),
+                     ToolPath(EncodingSettings)};
     if (!m_password.isEmpty())
         args << QLatin1String(PasswordFromInputSwitch);
     args << m_fileName << textFile;
@@ -219,8 +211,8 @@ bool TQuickPDF::ExtractPageText(const QString& textFile, int page)
 
 bool TQuickPDF::runSwfConverter(const QString& swfFile, int page, int quality, bool internalLinks, SwfMode mode)
 {
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("-T"),
-                     QStringLiteral("9"), QStringLiteral("-j"), QString::number(quality)};
+    QStringList args{QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-f"),    QStringLiteral("-T"),
+                     QStringLiteral("9"),  QStringLiteral("-j"), QString::number(quality)};
     QByteArray input;
     if (!m_password.trimmed().isEmpty()) {
         args << QLatin1String(PasswordFromInputSwitch);
@@ -260,10 +252,7 @@ void TQuickPDF::renderSwf(const QString& swfFile, const QString& pngFile, int wi
     run(SwfRender, args, false, true, QByteArray(), pngFile);
 }
 
-void TQuickPDF::RenderSwfToPng(const QString& swfFile)
-{
-    renderSwf(swfFile, PngPathFor(swfFile), -1, -1);
-}
+void TQuickPDF::RenderSwfToPng(const QString& swfFile) { renderSwf(swfFile, PngPathFor(swfFile), -1, -1); }
 
 void TQuickPDF::RenderSwfToPngAtSwfSize(const QString& swfFile, const QString& pngFile)
 {
@@ -300,9 +289,6 @@ bool TQuickPDF::ConvertPageFiles(const PageFileJob& job, QString* error)
     return m_pageService->convert(job, error);
 }
 
-void TQuickPDF::ClosePageService()
-{
-    m_pageService.reset();
-}
+void TQuickPDF::ClosePageService() { m_pageService.reset(); }
 
 } // namespace leafline

@@ -18,7 +18,7 @@ namespace leafline {
 
 // Outcome of an information run.
 enum InfoResult : int {
-    InfoRefused = 0,  // password refused, no file name, pdfinfo missing (or the run was stopped)
+    InfoRefused = 0, // password refused, no file name, pdfinfo missing (or the run was stopped)
     InfoOk = 1,
     InfoBadFile = 255, // not a PDF, or a damaged one
 };
@@ -66,8 +66,7 @@ public:
     // Interprets pdfinfo's output as an information run with password does (pageSizes: as
     // ReadPageSizes); ranCleanly: pdfinfo ended normally with exit code 0. Raises
     // LeaflineError for a page count or size that is present but not a number.
-    InfoResult InterpretInfo(const QString& output, const QString& password, bool pageSizes,
-                             bool ranCleanly = true);
+    InfoResult InterpretInfo(const QString& output, const QString& password, bool pageSizes, bool ranCleanly = true);
 
     // Folder of the converter programs (AppDir unless set; for tests).
     void SetToolFolder(const QString& folder);
@@ -76,9 +75,8 @@ public:
     static QString PngPathFor(const QString& swfFile);
 
 private:
-    CapturedOutput run(const QString& program, const QStringList& arguments, bool captureErrors,
-                       bool inToolFolder, const QByteArray& input = QByteArray(),
-                       const QString& outputFile = QString());
+    CapturedOutput run(const QString& program, const QStringList& arguments, bool captureErrors, bool inToolFolder,
+                       const QByteArray& input = QByteArray(), const QString& outputFile = QString());
     InfoResult runInfo(const QString& password, bool pageSizes);
     bool runSwfConverter(const QString& swfFile, int page, int quality, bool internalLinks, SwfMode mode);
     void renderSwf(const QString& swfFile, const QString& pngFile, int width, int height);

@@ -71,8 +71,8 @@ CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& s
     }
     collected += process.readAllStandardOutput();
     if (result.end != CapturedOutput::End::Stopped) {
-        result.end = process.exitStatus() == QProcess::NormalExit ? CapturedOutput::End::Finished
-                                                                  : CapturedOutput::End::Crashed;
+        result.end =
+            process.exitStatus() == QProcess::NormalExit ? CapturedOutput::End::Finished : CapturedOutput::End::Crashed;
         result.exitCode = process.exitCode();
     }
     result.text = NormaliseLineBreaks(QString::fromUtf8(collected));

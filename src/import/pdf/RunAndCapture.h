@@ -11,15 +11,19 @@ class QProcess;
 namespace leafline {
 
 struct ConverterCommand {
-    QString program;         // full path of the program file
-    QStringList arguments;   // one entry per argument; no shell is involved
+    QString program;            // full path of the program file
+    QStringList arguments;      // one entry per argument; no shell is involved
     bool captureErrors = false; // also collect standard error (otherwise it is discarded)
-    QString workingFolder;   // empty: the program's own current folder
-    QByteArray input;        // written to the converter's standard input, which is then closed
+    QString workingFolder;      // empty: the program's own current folder
+    QByteArray input;           // written to the converter's standard input, which is then closed
 };
 
 struct CapturedOutput {
-    enum class End { Finished, Crashed, Stopped };
+    enum class End {
+        Finished,
+        Crashed,
+        Stopped
+    };
     End end = End::Finished;
     int exitCode = 0;
     QString text; // line breaks normalised to CR LF

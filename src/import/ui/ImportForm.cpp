@@ -64,10 +64,10 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent)
 
 QString TImportForm::AllSourcesFilter()
 {
-    return QStringLiteral(
-        "Support Files (*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc *.docx *.ppt *.pptx *.xls *.xlsx);;"
-        "Image Files (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico);;SWF Files (*.swf);;"
-        "Office Files (*.doc *.docx *.ppt *.pptx *.xls *.xlsx)");
+    return QStringLiteral("Support Files (*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc "
+                          "*.docx *.ppt *.pptx *.xls *.xlsx);;"
+                          "Image Files (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico);;SWF Files (*.swf);;"
+                          "Office Files (*.doc *.docx *.ppt *.pptx *.xls *.xlsx)");
 }
 
 QString TImportForm::DocumentFilter()
@@ -117,7 +117,8 @@ TImportForm::TImportForm(TProject& project, QWidget* parent)
     // The range hint: a small window below the range box that hides itself after 3 s.
     m_rangeHint = new QLabel(this, Qt::ToolTip);
     m_rangeHint->setObjectName(QStringLiteral("lb_range_hint"));
-    m_rangeHint->setStyleSheet(QStringLiteral("background: #fff8dc; color: #7a2e00; border: 1px solid #c98b2b; padding: 3px; font-size: 8pt;"));
+    m_rangeHint->setStyleSheet(QStringLiteral(
+        "background: #fff8dc; color: #7a2e00; border: 1px solid #c98b2b; padding: 3px; font-size: 8pt;"));
     m_rangeHint->setWordWrap(true);
     m_hintTimer = new QTimer(this);
     m_hintTimer->setObjectName(QStringLiteral("tm"));

@@ -9,8 +9,7 @@
 
 namespace leafline {
 
-TPasswordForm::TPasswordForm(QWidget* parent)
-    : TBaseForm(parent)
+TPasswordForm::TPasswordForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("TPasswordForm"));
     setWindowTitle(QStringLiteral("Password"));

@@ -58,7 +58,8 @@ TSizeAdvanceForm::TSizeAdvanceForm(const AdvancedSizeModel& model, const QString
     m_pageWidth = sizeBox("rst_page_width", body());
     m_pageHeight = sizeBox("rst_page_height", body());
     auto* groups = new QHBoxLayout;
-    groups->addWidget(sizeGroup("grp_cover", QStringLiteral("Cover Size"), m_cover, m_coverWidth, m_coverHeight, body()));
+    groups->addWidget(
+        sizeGroup("grp_cover", QStringLiteral("Cover Size"), m_cover, m_coverWidth, m_coverHeight, body()));
     groups->addWidget(sizeGroup("grp_pages", QStringLiteral("Pages Size"), m_pages, m_pageWidth, m_pageHeight, body()));
     layout->addLayout(groups);
     m_same = new QCheckBox(QStringLiteral("Cover and the pages have same size"), body());

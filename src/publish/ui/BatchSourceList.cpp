@@ -22,7 +22,12 @@
 namespace leafline {
 namespace {
 
-enum Column { NumberColumn = 0, FileColumn = 1, RangeColumn = 2, PasswordColumn = 3 };
+enum Column {
+    NumberColumn = 0,
+    FileColumn = 1,
+    RangeColumn = 2,
+    PasswordColumn = 3
+};
 constexpr int ImportedRole = Qt::UserRole + 1;
 constexpr int PasswordRole = Qt::UserRole + 2;
 
@@ -31,8 +36,7 @@ class OfficeConversionWorker : public Worker {
 public:
     OfficeConversionWorker(TBatchSourceList::OfficeConverter converter, QString source, QString target)
         : m_converter(std::move(converter)), m_source(std::move(source)), m_target(std::move(target))
-    {
-    }
+    { }
     ~OfficeConversionWorker() override
     {
         stop();
@@ -94,16 +98,15 @@ private:
 
 TBatchSourceList::TBatchSourceList(QWidget* parent)
     : QGroupBox(QStringLiteral("Source Files"), parent),
-      m_prompt([this](const QString&) { return TPasswordForm::Ask(window()); }),
-      m_converter(&ConvertOfficeToPdf),
+      m_prompt([this](const QString&) { return TPasswordForm::Ask(window()); }), m_converter(&ConvertOfficeToPdf),
       m_pdfCheck(&opensAsPdf)
 {
     setObjectName(QStringLiteral("grp_files"));
     auto* layout = new QVBoxLayout(this);
     m_view = new QTreeWidget(this);
     m_view->setObjectName(QStringLiteral("tlv_files"));
-    m_view->setHeaderLabels({QStringLiteral("No."), QStringLiteral("File"), QStringLiteral("Page Range"),
-                             QStringLiteral("Password")});
+    m_view->setHeaderLabels(
+        {QStringLiteral("No."), QStringLiteral("File"), QStringLiteral("Page Range"), QStringLiteral("Password")});
     m_view->setRootIsDecorated(false);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Only the page range is edited, and only through a double click.
@@ -141,17 +144,17 @@ TBatchSourceList::TBatchSourceList(QWidget* parent)
 
 QString TBatchSourceList::fileFilter()
 {
-    return QStringLiteral(
-        "Support Files(*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc *.docx *.ppt *.pptx *.xls *.xlsx);;"
-        "Image Files(*.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico);;"
-        "SWF Files(*.swf);;"
-        "Office Files(*.doc *.docx *.ppt *.pptx *.xls *.xlsx)");
+    return QStringLiteral("Support Files(*.pdf *.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico *.swf *.doc "
+                          "*.docx *.ppt *.pptx *.xls *.xlsx);;"
+                          "Image Files(*.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico);;"
+                          "SWF Files(*.swf);;"
+                          "Office Files(*.doc *.docx *.ppt *.pptx *.xls *.xlsx)");
 }
 
 bool TBatchSourceList::isOfficeDocument(const QString& file)
 {
-    static const QStringList office = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("ppt"),
-                                       QStringLiteral("pptx"), QStringLiteral("xls"), QStringLiteral("xlsx")};
+    static const QStringList office = {QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("ppt"),
+                                       QStringLiteral("pptx"), QStringLiteral("xls"),  QStringLiteral("xlsx")};
     return office.contains(QFileInfo(file).suffix().toLower());
 }
 
@@ -184,9 +187,9 @@ TBatchSourceList::Added TBatchSourceList::addOne(const QString& file, int positi
         }
     }
     // The password is kept with the row but never shown.
-    auto* row = new QTreeWidgetItem(m_view, {QString::number(m_view->topLevelItemCount()), file,
-                                             QStringLiteral("all"),
-                                             password.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022")});
+    auto* row = new QTreeWidgetItem(
+        m_view, {QString::number(m_view->topLevelItemCount()), file, QStringLiteral("all"),
+                 password.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022")});
     row->setData(FileColumn, ImportedRole, imported);
     row->setData(PasswordColumn, PasswordRole, password);
     row->setFlags(row->flags() | Qt::ItemIsEditable);
@@ -195,8 +198,8 @@ TBatchSourceList::Added TBatchSourceList::addOne(const QString& file, int positi
 
 QString TBatchSourceList::convertOffice(const QString& file, int position)
 {
-    const QString target = QDir(QDir::tempPath()).filePath(
-        NewGuidString() + u'_' + QString::number(position) + QStringLiteral(".pdf"));
+    const QString target =
+        QDir(QDir::tempPath()).filePath(NewGuidString() + u'_' + QString::number(position) + QStringLiteral(".pdf"));
     TProgressForm progress(window());
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_ADD_FILE")) + QFileInfo(file).completeBaseName());
     OfficeConversionWorker worker(m_converter, file, target);

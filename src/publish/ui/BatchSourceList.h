@@ -21,8 +21,8 @@ public:
     // Asks for the password of file; nothing when the user cancels.
     using PasswordPrompt = std::function<std::optional<QString>(const QString& file)>;
     // Turns an Office document into a PDF file; true when the PDF was written.
-    using OfficeConverter = std::function<bool(const QString& source, const QString& target,
-                                               const OfficeConversionOptions& options)>;
+    using OfficeConverter =
+        std::function<bool(const QString& source, const QString& target, const OfficeConversionOptions& options)>;
     // Reports whether file opens as a PDF with password.
     using PdfCheck = std::function<bool(const QString& file, const QString& password)>;
 
@@ -56,7 +56,11 @@ public:
     void setPdfCheck(PdfCheck check) { m_pdfCheck = std::move(check); }
 
 private:
-    enum class Added { Yes, Skipped, StopAll };
+    enum class Added {
+        Yes,
+        Skipped,
+        StopAll
+    };
     Added addOne(const QString& file, int position);
     // The Office conversion under the progress window; empty when it failed or was cancelled.
     QString convertOffice(const QString& file, int position);

@@ -13,8 +13,7 @@
 
 namespace leafline {
 
-THtmlAdvanceForm::THtmlAdvanceForm(TProject& project, QWidget* parent)
-    : TBaseForm(parent), m_project(project)
+THtmlAdvanceForm::THtmlAdvanceForm(TProject& project, QWidget* parent) : TBaseForm(parent), m_project(project)
 {
     setObjectName(QStringLiteral("THtmlAdvanceForm"));
     setWindowTitle(QStringLiteral("HTML Advanced Settings"));

@@ -43,11 +43,7 @@ TPublishForm::TPublishForm(TProject& project, Mode mode, QWidget* parent)
     build();
 }
 
-TPublishForm::TPublishForm(Mode mode, QWidget* parent)
-    : TBaseForm(parent), m_mode(mode)
-{
-    build();
-}
+TPublishForm::TPublishForm(Mode mode, QWidget* parent) : TBaseForm(parent), m_mode(mode) { build(); }
 
 void TPublishForm::build()
 {
@@ -98,7 +94,8 @@ QWidget* TPublishForm::buildFormatGroup()
     group->setObjectName(QStringLiteral("rgb_format"));
     auto* grid = new QGridLayout(group);
     const char* names[] = {"rrb_html", "rrb_mobile", "rrb_swf", "rrb_exe", "rrb_app", "rrb_saver"};
-    const char* captions[] = {"HTML(Based Flash)", "Mobile(Based HTML5)", "Standalone SWF", "EXE", "APP", "Screen Saver"};
+    const char* captions[] = {"HTML(Based Flash)", "Mobile(Based HTML5)", "Standalone SWF", "EXE", "APP",
+                              "Screen Saver"};
     for (int code = 0; code < 6; ++code) {
         auto* radio = new QRadioButton(QLatin1String(captions[code]), group);
         radio->setObjectName(QLatin1String(names[code]));
@@ -130,7 +127,8 @@ QWidget* TPublishForm::buildOutputGroup()
     browse->setObjectName(QStringLiteral("rbt_path"));
     browse->setStyleSheet(QStringLiteral("min-width: 0; padding: 5px 10px;"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, GetConstText(QStringLiteral("LANG_SELECT_DIR")), m_path->text());
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, GetConstText(QStringLiteral("LANG_SELECT_DIR")), m_path->text());
         if (dir.isEmpty())
             return;
         setFolder(dir);

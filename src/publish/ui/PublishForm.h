@@ -40,7 +40,10 @@ std::unique_ptr<TProject> BatchWorkingProject(const TProject* open);
 class TPublishForm : public TBaseForm {
     Q_OBJECT
 public:
-    enum class Mode { Normal, Batch };
+    enum class Mode {
+        Normal,
+        Batch
+    };
     // The dialog for project: "Advanced" opens the project's HTML settings.
     TPublishForm(TProject& project, Mode mode, QWidget* parent = nullptr);
     // Without a project "Advanced" only signals advancedRequested.

@@ -16,8 +16,7 @@
 
 namespace leafline {
 
-TSaveForm::TSaveForm(const QString& defaultName, const QStringList& categories, QWidget* parent)
-    : TBaseForm(parent)
+TSaveForm::TSaveForm(const QString& defaultName, const QStringList& categories, QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("TSaveForm"));
     setWindowTitle(QStringLiteral("Save Project"));
@@ -64,7 +63,8 @@ TSaveForm::TSaveForm(const QString& defaultName, const QStringList& categories, 
     browse->setStyleSheet(QStringLiteral("min-width: 0; padding: 5px 10px;"));
     connect(browse, &QPushButton::clicked, this, [this] {
         m_toDirectory->setChecked(true);
-        const QString dir = QFileDialog::getExistingDirectory(this, GetConstText(QStringLiteral("LANG_SELECT_DIR")), m_path->text());
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, GetConstText(QStringLiteral("LANG_SELECT_DIR")), m_path->text());
         if (!dir.isEmpty())
             m_path->setText(dir);
     });
@@ -105,9 +105,9 @@ void TSaveForm::accept()
         return;
     m_overwrite = false;
     if (target.outcome == SaveTarget::Outcome::Exists) {
-        if (QMessageBox::question(this, QStringLiteral("Qelvar Leafline Maker"), GetConstText(QStringLiteral("LANG_INPUT_INVALID")),
-                                  QMessageBox::Ok | QMessageBox::Cancel)
-            != QMessageBox::Ok)
+        if (QMessageBox::question(this, QStringLiteral("Qelvar Leafline Maker"),
+                                  GetConstText(QStringLiteral("LANG_INPUT_INVALID")),
+                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
         m_overwrite = true;
     }

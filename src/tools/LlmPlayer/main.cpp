@@ -52,11 +52,12 @@ int main(int argc, char* argv[])
 {
     // The arguments are read before the application exists: --help needs no display, and
     // --check chooses the platform.
-    leafline::ToolCommandLine commandLine(QStringLiteral("LlmPlayer [--extract DIR | --check] [FILE]"),
-                                          QStringLiteral("Shows a book published by Leafline Maker (FILE: a standalone SWF "
-                                                         "or projector file; default: this program)."));
-    const QCommandLineOption extract(QStringLiteral("extract"), QStringLiteral("Write the book folder into DIR and end."),
-                                     QStringLiteral("DIR"));
+    leafline::ToolCommandLine commandLine(
+        QStringLiteral("LlmPlayer [--extract DIR | --check] [FILE]"),
+        QStringLiteral("Shows a book published by Leafline Maker (FILE: a standalone SWF "
+                       "or projector file; default: this program)."));
+    const QCommandLineOption extract(QStringLiteral("extract"),
+                                     QStringLiteral("Write the book folder into DIR and end."), QStringLiteral("DIR"));
     const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Open the book off screen and end."));
     commandLine.addLongOption(extract);
     commandLine.addLongOption(checkOption);

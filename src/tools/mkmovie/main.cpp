@@ -84,13 +84,15 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The movie file to write."));
     parser.addPositionalArgument(QStringLiteral("width"), QStringLiteral("Frame width in pixels."));
     parser.addPositionalArgument(QStringLiteral("height"), QStringLiteral("Frame height in pixels."));
-    parser.addPositionalArgument(QStringLiteral("role"), QStringLiteral("The movie's role (its metadata)."), QStringLiteral("[role]"));
+    parser.addPositionalArgument(QStringLiteral("role"), QStringLiteral("The movie's role (its metadata)."),
+                                 QStringLiteral("[role]"));
     if (!parser.parse(QStringList{QStringLiteral("mkmovie")} + ToolArguments(argc, argv)))
         return ReportUsage(parser.errorText(), kUsage);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() < 3 || args.size() > 4)
-        return ReportUsage(QStringLiteral("mkmovie: a file, a width and a height are needed, and at most a role"), kUsage);
+        return ReportUsage(QStringLiteral("mkmovie: a file, a width and a height are needed, and at most a role"),
+                           kUsage);
     bool okW = false, okH = false;
     const int width = args[1].toInt(&okW);
     const int height = args[2].toInt(&okH);

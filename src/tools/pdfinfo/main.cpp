@@ -7,8 +7,8 @@
 // stands for the whole document. Sizes are the visible page (crop box) as the page's rotation
 // shows it. Failures print one of "Error: May not be a PDF file", "Error: PDF file is
 // damaged" or "Error: Incorrect password" on standard output and end with a non-zero code.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
 
 #include <QSizeF>
 
@@ -25,12 +25,15 @@ QString sizeText(const QSizeF& s)
 
 int main(int argc, char** argv)
 {
-    ToolCommandLine commandLine(QStringLiteral("pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"),
-                                QStringLiteral("Prints the page count, the encryption and page sizes of a PDF."));
-    const QCommandLineOption firstPage(QStringLiteral("f"), QStringLiteral("List the size of every page from this one on "
-                                                                           "(0 or below: of every page)."),
+    ToolCommandLine commandLine(
+        QStringLiteral("pdfinfo [-f first] [-l last] [-upw password | --password-stdin] file.pdf"),
+        QStringLiteral("Prints the page count, the encryption and page sizes of a PDF."));
+    const QCommandLineOption firstPage(QStringLiteral("f"),
+                                       QStringLiteral("List the size of every page from this one on "
+                                                      "(0 or below: of every page)."),
                                        QStringLiteral("first"));
-    const QCommandLineOption lastPage(QStringLiteral("l"), QStringLiteral("List the sizes up to this page."), QStringLiteral("last"));
+    const QCommandLineOption lastPage(QStringLiteral("l"), QStringLiteral("List the sizes up to this page."),
+                                      QStringLiteral("last"));
     const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
                                           QStringLiteral("password"));
     commandLine.addOption(firstPage);

@@ -10,9 +10,9 @@
 //
 // An import keeps one of these running per page thread instead of starting a converter for
 // every file of every page.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PageFileSet.h"
 #include "converters/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,10 +37,11 @@ bool readLine(QByteArray* line)
 
 int main(int argc, char** argv)
 {
-    ToolCommandLine commandLine(QStringLiteral("pdfpages [-cfg file] [--password-stdin] file.pdf"),
-                                QStringLiteral("Writes the files of the PDF's pages that its input asks for, one page job a line."));
-    const QCommandLineOption settingsOption(QStringLiteral("cfg"), QStringLiteral("The text settings file (as pdftotext's)."),
-                                           QStringLiteral("file"));
+    ToolCommandLine commandLine(
+        QStringLiteral("pdfpages [-cfg file] [--password-stdin] file.pdf"),
+        QStringLiteral("Writes the files of the PDF's pages that its input asks for, one page job a line."));
+    const QCommandLineOption settingsOption(
+        QStringLiteral("cfg"), QStringLiteral("The text settings file (as pdftotext's)."), QStringLiteral("file"));
     commandLine.addOption(settingsOption);
     commandLine.addPasswordFromInputOption();
     int exitCode = ToolOk;

@@ -5,9 +5,9 @@
 // The contents document has the root "contents" and nested "content" entries with the
 // attributes "page" (1-based target page) and "title". A PDF without an outline gives a
 // contents document without entries.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PdfPageConverter.h"
 #include "converters/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
 
 using namespace leafline;
 
@@ -16,13 +16,13 @@ int main(int argc, char** argv)
     ToolCommandLine commandLine(QStringLiteral("pdftohtml file.pdf [-langcfg file] [-upw password | --password-stdin] "
                                                "-outlinexml file.xml"),
                                 QStringLiteral("Writes the outline (bookmarks) of a PDF as a contents document."));
-    const QCommandLineOption settingsOption(QStringLiteral("langcfg"),
-                                            QStringLiteral("The text settings file (accepted; contents documents are UTF-8)."),
-                                            QStringLiteral("file"));
+    const QCommandLineOption settingsOption(
+        QStringLiteral("langcfg"), QStringLiteral("The text settings file (accepted; contents documents are UTF-8)."),
+        QStringLiteral("file"));
     const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
                                           QStringLiteral("password"));
-    const QCommandLineOption outlineOption(QStringLiteral("outlinexml"), QStringLiteral("The contents document to write."),
-                                           QStringLiteral("file.xml"));
+    const QCommandLineOption outlineOption(
+        QStringLiteral("outlinexml"), QStringLiteral("The contents document to write."), QStringLiteral("file.xml"));
     commandLine.addOption(settingsOption);
     commandLine.addOption(userPassword);
     commandLine.addPasswordFromInputOption();

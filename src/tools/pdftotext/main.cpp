@@ -4,9 +4,9 @@
 //
 // The settings file (-cfg) holds lines "name value"; "textEOL" (unix, dos, mac) sets the line
 // ends and "textPageBreaks" (yes, no) a form feed after each page. Other lines are ignored.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PdfPageConverter.h"
 #include "converters/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
 #include "formats/converter/PageTextSettings.h"
 
 #include <algorithm>
@@ -18,11 +18,13 @@ int main(int argc, char** argv)
     ToolCommandLine commandLine(QStringLiteral("pdftotext [-f first] [-l last] [-cfg file] "
                                                "[-upw password | --password-stdin] file.pdf file.txt"),
                                 QStringLiteral("Writes the text of a page range of a PDF into a UTF-8 text file."));
-    const QCommandLineOption firstPage(QStringLiteral("f"), QStringLiteral("The first page (default: 1)."), QStringLiteral("first"));
+    const QCommandLineOption firstPage(QStringLiteral("f"), QStringLiteral("The first page (default: 1)."),
+                                       QStringLiteral("first"));
     const QCommandLineOption lastPage(QStringLiteral("l"), QStringLiteral("The last page (default: the last one)."),
                                       QStringLiteral("last"));
-    const QCommandLineOption settingsOption(QStringLiteral("cfg"), QStringLiteral("The text settings file (line ends, page breaks)."),
-                                           QStringLiteral("file"));
+    const QCommandLineOption settingsOption(QStringLiteral("cfg"),
+                                            QStringLiteral("The text settings file (line ends, page breaks)."),
+                                            QStringLiteral("file"));
     const QCommandLineOption userPassword(QStringLiteral("upw"), QStringLiteral("The password that opens the PDF."),
                                           QStringLiteral("password"));
     commandLine.addOption(firstPage);
@@ -59,7 +61,9 @@ int main(int argc, char** argv)
     const int from = std::max(1, *first);
     const int to = *last <= 0 ? pages : std::min(*last, pages);
     if (from > to) {
-        PrintLine(stderr, QStringLiteral("Wrong page range %1-%2 (the document has %3 pages)").arg(*first).arg(*last).arg(pages));
+        PrintLine(
+            stderr,
+            QStringLiteral("Wrong page range %1-%2 (the document has %3 pages)").arg(*first).arg(*last).arg(pages));
         return ToolOpenError;
     }
 

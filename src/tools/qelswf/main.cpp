@@ -8,9 +8,9 @@
 // (see PageRaster); "-s internallinkfunction=true" lists the page's links to other pages in the
 // SWF's metadata. -q, -t, -f, -G and -T are accepted for compatibility and change nothing.
 // On failure the program ends with a non-zero code and leaves no SWF file.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PdfPageConverter.h"
 #include "converters/PdfSource.h"
+#include "formats/converter/ConverterSupport.h"
 
 #include <QFile>
 
@@ -22,15 +22,18 @@ int main(int argc, char** argv)
                                                "[-P password | --password-stdin] [-s name[=value]]... "
                                                "-p page file.pdf file.swf"),
                                 QStringLiteral("Converts one page of a PDF into an SWF page."));
-    const QCommandLineOption pageOption(QStringLiteral("p"), QStringLiteral("The page to convert (default: 1)."), QStringLiteral("page"));
-    const QCommandLineOption qualityOption(QStringLiteral("j"), QStringLiteral("JPEG quality of the page picture, 1 to 100."),
-                                           QStringLiteral("quality"));
+    const QCommandLineOption pageOption(QStringLiteral("p"), QStringLiteral("The page to convert (default: 1)."),
+                                        QStringLiteral("page"));
+    const QCommandLineOption qualityOption(
+        QStringLiteral("j"), QStringLiteral("JPEG quality of the page picture, 1 to 100."), QStringLiteral("quality"));
     const QCommandLineOption userPassword(QStringLiteral("P"), QStringLiteral("The password that opens the PDF."),
                                           QStringLiteral("password"));
-    const QCommandLineOption settingOption(QStringLiteral("s"), QStringLiteral("poly2bitmap or bitmap: a smaller raster; "
-                                                                               "internallinkfunction=true: list the page's links."),
+    const QCommandLineOption settingOption(QStringLiteral("s"),
+                                           QStringLiteral("poly2bitmap or bitmap: a smaller raster; "
+                                                          "internallinkfunction=true: list the page's links."),
                                            QStringLiteral("name[=value]"));
-    const QCommandLineOption versionOption(QStringLiteral("T"), QStringLiteral("Accepted; changes nothing."), QStringLiteral("version"));
+    const QCommandLineOption versionOption(QStringLiteral("T"), QStringLiteral("Accepted; changes nothing."),
+                                           QStringLiteral("version"));
     commandLine.addOption(pageOption);
     commandLine.addOption(qualityOption);
     commandLine.addOption(userPassword);
@@ -38,7 +41,8 @@ int main(int argc, char** argv)
     commandLine.addOption(settingOption);
     commandLine.addOption(versionOption);
     for (const char* flag : {"q", "t", "f", "G"})
-        commandLine.addOption(QCommandLineOption(QString::fromLatin1(flag), QStringLiteral("Accepted; changes nothing.")));
+        commandLine.addOption(
+            QCommandLineOption(QString::fromLatin1(flag), QStringLiteral("Accepted; changes nothing.")));
     int exitCode = ToolOk;
     if (!commandLine.parse(argc, argv, &exitCode))
         return exitCode;

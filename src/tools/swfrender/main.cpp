@@ -6,9 +6,9 @@
 // follows the frame's proportions; with both the frame is stretched to that size. What the
 // renderer cannot draw is left out, so a movie without drawable content gives an empty frame
 // of its background colour.
-#include "formats/converter/ConverterSupport.h"
 #include "converters/PictureCodecs.h"
 #include "converters/SwfRenderer.h"
+#include "formats/converter/ConverterSupport.h"
 
 #include <cmath>
 
@@ -25,10 +25,12 @@ int main(int argc, char** argv)
 {
     ToolCommandLine commandLine(QStringLiteral("swfrender file.swf [-X width] [-Y height] -o file.png"),
                                 QStringLiteral("Renders the first frame of an SWF movie into a PNG picture."));
-    const QCommandLineOption widthOption(QStringLiteral("X"), QStringLiteral("The picture's width in pixels."), QStringLiteral("width"));
+    const QCommandLineOption widthOption(QStringLiteral("X"), QStringLiteral("The picture's width in pixels."),
+                                         QStringLiteral("width"));
     const QCommandLineOption heightOption(QStringLiteral("Y"), QStringLiteral("The picture's height in pixels."),
                                           QStringLiteral("height"));
-    const QCommandLineOption outputOption(QStringLiteral("o"), QStringLiteral("The PNG file to write."), QStringLiteral("file.png"));
+    const QCommandLineOption outputOption(QStringLiteral("o"), QStringLiteral("The PNG file to write."),
+                                          QStringLiteral("file.png"));
     commandLine.addOption(widthOption);
     commandLine.addOption(heightOption);
     commandLine.addOption(outputOption);

@@ -30,8 +30,7 @@ QWidget* emptyTab(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-DesignPage::DesignPage(QWidget* parent)
-    : QWidget(parent)
+DesignPage::DesignPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsDesign"));
     auto* layout = new QVBoxLayout(this);
@@ -42,8 +41,10 @@ DesignPage::DesignPage(QWidget* parent)
     m_settings = new QTabWidget(splitter);
     m_settings->setObjectName(QStringLiteral("pc_settings"));
     m_settings->addTab(emptyTab("ts_template", tr("Templates appear here."), m_settings), QStringLiteral("Template"));
-    m_settings->addTab(emptyTab("ts_settings", tr("Book settings appear here."), m_settings), QStringLiteral("Settings"));
-    m_settings->addTab(emptyTab("ts_languages", tr("Reader languages appear here."), m_settings), QStringLiteral("Languages"));
+    m_settings->addTab(emptyTab("ts_settings", tr("Book settings appear here."), m_settings),
+                       QStringLiteral("Settings"));
+    m_settings->addTab(emptyTab("ts_languages", tr("Reader languages appear here."), m_settings),
+                       QStringLiteral("Languages"));
     m_settings->addTab(emptyTab("ts_layout", tr("Layout settings appear here."), m_settings), QStringLiteral("Layout"));
     m_settings->setMinimumWidth(360);
 
@@ -68,7 +69,8 @@ DesignPage::DesignPage(QWidget* parent)
     (new QVBoxLayout(pagesTab))->addWidget(m_pages);
     m_pageTabs->addTab(pagesTab, QStringLiteral("Pages"));
     m_pageTabs->addTab(emptyTab("ts_bookmarks", tr("Bookmarks appear here."), m_pageTabs), QStringLiteral("Bookmarks"));
-    m_pageTabs->addTab(emptyTab("ts_outlines", tr("The table of contents appears here."), m_pageTabs), QStringLiteral("Outlines"));
+    m_pageTabs->addTab(emptyTab("ts_outlines", tr("The table of contents appears here."), m_pageTabs),
+                       QStringLiteral("Outlines"));
     m_pageTabs->setMinimumWidth(260);
 
     splitter->addWidget(m_settings);
@@ -86,7 +88,12 @@ QWidget* DesignPage::buildToolBar()
     bar->setProperty("role", QStringLiteral("toolbar"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 4);
-    const struct { const char* name; const char* caption; QStyle::StandardPixmap icon; void (DesignPage::*signal)(); } buttons[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+        void (DesignPage::*signal)();
+    } buttons[] = {
         {"rbt_new", "New", QStyle::SP_FileIcon, &DesignPage::newClicked},
         {"rbt_open", "Open", QStyle::SP_DialogOpenButton, &DesignPage::openClicked},
         {"rbt_save", "Save", QStyle::SP_DialogSaveButton, &DesignPage::saveClicked},

@@ -13,14 +13,14 @@
 #include "foundation/ui/ProgressForm.h"
 #include "foundation/ui/TranslateForm.h"
 #include "import/ui/ImportForm.h"
+#include "model/BookXml.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
 #include "model/RecentList.h"
+#include "model/SettingsCommit.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
-#include "model/SettingsCommit.h"
 #include "publish/ui/PublishForm.h"
-#include "model/BookXml.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "storage/ui/SaveForm.h"
@@ -71,8 +71,7 @@ QAction* addItem(QMenu* menu, const char* name, const char* key, const char* bui
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent)
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kProductCaption4);
@@ -217,7 +216,12 @@ void TMainForm::buildMenus()
     QAction* update = addItem(help, "mi_update", "MENU_HELP_UPDATE", "Check For Update");
     update->setVisible(false); // comes with the template downloads
     help->addSeparator();
-    const struct { const char* name; const char* key; const char* caption; QString address; } pages[] = {
+    const struct {
+        const char* name;
+        const char* key;
+        const char* caption;
+        QString address;
+    } pages[] = {
         {"mi_user", "MENU_HELP_GUIDE", "User Guide", m_vendor.guide},
         {"mi_home", "MENU_HELP_HOME", "Home Page", m_vendor.home},
         {"mi_faq", "MENU_HELP_FAQ", "FAQ", m_vendor.faq},
@@ -231,7 +235,8 @@ void TMainForm::buildMenus()
     help->addSeparator();
     QAction* contact = addItem(help, "mi_contact", "MENU_HELP_CONTACT", "Contact us");
     contact->setEnabled(!m_vendor.support.isEmpty());
-    connect(contact, &QAction::triggered, this, [this] { openVendorPage(QStringLiteral("mailto:") + m_vendor.support); });
+    connect(contact, &QAction::triggered, this,
+            [this] { openVendorPage(QStringLiteral("mailto:") + m_vendor.support); });
     QAction* features = addItem(help, "mi_feature", "MENU_HELP_FEATURES", "Want More Features");
     features->setVisible(false); // no action
     QAction* about = addItem(help, "mi_about", "MENU_HELP_ABOUT", "About");
@@ -490,8 +495,8 @@ void TMainForm::openRecent(const QString& path)
 void TMainForm::openFromBookcase()
 {
     TQelBookcase* bookcase = m_welcome->bookcase();
-    const bool chosen = !m_welcome->demoShowing() && bookcase->SelectedIndex() >= 0
-        && m_viewKind.compare(QLatin1String("published"), Qt::CaseInsensitive) != 0;
+    const bool chosen = !m_welcome->demoShowing() && bookcase->SelectedIndex() >= 0 &&
+                        m_viewKind.compare(QLatin1String("published"), Qt::CaseInsensitive) != 0;
     const QString entry = chosen ? bookcase->ItemPicture(bookcase->SelectedIndex()) : QString();
     if (!askToSave())
         return;
@@ -558,8 +563,8 @@ QString TMainForm::saveProject(bool saveAs)
         target.name = QFileInfo(current).completeBaseName();
     }
     TProgressForm progress(this);
-    progress.setDisplayText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + target.name
-                            + GetConstText(QStringLiteral("LANG_WAIT")));
+    progress.setDisplayText(GetConstText(QStringLiteral("LANG_SAVING_PROJECT")) + target.name +
+                            GetConstText(QStringLiteral("LANG_WAIT")));
     std::unique_ptr<TSaveProjectThread> worker =
         m_life.StartSave(target.file, [&progress](TSaveProjectThread& saver) { progress.follow(saver); });
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
@@ -750,8 +755,8 @@ void TMainForm::deleteSelectedProject()
         return;
     const int index = bookcase->SelectedIndex();
     m_catalogue->DeleteProject(bookcase->ItemPicture(index), [this](const QString& question) {
-        return QMessageBox::question(this, kProductCaption, question, QMessageBox::Ok | QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        return QMessageBox::question(this, kProductCaption, question, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
     });
     bookcase->DeleteItem(index);
     refreshBookcase();
@@ -764,8 +769,7 @@ void TMainForm::deleteAllProjects()
         return;
     m_catalogue->ClearProjects(m_viewKind, category(), [this](const QString& question) {
         return QMessageBox::warning(this, kProductCaption, question,
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-            == QMessageBox::Yes;
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
     });
     refreshBookcase();
     refreshRecentLists();
@@ -797,8 +801,7 @@ void TMainForm::deleteCategory()
         return;
     }
     if (QMessageBox::question(this, kProductCaption, GetConstText(QStringLiteral("LANG_DELETE_CATA")),
-                              QMessageBox::Ok | QMessageBox::Cancel)
-        != QMessageBox::Ok)
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     box->removeItem(box->currentIndex());
     box->setCurrentIndex(0);

@@ -38,8 +38,8 @@ VendorPages VendorPages::Read(const QString& configFile)
 QList<ButtonListEntry> LinksOfPage(const QString& html, const QString& base)
 {
     static const QRegularExpression link(QStringLiteral("<a\\b([^>]*)>(.*?)</a>"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression href(QStringLiteral("\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression title(QStringLiteral("\\btitle\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
@@ -60,7 +60,7 @@ QList<ButtonListEntry> LinksOfPage(const QString& html, const QString& base)
     return entries;
 }
 
-TutorialList::TutorialList(QObject* parent) : QObject(parent) {}
+TutorialList::TutorialList(QObject* parent) : QObject(parent) { }
 
 QList<ButtonListEntry> TutorialList::Saved(const QString& file)
 {

@@ -12,8 +12,6 @@ class QNetworkAccessManager;
 
 namespace leafline {
 
-
-
 struct VendorPages {
     QString tutorials; // "TutorialPage"
     QString guide;     // "GuidePage"

@@ -29,8 +29,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent, cons
 
 } // namespace
 
-WelcomePage::WelcomePage(QWidget* parent)
-    : QWidget(parent)
+WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsWelcome"));
     auto* outer = new QVBoxLayout(this);
@@ -58,7 +57,8 @@ QWidget* WelcomePage::buildBanner()
     auto* title = new QLabel(QStringLiteral("Leafline Maker"), banner);
     title->setObjectName(QStringLiteral("lb_welcome"));
     title->setProperty("role", QStringLiteral("bannerTitle"));
-    auto* subtitle = new QLabel(QStringLiteral("Turn PDF files, Office documents and pictures into page-flip e-books."), banner);
+    auto* subtitle =
+        new QLabel(QStringLiteral("Turn PDF files, Office documents and pictures into page-flip e-books."), banner);
     subtitle->setObjectName(QStringLiteral("lb_welcome_hint"));
     subtitle->setProperty("role", QStringLiteral("bannerText"));
     auto* text = new QVBoxLayout;
@@ -80,7 +80,11 @@ QWidget* WelcomePage::buildStartColumn()
     auto* start = new QGroupBox(QStringLiteral("Start"), column);
     start->setObjectName(QStringLiteral("grp_start"));
     auto* startLayout = new QVBoxLayout(start);
-    const struct { const char* name; const char* caption; void (WelcomePage::*signal)(); } starts[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        void (WelcomePage::*signal)();
+    } starts[] = {
         {"rbt_newproject", "New Project", &WelcomePage::newProjectClicked},
         {"rbt_newdemo", "View Demo", &WelcomePage::demoClicked},
         {"rbt_openfile", "Open From File", &WelcomePage::openFileClicked},
@@ -129,8 +133,13 @@ QWidget* WelcomePage::buildProjectManager()
     // View kinds and categories.
     auto* top = new QHBoxLayout;
     auto* kinds = new QButtonGroup(manager);
-    const struct { const char* name; const char* caption; const char* kind; } views[] = {
-        {"rbt_view_project", "Projects", "project"}, {"rbt_view_published", "Published", "published"},
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* kind;
+    } views[] = {
+        {"rbt_view_project", "Projects", "project"},
+        {"rbt_view_published", "Published", "published"},
     };
     for (const auto& v : views) {
         QPushButton* b = button(v.name, v.caption, manager, "tab");
@@ -198,9 +207,15 @@ QWidget* WelcomePage::buildProjectManager()
     m_paging = new QWidget(manager);
     auto* paging = new QHBoxLayout(m_paging);
     paging->setContentsMargins(0, 0, 0, 0);
-    const struct { const char* name; const char* caption; void (TQelBookcase::*move)(); } moves[] = {
-        {"rbt_first", "\u00AB", &TQelBookcase::FirstPage}, {"rbt_pre", "\u2039", &TQelBookcase::PreviousPage},
-        {"rbt_next", "\u203A", &TQelBookcase::NextPage}, {"rbt_last", "\u00BB", &TQelBookcase::LastPage},
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TQelBookcase::*move)();
+    } moves[] = {
+        {"rbt_first", "\u00AB", &TQelBookcase::FirstPage},
+        {"rbt_pre", "\u2039", &TQelBookcase::PreviousPage},
+        {"rbt_next", "\u203A", &TQelBookcase::NextPage},
+        {"rbt_last", "\u00BB", &TQelBookcase::LastPage},
     };
     m_pageBox = new QLineEdit(m_paging);
     m_pageBox->setObjectName(QStringLiteral("dt_page"));
@@ -216,15 +231,17 @@ QWidget* WelcomePage::buildProjectManager()
         if (i == 1)
             paging->addWidget(m_pageBox);
     }
-    connect(m_bookcase, &TQelBookcase::pageChanged, this, [this](int page, int count) {
-        m_pageBox->setText(QStringLiteral("%1/%2").arg(page + 1).arg(count));
-    });
-    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] {
-        m_bookcase->ShowPage(m_pageBox->text().section(u'/', 0, 0).toInt() - 1);
-    });
+    connect(m_bookcase, &TQelBookcase::pageChanged, this,
+            [this](int page, int count) { m_pageBox->setText(QStringLiteral("%1/%2").arg(page + 1).arg(count)); });
+    connect(m_pageBox, &QLineEdit::returnPressed, this,
+            [this] { m_bookcase->ShowPage(m_pageBox->text().section(u'/', 0, 0).toInt() - 1); });
     bottom->addWidget(m_paging);
     bottom->addStretch();
-    const struct { const char* name; const char* caption; void (WelcomePage::*signal)(); } actions[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        void (WelcomePage::*signal)();
+    } actions[] = {
         {"rbt_delete_project", "Delete", &WelcomePage::deleteClicked},
         {"rbt_delete_all", "Delete All", &WelcomePage::deleteAllClicked},
         {"rbt_new_from", "New From Select", &WelcomePage::newFromSelectedClicked},
