@@ -69,9 +69,10 @@ TEST_F(BookRuntimeTest, EveryPartLandsInItsPlaceInEachMode)
             }
             EXPECT_TRUE(InstallRuntimePart(part, book, c.mode));
             EXPECT_EQ(QString::fromUtf8(test::readFile(placed(part))), QString::fromLatin1(c.expect));
-            if (c.targetThere)
+            if (c.targetThere) {
                 EXPECT_TRUE(QFileInfo::exists(paths::bookPath(book, part.target) + QStringLiteral("own.txt")))
                     << "what the book had beside the part stays";
+            }
         }
     }
     // Sounds the book has already are kept, the player's missing ones are added.

@@ -350,8 +350,9 @@ TEST_F(ProjectRoundTripTest, OpensTheSameBookInANewWorkingFolderAndSavesItAgainU
     EXPECT_EQ(second.keys(), first.keys());
     const QString music = QStringLiteral("files/elements/Snd_1_3.xml");
     for (auto it = first.cbegin(); it != first.cend(); ++it) {
-        if (it.key() != music)
+        if (it.key() != music) {
             EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
+        }
     }
     QByteArray withoutGone = first.value(music);
     withoutGone.replace("src=\"" + (media + QStringLiteral("gone.mp3")).toUtf8() + "\"", QByteArray());
