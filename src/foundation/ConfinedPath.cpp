@@ -4,21 +4,17 @@
 #include <QFileInfo>
 
 namespace leafline {
-namespace {
-
-QString withSlash(const QString& dir)
+QString FolderPrefix(const QString& folder)
 {
-    QString d = QDir::cleanPath(dir);
+    QString d = QDir::cleanPath(folder);
     if (!d.endsWith(u'/'))
         d += u'/';
     return d;
 }
 
-} // namespace
-
 bool LiesInside(const QString& root, const QString& path)
 {
-    const QString base = withSlash(root);
+    const QString base = FolderPrefix(root);
     const QString full = QDir::cleanPath(path);
     if (!(full + u'/').startsWith(base))
         return false;
@@ -33,7 +29,7 @@ bool LiesInside(const QString& root, const QString& path)
     if (QFileInfo(existing).isSymLink() && !QFileInfo::exists(existing))
         return false; // a dangling link: where it leads is not known
     const QString real = QFileInfo(existing).canonicalFilePath();
-    return real == realRoot || real.startsWith(withSlash(realRoot));
+    return real == realRoot || real.startsWith(FolderPrefix(realRoot));
 }
 
 QString ConfinedPath(const QString& root, const QString& reference)
@@ -43,7 +39,7 @@ QString ConfinedPath(const QString& root, const QString& reference)
     QString native = reference;
     native.replace(u'\\', u'/');
     const QString full =
-        QDir::isAbsolutePath(native) ? QDir::cleanPath(native) : QDir::cleanPath(withSlash(root) + native);
+        QDir::isAbsolutePath(native) ? QDir::cleanPath(native) : QDir::cleanPath(FolderPrefix(root) + native);
     return LiesInside(root, full) ? full : QString();
 }
 

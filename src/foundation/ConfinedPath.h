@@ -4,6 +4,9 @@
 
 namespace leafline {
 
+// The folder cleaned and ending in "/": the prefix every path below it starts with.
+QString FolderPrefix(const QString& folder);
+
 // True when path (absolute) lies below root, also after following symbolic links.
 bool LiesInside(const QString& root, const QString& path);
 

@@ -8,18 +8,6 @@
 #include <QFileInfo>
 
 namespace leafline::storage {
-namespace {
-
-QString withSlash(const QString& dir)
-{
-    QString d = QDir::cleanPath(dir);
-    if (!d.endsWith(u'/'))
-        d += u'/';
-    return d;
-}
-
-} // namespace
-
 bool IsWebAddress(const QString& value) { return value.contains(QLatin1String("://")); }
 
 QString ResolveReference(const QString& root, const QString& reference)
@@ -30,7 +18,7 @@ QString ResolveReference(const QString& root, const QString& reference)
     native.replace(u'\\', u'/');
     if (QDir::isAbsolutePath(native))
         return QDir::cleanPath(native);
-    const QString base = withSlash(root);
+    const QString base = FolderPrefix(root);
     const QString full = QDir::cleanPath(base + native);
     if (!(full + u'/').startsWith(base))
         return QString();
@@ -51,7 +39,7 @@ void NoticeDroppedReferences(int count)
 
 QString RelativeToRoot(const QString& root, const QString& absolutePath)
 {
-    const QString base = withSlash(root);
+    const QString base = FolderPrefix(root);
     const QString full = QDir::cleanPath(absolutePath);
     if (!full.startsWith(base) || full.size() == base.size())
         return QString();
