@@ -1,5 +1,6 @@
 // leafline: the desktop program.
 #include "foundation/Errors.h"
+#include "foundation/LastChance.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/SingleInstance.h"
@@ -20,10 +21,12 @@ namespace {
 
 using namespace leafline;
 
-// The last-chance handler: an error nobody handled is logged and shown, then the program ends.
+// The last-chance handler: an error nobody handled is logged, the user's work saved as a
+// recovery copy where a window registered that, the error shown, then the program ends.
 void reportFatal(const QString& message)
 {
     LogMessage(QStringLiteral("[Application]: Error:") + message);
+    runLastChanceAction();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Application Error:") + message);
     box.exec();
 }
@@ -111,7 +114,11 @@ int main(int argc, char* argv[])
         QObject::connect(&instance, &SingleInstance::received, &mainForm, &TMainForm::commandLineHandedOver);
         splash.reset();
         mainForm.show();
-        QTimer::singleShot(0, &mainForm, [&notices] { notices.release(); });
+        QTimer::singleShot(0, &mainForm, [&notices, &mainForm] {
+            notices.release();
+            mainForm.offerRecoveryCopies();
+            mainForm.openFromCommandLine(QCoreApplication::arguments().mid(1));
+        });
         exitCode = app.exec();
     } catch (const LeaflineError& e) {
         reportFatal(e.message());

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <poppler-qt6.h>
+
 #include <cmath>
 
 namespace leafline {
@@ -31,7 +33,7 @@ QSize framePixels(QSizeF sizePt)
 } // namespace
 
 bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, const PageTextSettings& text,
-                       QString* error)
+                       QString* error, bool* placeholder)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -40,10 +42,15 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
     };
     QSizeF sizePt;
     QString links;
-    const QImage high =
-        DrawPdfPage(document, job.page - 1, PageRasterSize(PageRaster::Plain), true, &sizePt, &links, error);
-    if (high.isNull())
-        return false;
+    QImage high = DrawPdfPage(document, job.page - 1, PageRasterSize(PageRaster::Plain), true, &sizePt, &links, error);
+    if (high.isNull()) {
+        if (job.page < 1 || job.page > document.numPages())
+            return false;
+        sizePt = FallbackPageSize(document);
+        high = DrawPlaceholderPage(sizePt, PageRasterSize(PageRaster::Plain));
+        if (placeholder)
+            *placeholder = true;
+    }
     const QByteArray highSwf = PageSwfFromPicture(high, sizePt, job.quality, links);
     if (highSwf.isEmpty())
         return fail(QStringLiteral("Cannot encode the picture of page %1").arg(job.page));

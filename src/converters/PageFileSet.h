@@ -14,8 +14,10 @@ class Document;
 namespace leafline {
 
 // Writes the files of the job in the order high, low, picture, thumbnail, text. False (with
-// a reason) when one of them could not be made; the files written before stay.
+// a reason) when one of them could not be made; the files written before stay. A page of
+// the document that its data cannot draw gets a white placeholder page of the document's
+// page size instead (placeholder set, error says why).
 bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, const PageTextSettings& text,
-                       QString* error);
+                       QString* error, bool* placeholder = nullptr);
 
 } // namespace leafline

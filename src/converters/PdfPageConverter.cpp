@@ -72,13 +72,37 @@ QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, b
     document.setRenderHint(Poppler::Document::Antialiasing, smooth);
     document.setRenderHint(Poppler::Document::TextAntialiasing, smooth);
     document.setRenderHint(Poppler::Document::TextHinting, !smooth);
-    const QImage picture = page->renderToImage(dpi, dpi);
+    QImage picture = page->renderToImage(dpi, dpi);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return fail(QStringLiteral("Page %1 cannot be drawn").arg(pageIndex + 1));
     if (sizePt)
         *sizePt = size;
     if (linksXml)
         *linksXml = linksMetadata(*page, size);
+    return picture;
+}
+
+QSizeF FallbackPageSize(const Poppler::Document& document)
+{
+    // Looking far for a readable page would cost as much as the import of a damaged book.
+    const int pages = std::min(document.numPages(), 64);
+    for (int i = 0; i < pages; ++i) {
+        const std::unique_ptr<Poppler::Page> page = document.page(i);
+        if (!page)
+            continue;
+        const QSizeF size = page->pageSizeF();
+        if (size.width() > 0 && size.height() > 0 && std::max(size.width(), size.height()) <= 200000)
+            return size;
+    }
+    return {595, 842};
+}
+
+QImage DrawPlaceholderPage(QSizeF sizePt, int longerSide)
+{
+    const double scale = longerSide / std::max(sizePt.width(), sizePt.height());
+    QImage picture(std::max(1, int(std::lround(sizePt.width() * scale))),
+                   std::max(1, int(std::lround(sizePt.height() * scale))), QImage::Format_RGB32);
+    picture.fill(Qt::white);
     return picture;
 }
 
@@ -119,7 +143,7 @@ QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex, const
                     options.internalLinks ? &links : nullptr, error);
     if (picture.isNull())
         return {};
-    const QByteArray swf = PageSwfFromPicture(picture, sizePt, options.quality, links);
+    QByteArray swf = PageSwfFromPicture(picture, sizePt, options.quality, links);
     if (swf.isEmpty() && error)
         *error = QStringLiteral("Cannot encode the picture of page %1").arg(pageIndex + 1);
     return swf;

@@ -40,6 +40,14 @@ QByteArray ConvertPdfPageToSwf(Poppler::Document& document, int pageIndex, const
 QImage DrawPdfPage(Poppler::Document& document, int pageIndex, int longerSide, bool smooth, QSizeF* sizePt,
                    QString* linksXml, QString* error);
 
+// The size in points a page that cannot be read stands in with: that of the first page
+// that can be read, else A4.
+QSizeF FallbackPageSize(const Poppler::Document& document);
+
+// A plain white page of the size in points, longerSide pixels on its longer side: what an
+// import shows for a page the document's own data cannot draw.
+QImage DrawPlaceholderPage(QSizeF sizePt, int longerSide);
+
 // An SWF page of the given size in points showing picture as a JPEG bitmap of the quality;
 // linksXml (may be empty) becomes the movie's metadata. Empty when the JPEG cannot be made.
 QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality, const QString& linksXml);

@@ -341,7 +341,7 @@ QImage decodeJpegLike(QByteArray data)
     if (joint > 0)
         data.remove(joint, 4);
     if (data.startsWith("\xFF\xD8")) {
-        const QImage img = DecodeJpeg(data);
+        QImage img = DecodeJpeg(data);
         if (!img.isNull())
             return img;
         return QImage::fromData(data, "jpeg"); // what libjpeg alone does not read (CMYK)
@@ -407,7 +407,7 @@ QImage decodeLossless(ByteReader& r, bool withAlpha)
         return {};
     std::vector<QRgb> table(static_cast<size_t>(tableSize));
     for (int i = 0; i < tableSize; ++i) {
-        const uchar* c = p + i * entry;
+        const uchar* c = p + std::ptrdiff_t(i) * entry;
         if (withAlpha) {
             // Colour-mapped entries carry straight alpha.
             table[size_t(i)] = qPremultiply(qRgba(c[0], c[1], c[2], c[3]));
@@ -424,10 +424,11 @@ QImage decodeLossless(ByteReader& r, bool withAlpha)
                 const int idx = row[x];
                 line[x] = idx < tableSize ? table[size_t(idx)] : qRgba(0, 0, 0, 0);
             } else if (format == 4) {
-                const int v = (row[2 * x] << 8) | row[2 * x + 1];
+                const uchar* pixel = row + std::ptrdiff_t(x) * 2;
+                const int v = (pixel[0] << 8) | pixel[1];
                 line[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
             } else {
-                const uchar* c = row + 4 * x;
+                const uchar* c = row + std::ptrdiff_t(x) * 4;
                 if (withAlpha) {
                     // Premultiplied already; clamp colour to alpha against broken data.
                     const int a = c[0];

@@ -325,7 +325,7 @@ void TFlashAdapter::HandleFlashCall(const QString& request)
     if (IsIgnoredDesignRequest(request))
         return;
     const TFlashParamParser parser(request, TFlashParamParser::Variant::DesignWindow);
-    const QString name = parser.GetFunctionName();
+    const QString& name = parser.GetFunctionName();
     if (!m_designHost)
         return;
     if (name == QLatin1String("de_complete"))

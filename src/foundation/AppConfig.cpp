@@ -111,6 +111,17 @@ void TConfig::applyField(const QString& key, const QString& value, bool fromFile
         ShowStart = fromFile ? value == QLatin1String("1") : value != QLatin1String("0");
         return;
     }
+    int* const limits[] = {&ConverterTimeLimit, &OfficeTimeLimit};
+    const char* const limitNames[] = {"ConverterTimeLimit", "OfficeTimeLimit"};
+    for (size_t i = 0; i < std::size(limitNames); ++i) {
+        if (key != QLatin1String(limitNames[i]))
+            continue;
+        bool ok = false;
+        const int seconds = value.trimmed().toInt(&ok);
+        if (ok && seconds >= 0) // anything else keeps the default
+            *limits[i] = seconds;
+        return;
+    }
     QString* const fields[] = {&Output, &Open, &Project, &Motion, &Logo, &Background, &Music};
     const char* const names[] = {"Output", "Open", "Project", "Motion", "Logo", "Background", "Music"};
     for (size_t i = 0; i < std::size(names); ++i)

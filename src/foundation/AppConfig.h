@@ -18,6 +18,10 @@ public:
     QString Motion;
     QString Background;
     QString Music; // initial folder of the music dialog
+    // Longest run in seconds of one converter program (a PDF page, a page count) and of one
+    // Office conversion; 0: no limit. A converter that hangs on a damaged file is killed then.
+    int ConverterTimeLimit = 600;
+    int OfficeTimeLimit = 900;
 
     // Reads folder/config.cfg, creating it with the defaults first when missing.
     void Load(const QString& folder);

@@ -24,7 +24,7 @@ QByteArray userKey()
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
             throw LeaflineError(QStringLiteral("Cannot read %1: %2").arg(file, f.errorString()));
-        const QByteArray key = f.readAll();
+        QByteArray key = f.readAll();
         if (key.size() == crypto_secretbox_KEYBYTES)
             return key;
         throw LeaflineError(QStringLiteral("The key file %1 is damaged.").arg(file));

@@ -17,7 +17,7 @@ struct Transfer {
 size_t writeChunk(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
+    const qint64 n = static_cast<qint64>(size) * static_cast<qint64>(count);
     if (t->out->write(data, n) != n) {
         t->writeFailed = true;
         return 0;

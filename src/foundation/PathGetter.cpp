@@ -116,7 +116,7 @@ QString WorkDir()
 
 QString EnsureWorkDir()
 {
-    const QString dir = WorkDir();
+    QString dir = WorkDir();
     // The folder holds the user's documents while they work: only the user may enter it.
     // Folders made inside it later by mkpath cannot widen that.
     const QByteArray native = QFile::encodeName(dir);
@@ -174,10 +174,11 @@ QString appPath(AppPath which)
 QString userPath(UserPath which)
 {
     static const char* const relative[] = {
-        "config.cfg",   "published/",     "Log/",       "recentpro.xml", "recentpub.xml",        "templates_recent.xml",
-        "tutorail.xml", "promanager.xml", "update.xml", "download/",     "PageEditorConfig.cfg", "ScreenShot/",
+        "config.cfg",           "published/",   "Log/",           "recentpro.xml", "recentpub.xml",
+        "templates_recent.xml", "tutorail.xml", "promanager.xml", "update.xml",    "download/",
+        "PageEditorConfig.cfg", "ScreenShot/",  "recovery/",
     };
-    static_assert(std::size(relative) == static_cast<std::size_t>(UserPath::ScreenShot) + 1);
+    static_assert(std::size(relative) == static_cast<std::size_t>(UserPath::Recovery) + 1);
     return UserDataDir() + QLatin1String(relative[static_cast<int>(which)]);
 }
 
@@ -276,7 +277,7 @@ QString toStoredRelative(const QString& nativeRelative)
 
 QString resolveStored(const QString& bookRoot, const QString& stored)
 {
-    const QString native = toNativeRelative(stored);
+    QString native = toNativeRelative(stored);
     if (QDir::isAbsolutePath(native))
         return native;
     return withSlash(bookRoot) + native;

@@ -70,6 +70,7 @@ enum class UserPath {
     Download,
     PageEditorConfig,
     ScreenShot,
+    Recovery, // folder of the project copies saved when the program ended on an error
 };
 QString userPath(UserPath which);
 

@@ -98,7 +98,7 @@ QStringList SystemInformationLines()
     const QString separator(69, u'=');
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
-    const qint64 memoryMb = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (1024 * 1024) : 0;
+    const qint64 memoryMb = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (qint64{1024} * 1024) : 0;
     const QLocale locale = QLocale::system();
     QString metrics = QStringLiteral("0 X 0");
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen()) {

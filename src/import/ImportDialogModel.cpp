@@ -173,6 +173,8 @@ TReadFileThread* ImportDialogModel::StartReader(const PasswordPrompt& prompt, co
     std::erase_if(m_readers, [](const auto& reader) { return reader->isFinished(); });
     for (const auto& reader : m_readers)
         reader->stop();
+    m_sourceDamaged = false;
+    m_readerError.clear();
     // Pictures: only the newly chosen files, whose count adds to the rows already listed.
     m_readers.push_back(std::make_unique<TReadFileThread>(m_kind, m_files, m_passwords, m_sizes));
     TReadFileThread* reader = m_readers.back().get();
@@ -199,6 +201,11 @@ TReadFileThread* ImportDialogModel::StartReader(const PasswordPrompt& prompt, co
         m_passwordRefused = true;
         tell(ReaderStep::PasswordRefused);
     });
+    QObject::connect(reader, &TReadFileThread::sourceDamaged, inbox, [this, tell] {
+        m_sourceDamaged = true;
+        m_loading = false;
+        tell(ReaderStep::SourceDamaged);
+    });
     QObject::connect(reader, &TReadFileThread::pageCountReady, inbox, [this, tell](int pages) {
         m_pageTotal = m_kind == SourceKind::ImageOrSwf ? m_pageTotal + pages : pages;
         tell(ReaderStep::PageCountReady);
@@ -217,8 +224,18 @@ TReadFileThread* ImportDialogModel::StartReader(const PasswordPrompt& prompt, co
     });
     const QPointer<TReadFileThread> watched(reader);
     QObject::connect(reader, &Worker::finished, inbox, [this, watched, tell] {
-        if (!watched || !watched->succeeded())
+        if (!watched)
             return;
+        if (!watched->succeeded()) {
+            // A reader that was replaced or told why already needs no word; any other
+            // failure must not leave the dialog loading for ever.
+            if (watched->stopRequested() || m_passwordRefused || m_sourceDamaged)
+                return;
+            m_loading = false;
+            m_readerError = watched->errorString();
+            tell(ReaderStep::Failed);
+            return;
+        }
         m_startEnabled = true;
         tell(ReaderStep::Done);
     });
@@ -300,10 +317,10 @@ QString ImportDialogModel::PreviewFile(int page)
     if (m_kind == SourceKind::ImageOrSwf) {
         if (m_imageRows.isEmpty())
             return QString();
-        const QString file = m_imageRows[std::clamp(page, 1, int(m_imageRows.size())) - 1];
+        QString file = m_imageRows[std::clamp(page, 1, int(m_imageRows.size())) - 1];
         if (QFileInfo(file).suffix().toLower() == QLatin1String("swf"))
             return file;
-        const QString preview = pagesDir + QFileInfo(file).fileName() + QStringLiteral(".jpg");
+        QString preview = pagesDir + QFileInfo(file).fileName() + QStringLiteral(".jpg");
         if (!QFileInfo::exists(preview) && !MakePicturePreview(file, preview))
             return QString();
         return preview;

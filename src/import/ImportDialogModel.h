@@ -48,6 +48,8 @@ public:
         Begun,
         PasswordAsked,
         PasswordRefused,
+        SourceDamaged, // the source cannot be read at all (sourceDamaged())
+        Failed,        // reading failed otherwise (readerError())
         PageCountReady,
         FirstPageReady,
         SizesReady,
@@ -137,6 +139,8 @@ public:
     bool loading() const { return m_loading; }
     bool startEnabled() const { return m_startEnabled; }
     bool passwordRefused() const { return m_passwordRefused; }
+    bool sourceDamaged() const { return m_sourceDamaged; }
+    const QString& readerError() const { return m_readerError; }
     const QStringList& sizeList() const { return m_sizes; }        // as the reader gave them
     const QStringList& sizeCaptions() const { return m_captions; } // as the list shows them
     int sizeIndex() const { return m_sizeIndex; }
@@ -165,6 +169,8 @@ private:
     bool m_loading = false;
     bool m_startEnabled = false;
     bool m_passwordRefused = false;
+    bool m_sourceDamaged = false;
+    QString m_readerError;
     QStringList m_sizes, m_captions;
     int m_sizeIndex = -1;
     QSize m_size;

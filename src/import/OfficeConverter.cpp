@@ -43,7 +43,8 @@ QString runConversion(const QString& program, const QString& input, const QStrin
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(200)) {
-        if (options.stop.stopRequested() || clock.elapsed() > options.timeoutSeconds * 1000LL) {
+        if (options.stop.stopRequested() ||
+            (options.timeoutSeconds > 0 && clock.elapsed() > options.timeoutSeconds * 1000LL)) {
             LogMessage(options.stop.stopRequested() ? QStringLiteral("Office conversion stopped: %1").arg(input)
                                                     : QStringLiteral("Office conversion timed out: %1").arg(input));
             process.kill();
@@ -51,8 +52,7 @@ QString runConversion(const QString& program, const QString& input, const QStrin
             return QString();
         }
     }
-    const QString produced =
-        QDir(outDir).filePath(QFileInfo(input).completeBaseName() + u'.' + format.section(u':', 0, 0));
+    QString produced = QDir(outDir).filePath(QFileInfo(input).completeBaseName() + u'.' + format.section(u':', 0, 0));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo::exists(produced)) {
         LogMessage(QStringLiteral("Office conversion of %1 to %2 failed (exit %3): %4")
                        .arg(input, format)
@@ -74,7 +74,7 @@ bool moveInto(const QString& produced, const QString& target)
 QString FindOfficeProgram()
 {
     for (const char* name : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+        QString found = QStandardPaths::findExecutable(QLatin1String(name));
         if (!found.isEmpty())
             return found;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Office documents (.doc .docx .ppt .pptx .xls .xlsx) become PDF files through LibreOffice
 // running headless, each conversion with a profile folder of its own.
+#include "foundation/AppConfig.h"
 #include "foundation/Worker.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ struct OfficeConversionOptions {
     // the first route is one step and tells nothing.
     std::function<void(int percent)> progress;
     StopToken stop;
-    int timeoutSeconds = 300;
+    int timeoutSeconds = Config().OfficeTimeLimit; // 0: no limit
     // The LibreOffice program; found on the PATH when empty.
     QString officeProgram;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace leafline {
 namespace {
@@ -57,6 +58,21 @@ QString UniqueImportName(const QString& file, const QString& guid)
     const QString ext = info.suffix().toLower();
     const bool kept = ext == QLatin1String("swf") || ext == QLatin1String("gif") || ext == QLatin1String("png");
     return info.completeBaseName() + u'_' + guid + u'.' + (kept ? ext : QStringLiteral("jpg"));
+}
+
+QStringList UniqueImportNames(const QStringList& files, const QString& guid)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (const QString& file : files) {
+        QString name = UniqueImportName(file, guid);
+        const QFileInfo plain(name);
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = plain.completeBaseName() + u'_' + QString::number(n) + u'.' + plain.suffix();
+        taken.insert(name.toLower());
+        names << name;
+    }
+    return names;
 }
 
 QString ImportedPictureTitle(const QString& storedFile)

@@ -42,6 +42,12 @@ QString PdfPageStem(const QString& source, int page, const QString& importId, co
 // becomes ".jpg").
 QString UniqueImportName(const QString& file, const QString& guid);
 
+// The stored names of the files of one import, in their order: UniqueImportName, and where
+// two files would get the same name (same name in different folders, or "a.jpg" beside
+// "a.bmp"), the later ones "_2", "_3" ... after the guid. Names are compared without regard
+// to case, as the book may be published to a server that ignores it.
+QStringList UniqueImportNames(const QStringList& files, const QString& guid);
+
 // The contents title of a stored picture: its name without folder and extension, cut before
 // the first "_{" that UniqueImportName added.
 QString ImportedPictureTitle(const QString& storedFile);

@@ -44,10 +44,17 @@ void TReadFileThread::run()
 void TReadFileThread::readPdf()
 {
     TQuickPDF pdf(stopToken());
-    pdf.SetPassword(m_passwords.first());
-    if (!pdf.Open(m_files.first())) {
-        if (stopRequested())
-            return;
+    pdf.SetFileName(m_files.first());
+    const InfoResult info = pdf.ReadInfo(m_passwords.first());
+    if (stopRequested())
+        return;
+    if (info == InfoBadFile) {
+        // No password helps a file that is damaged: asking for one would mislead.
+        emit sourceDamaged(m_files.first());
+        fail(QStringLiteral("%1 is damaged and cannot be read").arg(m_files.first()));
+        return;
+    }
+    if (info != InfoOk) {
         auto request = std::make_shared<PdfPasswordRequest>(PdfPasswordRequest{m_files, m_passwords});
         emit passwordNeeded(request);
         if (!request->passwords.isEmpty())

@@ -10,6 +10,8 @@
 //                       a receiver on another thread (a receiver that goes away meanwhile
 //                       frees the reader, which takes that as no password)
 //   passwordRefused     no password was given; the reader has stopped (it fails)
+//   sourceDamaged       the first file is not a PDF or too damaged to be read, whatever
+//                       the password; the reader has stopped (it fails)
 //   pageCountReady      page count (pictures: file count)
 //   firstPageReady      the first page can be previewed
 //   pageSizesReady      the size list, "Custom" first
@@ -41,6 +43,7 @@ public:
 signals:
     void passwordNeeded(const leafline::PdfPasswordRequestPtr& request);
     void passwordRefused();
+    void sourceDamaged(const QString& file);
     void pageCountReady(int pages);
     void firstPageReady();
     void pageSizesReady(const QStringList& sizes);

@@ -4,6 +4,8 @@
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/UILang.h"
+#include "foundation/UserNotice.h"
 #include "import/ImportOptions.h"
 #include "import/OrderedConversions.h"
 #include "import/QuickImportFiles.h"
@@ -32,6 +34,13 @@ Tsrc* addSource(Timg& img, const QString& lang, const QString& file, double scal
         src->scale = scale;
     src->nodevalue = file;
     return src;
+}
+
+// The interface text of key, or the English text where the language files lack it.
+QString constText(const QString& key, const QString& english)
+{
+    const QString text = GetConstText(key);
+    return text.isEmpty() ? english : text;
 }
 
 } // namespace
@@ -100,8 +109,14 @@ void TImportThread::run()
     QList<int> lastPages;
     for (int i = 0; i < sources; ++i) {
         pdf.SetPassword(m_job.password(i));
-        if (!pdf.Open(m_job.Files[i]))
-            LogMessage(QStringLiteral("[Import]: cannot open %1").arg(m_job.Files[i]));
+        if (!pdf.Open(m_job.Files[i])) {
+            if (!stopRequested())
+                fail(constText(QStringLiteral("CONST_PDF_DAMAGED"),
+                               QStringLiteral("The file %1 is damaged and cannot be read."))
+                         .arg(m_job.Files[i]));
+            finishStopped();
+            return;
+        }
         if (!importSource(pdf, i, pagesBefore)) {
             finishStopped();
             return;
@@ -109,10 +124,21 @@ void TImportThread::run()
         lastPages = PagesOfRange(m_job.PageRange, pdf.PageCount());
     }
 
+    if (book.PageCount() == pagesBefore) {
+        fail(constText(QStringLiteral("CONST_IMPORT_NO_PAGES"), QStringLiteral("No page of %1 could be imported."))
+                 .arg(m_job.Files.first()));
+        finishStopped();
+        return;
+    }
     RebalanceChapters(book);
     mergeOutline(pdf, lastPages);
     FinishImportedBook(project);
 
+    if (const int placeholders = m_placeholderPages.load(); placeholders > 0)
+        showWarning(constText(QStringLiteral("CONST_IMPORT_PLACEHOLDER_PAGES"),
+                              QStringLiteral("%1 pages of the document could not be drawn. They were imported as "
+                                             "white pages."))
+                        .arg(placeholders));
     succeed();
     if (m_job.Notify) {
         reportDesignFilesNeeded();
@@ -191,8 +217,14 @@ void TImportThread::convertPage(TQuickPDF& pdf, const PdfPageFiles& files, int p
     // One request to the page converter makes every file of the page. A page it cannot make
     // goes through the single converters, with their fallbacks.
     QString error;
-    if (pdf.ConvertPageFiles({page, m_job.Quality, files}, &error) || stopRequested())
+    bool placeholder = false;
+    if (pdf.ConvertPageFiles({page, m_job.Quality, files}, &error, &placeholder) || stopRequested()) {
+        if (placeholder) {
+            ++m_placeholderPages;
+            LogMessage(QStringLiteral("[Import]: page %1 shows as a white page: %2").arg(page).arg(error));
+        }
         return;
+    }
     LogMessage(QStringLiteral("[Import]: page %1: %2; converting it file by file").arg(page).arg(error));
 
     pdf.ConvertPageToSwf(files.high, page, m_job.Quality, true, SwfModePlain);

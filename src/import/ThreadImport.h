@@ -7,11 +7,16 @@
 // thumbnails announced and progress reported strictly in page order. A stop ends the import
 // after the pages made so far: they get their chapter sizes and turning rules, and the
 // working folder is completed (designFilesNeeded); the worker does not succeed then.
+//
+// A source that does not open, or an import that adds no page, fails with the reason. Pages
+// the document's data cannot draw become white pages, and the user is told how many.
 #include "foundation/Worker.h"
 #include "import/ImportJob.h"
 #include "import/PageFiles.h"
 
 #include <QList>
+
+#include <atomic>
 
 namespace leafline {
 
@@ -42,6 +47,7 @@ private:
     ImportJob m_job;
     PageFolders m_folders;
     int m_pageThreads = 0;
+    std::atomic<int> m_placeholderPages{0}; // pages the document's data could not draw
 };
 
 } // namespace leafline

@@ -109,10 +109,11 @@ TImportOtherThread::~TImportOtherThread()
     wait();
 }
 
-ImportedPicture TImportOtherThread::StorePicture(const QString& file, const QString& lang) const
+ImportedPicture TImportOtherThread::StorePicture(const QString& file, const QString& lang,
+                                                 const QString& storedName) const
 {
     const QString ext = QFileInfo(file).suffix().toLower();
-    const QString name = UniqueImportName(file, m_guid);
+    const QString name = storedName.isEmpty() ? UniqueImportName(file, m_guid) : storedName;
     ImportedPicture result;
     result.low = m_folders.lowFolder(lang) + name;
     result.thumbnail = m_folders.thumbnailFolder(lang) + QFileInfo(name).completeBaseName() + QStringLiteral(".jpg");
@@ -191,6 +192,7 @@ void TImportOtherThread::run()
     }
 
     std::vector<std::optional<ImportedPicture>> stored(std::size_t(count), std::nullopt);
+    const QStringList names = UniqueImportNames(m_job.Files, m_guid);
     const int threads = m_pageThreads > 0 ? m_pageThreads : OrderedConversions::DefaultThreads();
     OrderedConversions conversions(
         count, threads,
@@ -198,7 +200,7 @@ void TImportOtherThread::run()
             const QString lang = m_job.Languages[r];
             if (!m_folders.makeFolders(lang))
                 throw LeaflineError(QStringLiteral("Cannot create the page folders of %1").arg(lang));
-            stored[std::size_t(r)] = StorePicture(m_job.Files[r], lang);
+            stored[std::size_t(r)] = StorePicture(m_job.Files[r], lang, names[r]);
         },
         stopToken());
 

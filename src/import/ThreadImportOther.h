@@ -33,9 +33,9 @@ public:
 
     const QString& guid() const { return m_guid; }
 
-    // Stores one file as a page picture (and a thumbnail) for lang. Throws LeaflineError
-    // when the file cannot be read or converted.
-    ImportedPicture StorePicture(const QString& file, const QString& lang) const;
+    // Stores one file as a page picture (and a thumbnail) for lang under storedName (empty:
+    // UniqueImportName). Throws LeaflineError when the file cannot be read or converted.
+    ImportedPicture StorePicture(const QString& file, const QString& lang, const QString& storedName = {}) const;
 
     void setPageThreads(int threads) { m_pageThreads = threads; }
 

@@ -31,12 +31,13 @@ void RemapContents(Tcontent& root, const std::function<int(const Tcontent& entry
     for (int i = root.Count() - 1; i >= 0; --i) {
         Tcontent* entry = root.Entry(i);
         const int page = map(*entry);
-        if (page < 0) {
-            root.DeleteItem(i);
-            continue;
-        }
-        entry->page = page;
         RemapContents(*entry, map);
+        if (page >= 0)
+            entry->page = page;
+        else if (entry->Count() > 0)
+            entry->page = entry->Entry(0)->page(); // a heading kept for the entries below it
+        else
+            root.DeleteItem(i);
     }
 }
 

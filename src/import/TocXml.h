@@ -49,7 +49,8 @@ void ResetToc(std::unique_ptr<TTocXmlEx>& toc, const QString& path);
 void AddContentsEntry(const QString& tocFile, const QString& title, int page);
 
 // Remaps the pages of every entry below root (root itself untouched) by map, which gives the
-// new page or -1 for an entry that goes (with its sub-entries).
+// new page or -1 for an entry that goes. An entry that goes but keeps sub-entries stays, as
+// their heading, pointing at the first of them.
 void RemapContents(Tcontent& root, const std::function<int(const Tcontent& entry)>& map);
 
 } // namespace leafline

@@ -385,7 +385,7 @@ void NodeReader::readItem(TBaseObjList& list, QXmlStreamReader& reader)
     std::unique_ptr<TBaseObj> item(cls->factory()(&list));
     item->ReadContent(reader);
     if (list.AddItem(item.get()) >= 0)
-        item.release();
+        (void)item.release(); // the list owns it now
 }
 
 void TBaseObj::ReadFromNode(QXmlStreamReader& reader) { NodeReader::read(*this, reader, nullptr); }
@@ -709,7 +709,7 @@ void TBaseObjList::AssignList(const TBaseObjList& source)
         std::unique_ptr<TBaseObj> item(from->classInfo().factory()(this));
         item->AssignContent(*from);
         if (AddItem(item.get()) >= 0)
-            item.release();
+            (void)item.release(); // the list owns it now
     }
     Assign(source);
 }

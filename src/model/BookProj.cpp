@@ -59,8 +59,10 @@ void Tchapter::MovePages(const QStringList& selection, int target)
     }
     int at = target;
     for (auto& copy : copies) {
-        InsertItem(at++, copy.get());
-        copy.release();
+        if (InsertItem(at, copy.get())) {
+            (void)copy.release(); // the list owns it now
+            ++at;
+        }
     }
     const int moved = static_cast<int>(indexes.size());
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)

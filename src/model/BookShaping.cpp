@@ -14,11 +14,10 @@ void AddChaptersFor(TBook& book, int c, int h)
     const int chapters = book.Count();
     if (chapters >= 3)
         return;
-    if (chapters == 0 && c == 0)
-        book.AddChapter();
-    else if (h > 1 && chapters == 1)
-        book.AddChapter();
-    else if (h > 3 && chapters == 2)
+    // The cover chapter with the first page, the inner chapter from the second page on, the
+    // back chapter from the fourth.
+    const bool wanted = (chapters == 0 && c == 0) || (h > 1 && chapters == 1) || (h > 3 && chapters == 2);
+    if (wanted)
         book.AddChapter();
 }
 
@@ -77,17 +76,12 @@ void ApplyTurningRules(TProject& project)
         Tchapter* chapter = book.Chapter(j);
         for (int i = 0; i < chapter->Count(); ++i) {
             Tpage* page = chapter->Page(i);
-            if (project.IsOpenBook() != 2)
-                page->turningenabled = true;
-            else if (j == 0) {
-                if (i == 0)
-                    page->turningenabled = true;
-                else if (i == 1)
-                    page->turningenabled = false;
-            } else if (j == chapters - 1)
-                page->turningenabled = false;
-            else
-                page->turningenabled = true;
+            // An open book (2) keeps its second cover page and its back chapter from turning;
+            // later cover pages keep what they had.
+            if (project.IsOpenBook() == 2 && j == 0 && i > 1)
+                continue;
+            const bool fixed = project.IsOpenBook() == 2 && ((j == 0 && i == 1) || (j > 0 && j == chapters - 1));
+            page->turningenabled = !fixed;
         }
     }
 }

@@ -42,7 +42,7 @@ ElementFiles::ElementFiles(const QString& target, const QString& bookRoot) : m_t
 // book root only (it may not climb out of it, nor lead out through a link).
 QString ElementFiles::resolve(const QString& reference) const
 {
-    const QString path = paths::resolveStored(m_bookRoot, reference);
+    QString path = paths::resolveStored(m_bookRoot, reference);
     if (QDir::isAbsolutePath(paths::toNativeRelative(reference)))
         return path;
     return ConfinedPath(m_bookRoot, reference);
@@ -57,7 +57,7 @@ QString ElementFiles::copyAs(const QString& reference, const QString& baseName) 
 {
     if (!exists(reference))
         return reference;
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     if (!CopyFileReplacing(resolve(reference), m_target + name))
         throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
                                 .arg(QDir::toNativeSeparators(resolve(reference))));
@@ -68,7 +68,7 @@ QString ElementFiles::copyUnderOwnName(const QString& reference, const QString& 
 {
     if (!exists(reference))
         return reference;
-    const QString name = kElements + prefix + QFileInfo(resolve(reference)).fileName();
+    QString name = kElements + prefix + QFileInfo(resolve(reference)).fileName();
     if (!QFileInfo::exists(m_target + name) && !CopyFileReplacing(resolve(reference), m_target + name))
         throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
                                 .arg(QDir::toNativeSeparators(resolve(reference))));
@@ -85,7 +85,7 @@ QString ElementFiles::publishGallery(const QString& reference, const QString& ba
         Tphoto* photo = gallery.Photo(n);
         photo->filename = copyAs(photo->filename(), QStringLiteral("%1_%2").arg(baseName).arg(n));
     }
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     gallery.SaveToFile(m_target + name);
     return name;
 }
@@ -102,7 +102,7 @@ QString ElementFiles::publishPlaylist(const QString& reference, const QString& b
         Tmusic* track = playlist.Music(n);
         track->src = copyAs(track->src(), QStringLiteral("%1_%2").arg(baseName).arg(n));
     }
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     playlist.SaveToFile(m_target + name);
     return name;
 }

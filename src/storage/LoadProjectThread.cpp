@@ -37,7 +37,7 @@ private:
     {
         if (value.isEmpty() || (webTest && IsWebAddress(value)))
             return value;
-        const QString full = ConfinedReference(m_root, value);
+        QString full = ConfinedReference(m_root, value);
         if (full.isEmpty())
             LogMessage(QStringLiteral("A reference leads out of the project folder and is dropped: ") + value);
         return full;

@@ -218,7 +218,7 @@ void TProjectOpener::upgradeOldBook()
         const QList<QDomElement> elements = PageElements(page);
         if (elements.isEmpty() || !IsFileElement(elements.first()))
             continue;
-        const QDomElement first = elements.first();
+        const QDomElement& first = elements.first();
         SetBlob(page, QStringLiteral("mobilefile2"), Blob(first, QStringLiteral("thumb_")));
         QString extension = storage::ExtensionOf(storage::ReferenceFileName(Text(first, QStringLiteral("thumb"))));
         if (extension.isEmpty())

@@ -82,7 +82,7 @@ QString ProjectPacker::StagingPathFor(const QString& storedPath)
 {
     const QString name = entryName(storedPath);
     m_packed.remove(name);
-    const QString path = m_stagingDir + name;
+    QString path = m_stagingDir + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
 }

@@ -160,7 +160,7 @@ void TSaveProjectThread::packPages(ProjectPacker& packer)
             for (int e = firstFurther; e < page->Count(); ++e) {
                 if (auto* element = page->TryItemAs<TBaseElem>(e))
                     packElement(packer, *element, position, e);
-                reportProgress(j, 2 * chapter->Count());
+                reportProgress(j, qint64{2} * chapter->Count());
             }
         }
     }

@@ -19,7 +19,7 @@ QString ResolveReference(const QString& root, const QString& reference)
     if (QDir::isAbsolutePath(native))
         return QDir::cleanPath(native);
     const QString base = FolderPrefix(root);
-    const QString full = QDir::cleanPath(base + native);
+    QString full = QDir::cleanPath(base + native);
     if (!(full + u'/').startsWith(base))
         return QString();
     return full;
@@ -52,7 +52,7 @@ QString ReferenceFileName(const QString& reference)
 {
     QString native = reference;
     native.replace(u'\\', u'/');
-    const QString name = native.section(u'/', -1);
+    QString name = native.section(u'/', -1);
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
     return name;

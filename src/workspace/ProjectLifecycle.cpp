@@ -111,7 +111,7 @@ std::unique_ptr<TLoadProjectThread> ProjectLifecycle::StartOpen(const QString& p
     return worker;
 }
 
-bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
+bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled, OpenFor purpose)
 {
     if (cancelled)
         worker.stop();
@@ -119,6 +119,10 @@ bool ProjectLifecycle::FinishOpen(TLoadProjectThread& worker, bool cancelled)
     if (cancelled || !worker.succeeded()) {
         CloseProject();
         return false;
+    }
+    if (purpose == OpenFor::Viewing) {
+        m_project->SetModified(false);
+        return true;
     }
     AddRecentFile(paths::userPath(paths::UserPath::RecentProjects), worker.projectFile());
     PruneRecentFile(paths::userPath(paths::UserPath::RecentProjects));

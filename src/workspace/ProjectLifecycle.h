@@ -47,10 +47,15 @@ public:
     std::unique_ptr<TLoadProjectThread> StartOpen(const QString& projectFile, bool withoutPages,
                                                   const std::function<void(TLoadProjectThread&)>& follow = {});
     // After the progress window closed: cancelled (or failed) stops the worker, lets it end
-    // and closes the project; otherwise the file goes to the top of the recent projects. A
-    // project opened without pages forgets its file name, so that its next save asks where to
-    // go. True when the project is open.
-    bool FinishOpen(TLoadProjectThread& worker, bool cancelled);
+    // and closes the project; otherwise the file goes to the top of the recent projects
+    // (unless only viewed: then the project also counts as unchanged). A project opened
+    // without pages forgets its file name, so that its next save asks where to go. True when
+    // the project is open.
+    enum class OpenFor {
+        Editing,
+        Viewing
+    };
+    bool FinishOpen(TLoadProjectThread& worker, bool cancelled, OpenFor purpose = OpenFor::Editing);
     // After a worker that builds the book (an import, an opening) ended without a window that
     // follows it: the working folder is completed when the worker asked for it, and the
     // project made ready when the worker rebuilt the book, as the main window does on the

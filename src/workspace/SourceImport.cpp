@@ -76,6 +76,10 @@ SourceImportResult importSelection(ProjectLifecycle& lifecycle, const QStringLis
         asked = true;
         return options.password;
     }));
+    if (model.sourceDamaged())
+        return fail(QStringLiteral("%1 is damaged and cannot be read").arg(selection.first()));
+    if (!model.readerError().isEmpty())
+        return fail(model.readerError());
     if (model.passwordRefused())
         return fail(options.password.isEmpty()
                         ? QStringLiteral("%1 needs a password (--password)").arg(selection.first())
@@ -133,7 +137,7 @@ SourceImportResult ImportSources(ProjectLifecycle& lifecycle, const SourceImport
     if (selections.isEmpty())
         return {false, false, QStringLiteral("no source document given")};
     for (const QStringList& selection : selections) {
-        const SourceImportResult result = importSelection(lifecycle, selection, options, out, stop);
+        SourceImportResult result = importSelection(lifecycle, selection, options, out, stop);
         if (!result.ok)
             return result;
     }

@@ -68,6 +68,20 @@ inline QByteArray StreamObject(const QByteArray& content)
     return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
 }
 
+// A page tree that counts three pages of 300 x 400 points with a red box, but whose second
+// entry names an object that is no page: Poppler finds two pages and cannot read a third.
+inline QByteArray PdfWithUnreadablePage()
+{
+    return AssemblePdf({
+        /* 1 */ "<< /Type /Catalog /Pages 2 0 R >>",
+        /* 2 */ "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 6 0 R >>",
+        /* 4 */ "null",
+        /* 5 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 6 0 R >>",
+        /* 6 */ StreamObject("1 0 0 rg 20 20 100 50 re f"),
+    });
+}
+
 // Three pages: page 1 letter size turned by 90 degrees, page 2 a media box that does not start
 // at 0 0 with a smaller crop box (200 x 100 visible), page 3 letter size. The outline:
 //   "Part One" -> page 1, with "Section A" -> page 2 and "Sektion Ü" -> page 3; "Part Two" -> page 3

@@ -220,6 +220,37 @@ TEST_F(ImportDialogModelTest, ThePasswordLoopAsksUntilTheDocumentOpensOrTheUserG
     EXPECT_EQ(cancelled.pageTotal(), 0);
 }
 
+TEST_F(ImportDialogModelTest, ADamagedPdfIsSaidToBeDamagedWithoutAPasswordQuestion)
+{
+    const QString damaged = sources + "damaged.pdf";
+    WriteFile(damaged, "%PDF-1.4\nnothing of a document follows\n");
+
+    ImportDialogModel model(project);
+    model.Select({damaged});
+    int asked = 0;
+    readPages(model, [&]() -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
+    using Step = ImportDialogModel::ReaderStep;
+    EXPECT_EQ(received, QList<Step>({Step::Begun, Step::SourceDamaged}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(model.sourceDamaged());
+    EXPECT_FALSE(model.passwordRefused());
+    EXPECT_FALSE(model.loading()) << "the dialog must not stay at \"Loading\"";
+    EXPECT_FALSE(model.startEnabled());
+
+    // A page the document cannot describe is offered all the same, at the document's page size.
+    const QString holed = sources + "holed.pdf";
+    WriteFile(holed, PdfWithUnreadablePage());
+    ImportDialogModel readable(project);
+    readable.Select({holed});
+    readPages(readable);
+    EXPECT_FALSE(readable.sourceDamaged());
+    EXPECT_EQ(readable.pageTotal(), 3);
+    EXPECT_TRUE(readable.startEnabled());
+}
+
 TEST_F(ImportDialogModelTest, StartHandsAJobToTheRightWorker)
 {
     const QString doc = sources + "start.pdf";

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 using namespace leafline;
 using namespace leafline::test;
@@ -177,6 +178,37 @@ TEST_F(PictureImportTest, PicturesBecomePagesWithContentsEntries)
     EXPECT_EQ(ChapterLayout(book), QList<int>({2, 2}));
     toc.LoadFromFile(files + "data/toc.xml");
     EXPECT_EQ(toc.Entry(3)->page(), 4);
+}
+
+TEST_F(PictureImportTest, PicturesOfTheSameNameKeepEachTheirOwnPage)
+{
+    // Two folders with a "photo.jpg" each, and a "Photo.bmp" that is stored as a JPEG too.
+    QDir().mkpath(sources + "one");
+    QDir().mkpath(sources + "two");
+    ASSERT_TRUE(MakePicture(sources + "one/photo.jpg", 400, 300));
+    ASSERT_TRUE(MakePicture(sources + "two/photo.jpg", 300, 400));
+    ASSERT_TRUE(MakePicture(sources + "Photo.bmp", 200, 200));
+
+    TImportOtherThread worker(jobFor({"one/photo.jpg", "two/photo.jpg", "Photo.bmp"}));
+    runImport(worker);
+    ASSERT_TRUE(worker.succeeded()) << worker.errorString().toStdString();
+
+    TBook& book = *project.book;
+    ASSERT_EQ(book.PageCount(), 3);
+    QSet<QString> stored;
+    const QList<QSize> sizes{{400, 300}, {300, 400}, {200, 200}};
+    for (int p = 0; p < 3; ++p) {
+        const QString low = book.PageAt(p)->ItemAs<Timg>(0)->Src(0)->nodevalue();
+        stored.insert(low.toLower());
+        EXPECT_EQ(pictureSize(low), sizes[p]) << "page " << p + 1 << " shows its own picture";
+    }
+    EXPECT_EQ(stored.size(), 3);
+
+    Tcontent toc;
+    toc.LoadFromFile(files + "data/toc.xml");
+    ASSERT_EQ(toc.Count(), 3);
+    EXPECT_EQ(toc.Entry(1)->title(), "photo");
+    EXPECT_EQ(toc.Entry(2)->title(), "Photo");
 }
 
 TEST_F(PictureImportTest, APictureThatCannotBeDecodedStopsTheImportKeepingEarlierPages)

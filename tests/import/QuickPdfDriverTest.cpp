@@ -283,6 +283,26 @@ TEST_F(QuickPdfDriverTest, AStopKillsTheRunningConverter)
     EXPECT_FALSE(QFile::exists(swf));
 }
 
+TEST_F(QuickPdfDriverTest, AConverterThatHangsIsEndedAtTheTimeLimit)
+{
+    // Each stand-in would answer properly, but only after a minute.
+    fake("pdfinfo", QByteArray("echo $$ > \"$here/pid\"\nsleep 60\nprintf '") + Info + "'");
+    // (The page converter keeps its input open: this one must not read it to its end.)
+    WriteFile(tools + "pdfpages", "#!/bin/sh\necho 'ready 3'\nexec sleep 60\n");
+    QFile::setPermissions(tools + "pdfpages", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    pdf.SetTimeLimit(1);
+
+    EXPECT_EQ(pdf.ReadInfo(QString()), InfoBadFile);
+    const pid_t pid = ReadFile(tools + "pid").trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1) << "ended, not left running";
+
+    const PdfPageFiles files{root() + "h.swf", root() + "l.swf", root() + "l.png", root() + "l.txt", root() + "t.jpg"};
+    QString error;
+    EXPECT_FALSE(pdf.ConvertPageFiles({1, 85, files}, &error));
+    EXPECT_TRUE(error.contains("took longer than 1 s on page 1")) << error.toStdString();
+}
+
 TEST_F(QuickPdfDriverTest, RunAndCaptureCollectsOutputAsAsked)
 {
     struct Case {

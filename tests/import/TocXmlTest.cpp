@@ -80,6 +80,9 @@ TEST_F(TocXmlTest, OutlinesAreRemappedPrunedAndAppended)
         {{4, 5, 6}, 3, "C:6[C1:6]", "A:1[A1:2] B:3 C:6[C1:6]"},
         // Pages in another order: each entry points at the book page its PDF page became.
         {{6, 3, 1}, 6, "A:9 B:8 C:7[C1:7]", "A:1[A1:2] B:3 C:6[C1:6] A:9 B:8 C:7[C1:7]"},
+        // A heading whose page was left out keeps its imported sub-entries and points at the
+        // first of them (a heading without a destination fares the same).
+        {{2, 5}, 9, "A:10[A1:10 A2:11]", "A:1[A1:2] B:3 C:6[C1:6] A:9 B:8 C:7[C1:7] A:10[A1:10 A2:11]"},
     };
     TTocXmlEx contents(toc());
     for (const Step& s : steps) {

@@ -199,9 +199,16 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
     form.findChild<QPushButton*>("rbt_view_project")->click();
     ASSERT_EQ(published->Count(), 1);
     published->SetSelectedIndex(0);
+    const auto recentProjects = [] {
+        QFile list(paths::userPath(paths::UserPath::RecentProjects));
+        return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+    };
+    const QByteArray recentBefore = recentProjects();
     form.demoView();
     ASSERT_TRUE(form.welcomePage()->demoShowing());
     ASSERT_NE(form.project(), nullptr);
+    EXPECT_FALSE(form.project()->Modified()) << "viewing must not ask to save afterwards";
+    EXPECT_EQ(recentProjects(), recentBefore) << "a viewed project is no recent project";
     EXPECT_TRUE(form.welcomeShowing());
     EXPECT_EQ(form.designPage()->pageList()->count(), 0);
     EXPECT_EQ(form.demoMovie()->Movie(), paths::workPath(paths::WorkPath::BookSwf, true));

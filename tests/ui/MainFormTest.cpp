@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 
 using namespace leafline;
 
@@ -49,11 +51,36 @@ TEST_F(MainFormTest, TheBookcaseShowsTheRebuiltCatalogueAndDeletesOnOk)
     EXPECT_TRUE(question.startsWith(GetConstText("LANG_DELETE_PROJECT")));
     EXPECT_TRUE(QDir(userDir() + "project/A").exists()); // cancelled: nothing deleted
 
+    // The Delete key asks as the button does: nothing leaves the view unless the folder goes.
+    bookcase->SetSelectedIndex(0);
+    question.clear();
+    test::PressInNextMessageBox(QMessageBox::Cancel, &question);
+    QTest::keyClick(bookcase, Qt::Key_Delete);
+    EXPECT_TRUE(question.startsWith(GetConstText("LANG_DELETE_PROJECT")));
+    EXPECT_EQ(bookcase->Count(), 2);
+
     bookcase->SetSelectedIndex(0);
     test::PressInNextMessageBox(QMessageBox::Ok);
     form.deleteSelectedProject();
     EXPECT_FALSE(QDir(userDir() + "project/A").exists());
     EXPECT_EQ(bookcase->Count(), 1);
+
+    // The book's pop-up menu: "Delete" there deletes it the same way.
+    QString popupItems;
+    QTimer::singleShot(50, &form, [&popupItems] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction* a : popup->actions())
+            popupItems += a->objectName() + u' ';
+        popup->setActiveAction(popup->findChild<QAction*>("pb_del"));
+        test::PressInNextMessageBox(QMessageBox::Ok);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    form.showBookPopup(0, form.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(popupItems, "pb_edit pb_del ");
+    EXPECT_EQ(bookcase->Count(), 0);
+    EXPECT_FALSE(QDir(userDir() + "project/B").exists());
 }
 
 TEST_F(MainFormTest, CategoriesAreAddedOnceAndAllCannotBeDeleted)

@@ -178,6 +178,34 @@ TEST_F(ImportCommandTest, AStopEndsTheImportAndSavesNothing)
     EXPECT_FALSE(QFileInfo::exists(paths::WorkDir())) << "the working folder went with the project";
 }
 
+TEST_F(ImportCommandTest, APageTheDocumentCannotDrawBecomesAWhitePageAndTheUserIsTold)
+{
+    const QString pdf = root() + QStringLiteral("holed.pdf");
+    test::WriteFile(pdf, test::PdfWithUnreadablePage());
+    const QString file = root() + QStringLiteral("Holed.ll");
+    const Run run = cli({QStringLiteral("import"), pdf, QStringLiteral("-o"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 pages of the document could not be drawn")))
+        << run.err.toStdString();
+
+    QStringList thumbnails;
+    const std::unique_ptr<TProject> project = open(file, &thumbnails);
+    ASSERT_EQ(project->book->PageCount(), 3);
+    ASSERT_EQ(thumbnails.size(), 3);
+    const auto redPixels = [](const QString& picture) {
+        const QImage image(picture);
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80 ? 1 : 0;
+        return red;
+    };
+    EXPECT_GT(redPixels(thumbnails[0]), 0);
+    EXPECT_GT(redPixels(thumbnails[1]), 0);
+    EXPECT_EQ(redPixels(thumbnails[2]), 0) << "the page that cannot be read is white";
+    EXPECT_EQ(QImage(thumbnails[2]).size(), QImage(thumbnails[0]).size()) << "at the document's page size";
+}
+
 TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
 {
     const QString pdf = root() + QStringLiteral("doc.pdf");
@@ -185,6 +213,8 @@ TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
     const QString locked = root() + QStringLiteral("locked.pdf");
     ASSERT_TRUE(test::EncryptPdf(pdf, locked, QStringLiteral("secret"), QStringLiteral("owner")));
     test::WriteFile(root() + QStringLiteral("notes.txt"), "plain words");
+    const QString damaged = root() + QStringLiteral("damaged.pdf");
+    test::WriteFile(damaged, "%PDF-1.4\nnothing of a document follows\n");
     const QString file = root() + QStringLiteral("x.ll");
     struct Case {
         QStringList arguments;
@@ -206,6 +236,7 @@ TEST_F(ImportCommandTest, UnusableRequestsEndWithAMessageAndAnErrorCode)
          1,
          "is not a PDF"},
         {{QStringLiteral("import"), locked, QStringLiteral("-o"), file}, 1, "needs a password"},
+        {{QStringLiteral("import"), damaged, QStringLiteral("-o"), file}, 1, "is damaged"},
         {{QStringLiteral("import"), locked, QStringLiteral("-o"), file, QStringLiteral("--password"),
           QStringLiteral("wrong")},
          1,

@@ -121,7 +121,7 @@ void TQelBookcase::paintEvent(QPaintEvent*)
     }
     const int first = m_page * perPage();
     for (int slot = 0; slot < perPage() && first + slot < Count(); ++slot) {
-        const Item& item = m_items[static_cast<size_t>(first + slot)];
+        const Item& item = m_items[static_cast<size_t>(first) + static_cast<size_t>(slot)];
         const QRect box = coverRect(slot);
         QRect cover = box;
         if (!item.cover.isNull()) {
@@ -175,8 +175,9 @@ void TQelBookcase::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TQelBookcase::keyPressEvent(QKeyEvent* event)
 {
+    // Deleting a book deletes its folder: the owner asks first and removes the item then.
     if (event->key() == Qt::Key_Delete && m_selected >= 0) {
-        DeleteItem(m_selected);
+        emit deleteRequested(m_selected);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -41,6 +41,8 @@ public:
 signals:
     void bookSelected(int index, bool doubleClick);
     void itemDeleted(int index);
+    // The Delete key over the selected book.
+    void deleteRequested(int index);
     void pageChanged(int page, int pageCount);
     // A right click: over a book (index >= 0) or elsewhere (-1).
     void contextRequested(int index, const QPoint& globalPos);

@@ -40,7 +40,7 @@ QByteArray InflateSwfBody(const QByteArray& compressed, qint64 maxSize, bool all
     const qint64 limit = std::min(maxSize, MaxBodySize);
     int rc = Z_OK;
     while (rc == Z_OK && out.size() < limit) {
-        const qint64 chunk = std::min<qint64>(limit - out.size(), 256 * 1024);
+        const qint64 chunk = std::min<qint64>(limit - out.size(), qint64{256} * 1024);
         const qsizetype before = out.size();
         out.resize(before + chunk);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
@@ -164,7 +164,7 @@ void TSWFStreamReader::SaveToStream(QIODevice* stream)
     z_stream zs{};
     if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK)
         throw LeaflineError(QStringLiteral("Cannot start compressing"));
-    QByteArray out(256 * 1024, Qt::Uninitialized);
+    QByteArray out(qsizetype{256} * 1024, Qt::Uninitialized);
     auto pump = [&](const char* data, qsizetype size, int flush) {
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         zs.avail_in = uInt(size);
@@ -182,7 +182,7 @@ void TSWFStreamReader::SaveToStream(QIODevice* stream)
     };
 
     pump(head.constData(), head.size(), Z_NO_FLUSH);
-    const qsizetype chunk = 64 * 1024;
+    const qsizetype chunk = qsizetype{64} * 1024;
     const double progressBase = std::max<double>(1.0, double(m_body.size()) - 22.0);
     for (qsizetype pos = 0; pos < m_body.size(); pos += chunk) {
         const qsizetype n = std::min(chunk, m_body.size() - pos);

@@ -3,17 +3,21 @@
 #include "formats/converter/ConverterSupport.h"
 #include "import/pdf/RunAndCapture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
+#include <utility>
+
 namespace leafline {
 
-PdfPageService::PdfPageService(QString program, QString pdf, QString password, QString textSettings, StopToken stop)
+PdfPageService::PdfPageService(QString program, QString pdf, QString password, QString textSettings, StopToken stop,
+                               int timeLimitSeconds)
     : m_program(std::move(program)), m_pdf(std::move(pdf)), m_password(std::move(password)),
-      m_textSettings(std::move(textSettings)), m_stop(std::move(stop))
+      m_textSettings(std::move(textSettings)), m_stop(std::move(stop)), m_timeLimitSeconds(timeLimitSeconds)
 { }
 
 PdfPageService::~PdfPageService() { close(); }
@@ -78,15 +82,22 @@ bool PdfPageService::start(QString* error)
 
 QByteArray PdfPageService::readAnswer()
 {
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limitMs = qint64(m_timeLimitSeconds) * 1000;
     while (!m_process->canReadLine()) {
         if (m_stop.stopRequested() || m_process->state() == QProcess::NotRunning)
             return {};
+        if (limitMs > 0 && clock.elapsed() > limitMs) {
+            m_timedOut = true;
+            return {};
+        }
         m_process->waitForReadyRead(50);
     }
     return m_process->readLine().trimmed();
 }
 
-bool PdfPageService::convert(const PageFileJob& job, QString* error)
+bool PdfPageService::convert(const PageFileJob& job, QString* error, bool* placeholder)
 {
     QString why;
     auto fail = [&](const QString& reason) {
@@ -103,20 +114,33 @@ bool PdfPageService::convert(const PageFileJob& job, QString* error)
 
     m_process->write(EncodePageFileJob(job) + '\n');
     const QByteArray answer = readAnswer();
-    if (answer == "done " + QByteArray::number(job.page))
+    const QByteArray page = QByteArray::number(job.page);
+    if (answer == "done " + page)
         return true;
+    if (answer.startsWith("placeholder " + page + ' ')) {
+        if (placeholder)
+            *placeholder = true;
+        if (error)
+            *error = QString::fromUtf8(answer.mid(13 + page.size()));
+        return true;
+    }
     if (!answer.isEmpty())
         return fail(QString::fromUtf8(answer));
 
-    // Stopped, or the converter ended in the middle of the page: nothing half-written may
-    // stay, and the next page gets a fresh converter.
+    // Stopped, the converter ended in the middle of the page or took too long on it: nothing
+    // half-written may stay, and the next page gets a fresh converter.
     const bool stopped = m_stop.stopRequested();
+    const bool timedOut = std::exchange(m_timedOut, false);
     kill();
     m_process.reset();
     for (const QString* file :
          {&job.files.high, &job.files.low, &job.files.picture, &job.files.thumbnail, &job.files.text})
         QFile::remove(PartialFileName(*file));
-    return fail(stopped ? QStringLiteral("stopped") : QStringLiteral("pdfpages ended during page %1").arg(job.page));
+    if (stopped)
+        return fail(QStringLiteral("stopped"));
+    return fail(timedOut
+                    ? QStringLiteral("pdfpages took longer than %1 s on page %2").arg(m_timeLimitSeconds).arg(job.page)
+                    : QStringLiteral("pdfpages ended during page %1").arg(job.page));
 }
 
 } // namespace leafline

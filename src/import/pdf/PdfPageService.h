@@ -17,16 +17,20 @@ namespace leafline {
 
 class PdfPageService {
 public:
-    // program: the converter; textSettings: pdftotext's settings file.
-    PdfPageService(QString program, QString pdf, QString password, QString textSettings, StopToken stop);
+    // program: the converter; textSettings: pdftotext's settings file; timeLimitSeconds: the
+    // longest a page may take (0: no limit), after which the converter is ended.
+    PdfPageService(QString program, QString pdf, QString password, QString textSettings, StopToken stop,
+                   int timeLimitSeconds = 0);
     ~PdfPageService();
     PdfPageService(const PdfPageService&) = delete;
     PdfPageService& operator=(const PdfPageService&) = delete;
 
-    // True when every file of the page was written. Otherwise error says why: the page
-    // could not be made, the converter could not start or does not open the document, it
-    // ended during the page (it is started again for the next one), or the stop came.
-    bool convert(const PageFileJob& job, QString* error);
+    // True when every file of the page was written; placeholder is set when the document's
+    // data could not draw the page and its files show a white page (error says why).
+    // Otherwise error says why: the page could not be made, the converter could not start
+    // or does not open the document, it ended during the page (it is started again for the
+    // next one), or the stop came.
+    bool convert(const PageFileJob& job, QString* error, bool* placeholder = nullptr);
     // Ends the converter (it finishes nothing more).
     void close();
 
@@ -38,6 +42,8 @@ private:
 
     QString m_program, m_pdf, m_password, m_textSettings;
     StopToken m_stop;
+    int m_timeLimitSeconds = 0;
+    bool m_timedOut = false; // the last answer did not come in time
     std::unique_ptr<QProcess> m_process;
     bool m_unusable = false; // it could not start or does not open the document: no further tries
 };

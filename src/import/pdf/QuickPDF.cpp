@@ -58,6 +58,8 @@ QString describe(const CapturedOutput& out)
         return QStringLiteral("stopped");
     case CapturedOutput::End::Crashed:
         return QStringLiteral("crashed");
+    case CapturedOutput::End::TimedOut:
+        return QStringLiteral("took too long and was ended");
     case CapturedOutput::End::Finished:
         break;
     }
@@ -98,7 +100,8 @@ CapturedOutput TQuickPDF::run(const QString& program, const QStringList& argumen
     if (inToolFolder)
         command.workingFolder = QFileInfo(command.program).absolutePath();
     command.input = input;
-    const CapturedOutput out = RunAndCapture(command, m_stop);
+    command.timeLimitSeconds = m_timeLimit;
+    CapturedOutput out = RunAndCapture(command, m_stop);
     if (!out.succeeded())
         LogMessage(QStringLiteral("[Converter]: %1 %2").arg(program, describe(out)));
     if (out.end == CapturedOutput::End::Stopped && !outputFile.isEmpty())
@@ -281,12 +284,12 @@ bool TQuickPDF::ExtractOutline(const QString& xmlFile)
     return out.end != CapturedOutput::End::Stopped;
 }
 
-bool TQuickPDF::ConvertPageFiles(const PageFileJob& job, QString* error)
+bool TQuickPDF::ConvertPageFiles(const PageFileJob& job, QString* error, bool* placeholder)
 {
     if (!m_pageService)
         m_pageService = std::make_unique<PdfPageService>(ToolPath(PageConverter), m_fileName, m_password,
-                                                         ToolPath(EncodingSettings), m_stop);
-    return m_pageService->convert(job, error);
+                                                         ToolPath(EncodingSettings), m_stop, m_timeLimit);
+    return m_pageService->convert(job, error, placeholder);
 }
 
 void TQuickPDF::ClosePageService() { m_pageService.reset(); }

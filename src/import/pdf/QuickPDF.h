@@ -5,6 +5,7 @@
 // One object per thread. Every operation is synchronous and runs at most three converter
 // processes one after the other; a stop of the owner's StopToken kills the running converter
 // and makes the operation fail.
+#include "foundation/AppConfig.h"
 #include "foundation/Worker.h"
 #include "import/pdf/PdfPageService.h"
 #include "import/pdf/RunAndCapture.h"
@@ -60,13 +61,17 @@ public:
     // Every file of an imported page in one request to the page converter (pdfpages), which
     // keeps the document open for further pages until ClosePageService; call both from the
     // same thread. False (with a reason) when it could not make them all.
-    bool ConvertPageFiles(const PageFileJob& job, QString* error);
+    // placeholder: as PdfPageService::convert.
+    bool ConvertPageFiles(const PageFileJob& job, QString* error, bool* placeholder = nullptr);
     void ClosePageService();
 
     // Interprets pdfinfo's output as an information run with password does (pageSizes: as
     // ReadPageSizes); ranCleanly: pdfinfo ended normally with exit code 0. Raises
     // LeaflineError for a page count or size that is present but not a number.
     InfoResult InterpretInfo(const QString& output, const QString& password, bool pageSizes, bool ranCleanly = true);
+
+    // Longest run of one converter in seconds (0: none); config.cfg's limit unless set.
+    void SetTimeLimit(int seconds) { m_timeLimit = seconds; }
 
     // Folder of the converter programs (AppDir unless set; for tests).
     void SetToolFolder(const QString& folder);
@@ -82,6 +87,7 @@ private:
     void renderSwf(const QString& swfFile, const QString& pngFile, int width, int height);
 
     StopToken m_stop;
+    int m_timeLimit = Config().ConverterTimeLimit;
     QString m_toolFolder;
     QString m_fileName;
     QString m_password;

@@ -2,6 +2,7 @@
 
 #include "foundation/Errors.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
 
@@ -59,18 +60,22 @@ CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& s
 
     CapturedOutput result;
     QByteArray collected;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limitMs = qint64(command.timeLimitSeconds) * 1000;
     while (process.state() != QProcess::NotRunning) {
-        if (stop.stopRequested()) {
+        const bool stopped = stop.stopRequested();
+        if (stopped || (limitMs > 0 && clock.elapsed() > limitMs)) {
             process.kill();
             process.waitForFinished(-1);
-            result.end = CapturedOutput::End::Stopped;
+            result.end = stopped ? CapturedOutput::End::Stopped : CapturedOutput::End::TimedOut;
             break;
         }
         process.waitForFinished(50);
         collected += process.readAllStandardOutput();
     }
     collected += process.readAllStandardOutput();
-    if (result.end != CapturedOutput::End::Stopped) {
+    if (result.end != CapturedOutput::End::Stopped && result.end != CapturedOutput::End::TimedOut) {
         result.end =
             process.exitStatus() == QProcess::NormalExit ? CapturedOutput::End::Finished : CapturedOutput::End::Crashed;
         result.exitCode = process.exitCode();

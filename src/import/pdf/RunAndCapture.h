@@ -16,13 +16,15 @@ struct ConverterCommand {
     bool captureErrors = false; // also collect standard error (otherwise it is discarded)
     QString workingFolder;      // empty: the program's own current folder
     QByteArray input;           // written to the converter's standard input, which is then closed
+    int timeLimitSeconds = 0;   // killed after that long (TimedOut); 0: no limit
 };
 
 struct CapturedOutput {
     enum class End {
         Finished,
         Crashed,
-        Stopped
+        Stopped,
+        TimedOut
     };
     End end = End::Finished;
     int exitCode = 0;
@@ -31,8 +33,9 @@ struct CapturedOutput {
     bool succeeded() const { return end == End::Finished && exitCode == 0; }
 };
 
-// Runs the command and waits for its end without a time limit. When stop is requested while
-// it runs, the converter is killed and the result says Stopped. A converter never outlives
+// Runs the command and waits for its end, at most its time limit (then it is killed and the
+// result says TimedOut). When stop is requested while it runs, the converter is killed and
+// the result says Stopped. A converter never outlives
 // the thread that started it. Raises LeaflineError (with the system's reason) when the
 // program cannot be started.
 CapturedOutput RunAndCapture(const ConverterCommand& command, const StopToken& stop = StopToken());

@@ -2,6 +2,7 @@
 
 #include "foundation/AppConfig.h"
 #include "foundation/UILang.h"
+#include "foundation/UserNotice.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/SwfPicture.h"
 #include "import/ui/PasswordForm.h"
@@ -83,6 +84,9 @@ QString TImportForm::PictureFilter()
 TImportForm::TImportForm(TProject& project, QWidget* parent)
     : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project))
 {
+    m_model->setOfficeConverter([this](const QString& source, const QString& target) {
+        return ConvertOfficeWithProgress(this, source, target, m_officeConversion);
+    });
     setObjectName(QStringLiteral("TImportForm"));
     setWindowTitle(QStringLiteral("Import"));
     setMinimumSize(760, 520);
@@ -392,7 +396,7 @@ QStringList TImportForm::askForFiles(const QString& filter)
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList files = dialog.selectedFiles();
+    QStringList files = dialog.selectedFiles();
     if (!files.isEmpty() && !Config().fileName().isEmpty())
         Config().WriteSetting(QStringLiteral("Open"), QFileInfo(files.first()).absolutePath());
     return files;
@@ -400,9 +404,8 @@ QStringList TImportForm::askForFiles(const QString& filter)
 
 bool TImportForm::chooseFiles(const QStringList& files)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor); // an Office document is converted first
+    // An Office document is converted first, under the progress window.
     const ImportDialogModel::SelectOutcome outcome = m_model->Select(files);
-    QApplication::restoreOverrideCursor();
     if (outcome != ImportDialogModel::SelectOutcome::Accepted)
         return false;
     m_fileName->setText(m_model->kind() == SourceKind::ImageOrSwf ? QString() : m_model->sourceText());
@@ -457,6 +460,18 @@ void TImportForm::readerStep(ImportDialogModel::ReaderStep step)
         break;
     case Step::PasswordRefused:
         done(mrCancel);
+        break;
+    case Step::SourceDamaged: {
+        QString text = GetConstText(QStringLiteral("CONST_PDF_DAMAGED"));
+        if (text.isEmpty())
+            text = QStringLiteral("The file %1 is damaged and cannot be read.");
+        showWarning(text.arg(QFileInfo(m_model->files().value(0)).fileName()));
+        done(mrCancel);
+        break;
+    }
+    case Step::Failed:
+        m_loading->setVisible(false);
+        showWarning(m_model->readerError());
         break;
     case Step::PageCountReady: {
         const int total = std::max(1, m_model->pageTotal());

@@ -4,6 +4,7 @@
 // this window draws them and hands the reader's questions to the user.
 #include "foundation/ui/BaseForm.h"
 #include "import/ImportDialogModel.h"
+#include "import/ui/OfficeConversionProgress.h"
 
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     ~TImportForm() override;
 
     ImportDialogModel& model() { return *m_model; }
+    // How an Office document becomes a PDF (LibreOffice unless set); it runs on a worker
+    // under the progress window, which can cancel it.
+    void setOfficeConversion(OfficeConversion conversion) { m_officeConversion = std::move(conversion); }
 
     // A choice of source files, as the file choosers make it: the lists start anew, the
     // groups follow the kind of the selection and the page reader starts. False when the
@@ -72,6 +76,7 @@ private:
     void readerStep(ImportDialogModel::ReaderStep step);
 
     std::unique_ptr<ImportDialogModel> m_model;
+    OfficeConversion m_officeConversion;
     QGroupBox* m_sourceGroup;
     QGroupBox* m_imageGroup;
     QGroupBox* m_rangeGroup;

@@ -3,9 +3,8 @@
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UILang.h"
-#include "foundation/Worker.h"
-#include "foundation/ui/ProgressForm.h"
 #include "import/pdf/QuickPDF.h"
+#include "import/ui/OfficeConversionProgress.h"
 #include "import/ui/PasswordForm.h"
 
 #include <QDir>
@@ -30,38 +29,6 @@ enum Column {
 };
 constexpr int ImportedRole = Qt::UserRole + 1;
 constexpr int PasswordRole = Qt::UserRole + 2;
-
-// Runs one Office conversion on its own thread; the progress window follows it.
-class OfficeConversionWorker : public Worker {
-public:
-    OfficeConversionWorker(TBatchSourceList::OfficeConverter converter, QString source, QString target)
-        : m_converter(std::move(converter)), m_source(std::move(source)), m_target(std::move(target))
-    { }
-    ~OfficeConversionWorker() override
-    {
-        stop();
-        wait();
-    }
-
-protected:
-    void run() override
-    {
-        OfficeConversionOptions options;
-        options.progress = [this](int percent) { reportProgress(percent, 100); };
-        options.stop = stopToken();
-        try {
-            if (m_converter(m_source, m_target, options))
-                succeed();
-        } catch (const std::exception& e) {
-            LogMessage(QStringLiteral("Office conversion: ") + QString::fromLocal8Bit(e.what()));
-        }
-    }
-
-private:
-    TBatchSourceList::OfficeConverter m_converter;
-    QString m_source;
-    QString m_target;
-};
 
 bool opensAsPdf(const QString& file, const QString& password)
 {
@@ -198,20 +165,10 @@ TBatchSourceList::Added TBatchSourceList::addOne(const QString& file, int positi
 
 QString TBatchSourceList::convertOffice(const QString& file, int position)
 {
-    const QString target =
+    QString target =
         QDir(QDir::tempPath()).filePath(NewGuidString() + u'_' + QString::number(position) + QStringLiteral(".pdf"));
-    TProgressForm progress(window());
-    progress.setDisplayText(GetConstText(QStringLiteral("LANG_ADD_FILE")) + QFileInfo(file).completeBaseName());
-    OfficeConversionWorker worker(m_converter, file, target);
-    progress.follow(worker);
-    worker.start();
-    const int result = progress.execute();
-    if (result != TBaseForm::mrOk)
-        worker.stop();
-    worker.wait();
-    if (result != TBaseForm::mrOk || !QFileInfo(target).isFile()) {
+    if (!ConvertOfficeWithProgress(window(), file, target, m_converter)) {
         LogMessage(QStringLiteral("Batch sources: %1 was not converted to PDF.").arg(file));
-        QFile::remove(target);
         return QString();
     }
     return target;

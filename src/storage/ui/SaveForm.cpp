@@ -27,9 +27,12 @@ TSaveForm::TSaveForm(const QString& defaultName, const QStringList& categories, 
     auto* nameGroup = new QGroupBox(QStringLiteral("FileName"), body());
     nameGroup->setObjectName(QStringLiteral("grp_name"));
     auto* nameRow = new QHBoxLayout(nameGroup);
-    nameRow->addWidget(new QLabel(QStringLiteral("File Name"), nameGroup));
+    auto* nameLabel = new QLabel(QStringLiteral("File Name"), nameGroup);
+    nameLabel->setObjectName(QStringLiteral("lb_name"));
+    nameRow->addWidget(nameLabel);
     m_name = new QLineEdit(defaultName, nameGroup);
     m_name->setObjectName(QStringLiteral("rdt_name"));
+    nameLabel->setBuddy(m_name);
     m_name->setMaxLength(kMaxProjectNameLength);
     nameRow->addWidget(m_name, 1);
     layout->addWidget(nameGroup);

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     if (role.isEmpty() && rects.isEmpty())
         return ReportUsage(QStringLiteral("mkmovie: a movie needs a role or a rectangle"), kUsage);
 
-    const QString file = args[0];
+    const QString& file = args[0];
     QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
     if (!WriteOutputFile(file, makeMovie(width, height, role, rects, parser.isSet(compress)), &error)) {

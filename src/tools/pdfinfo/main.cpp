@@ -7,10 +7,13 @@
 // stands for the whole document. Sizes are the visible page (crop box) as the page's rotation
 // shows it. Failures print one of "Error: May not be a PDF file", "Error: PDF file is
 // damaged" or "Error: Incorrect password" on standard output and end with a non-zero code.
+#include "converters/PdfPageConverter.h"
 #include "converters/PdfSource.h"
 #include "formats/converter/ConverterSupport.h"
 
 #include <QSizeF>
+
+#include <optional>
 
 using namespace leafline;
 
@@ -68,13 +71,18 @@ int main(int argc, char** argv)
     const int pages = doc.numPages();
     QList<QSizeF> sizes;
     sizes.reserve(pages);
+    // A page the document's data cannot describe is imported as a placeholder of the
+    // document's page size, so it is listed with that size.
+    std::optional<QSizeF> fallback;
     for (int i = 0; i < pages; ++i) {
         const std::unique_ptr<Poppler::Page> page = doc.page(i);
-        if (!page) {
-            PrintLine(stdout, PdfOpenMessage(PdfOpenStatus::Damaged, file));
-            return ToolOpenError;
+        if (page) {
+            sizes.append(page->pageSizeF());
+            continue;
         }
-        sizes.append(page->pageSizeF());
+        if (!fallback)
+            fallback = FallbackPageSize(doc);
+        sizes.append(*fallback);
     }
 
     QString out;

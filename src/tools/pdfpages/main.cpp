@@ -5,7 +5,9 @@
 // With --password-stdin the first line of standard input is {"password": "..."}. The program
 // then answers one line, "ready <page count>", or "error <exit code> <reason>" and ends with
 // that exit code. Every further input line is a page job (JSON, see PageFileSet.h); for each
-// the program writes the page's files and answers "done <page>" or "failed <page> <reason>".
+// the program writes the page's files and answers "done <page>", "placeholder <page> <reason>"
+// (the document's data cannot draw the page: its files show a white page) or
+// "failed <page> <reason>".
 // It ends at the end of its input. The text settings file (-cfg) is pdftotext's.
 //
 // An import keeps one of these running per page thread instead of starting a converter for
@@ -83,10 +85,13 @@ int main(int argc, char** argv)
             continue;
         }
         QString error;
-        if (WritePdfPageFiles(*opened.document, job, text, &error))
-            PrintLine(stdout, QStringLiteral("done %1").arg(job.page));
-        else
+        bool placeholder = false;
+        if (!WritePdfPageFiles(*opened.document, job, text, &error, &placeholder))
             PrintLine(stdout, QStringLiteral("failed %1 %2").arg(job.page).arg(error.simplified()));
+        else if (placeholder)
+            PrintLine(stdout, QStringLiteral("placeholder %1 %2").arg(job.page).arg(error.simplified()));
+        else
+            PrintLine(stdout, QStringLiteral("done %1").arg(job.page));
     }
     return ToolOk;
 }

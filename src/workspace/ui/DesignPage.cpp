@@ -21,6 +21,7 @@ QWidget* emptyTab(const char* name, const QString& text, QWidget* parent)
     tab->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(tab);
     auto* label = new QLabel(text, tab);
+    label->setObjectName(QStringLiteral("lb_hint"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);

@@ -6,8 +6,10 @@
 #include "foundation/AppConfig.h"
 #include "foundation/Desktop.h"
 #include "foundation/Errors.h"
+#include "foundation/LastChance.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/SingleInstance.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/AboutForm.h"
 #include "foundation/ui/ProgressForm.h"
@@ -24,6 +26,7 @@
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
 #include "storage/ui/SaveForm.h"
+#include "workspace/RecoveryCopy.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/WelcomePage.h"
 
@@ -108,10 +111,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     refreshRecentLists();
     refreshTutorials();
     showWelcomePage();
+    // Should the program end on an error, the open work is kept as a recovery copy.
+    setLastChanceAction([this] {
+        if (project() && project()->Modified() && project()->TotalPageCount() >= 1)
+            SaveRecoveryCopy(*project());
+    });
 }
 
 TMainForm::~TMainForm()
 {
+    setLastChanceAction({});
     m_adapter.SetFlash(nullptr);
     delete m_designMovie;
     m_designMovie = nullptr;
@@ -143,6 +152,9 @@ void TMainForm::connectWelcomePage()
         if (doubleClick && m_viewKind.compare(TCatalogXml::ProjectSort, Qt::CaseInsensitive) == 0)
             openFromBookcase();
     });
+    connect(m_welcome->bookcase(), &TQelBookcase::deleteRequested, this, &TMainForm::deleteSelectedProject);
+    connect(m_welcome->bookcase(), &TQelBookcase::contextRequested, this,
+            [this](int index, const QPoint& at) { showBookPopup(index, at); });
     connect(m_welcome, &WelcomePage::batchPublishClicked, this, &TMainForm::batchPublish);
     connect(m_welcome, &WelcomePage::demoClicked, this, &TMainForm::demoView);
     connect(m_welcome, &WelcomePage::previewClicked, this, &TMainForm::demoView);
@@ -302,6 +314,61 @@ void TMainForm::showAbout()
 void TMainForm::commandLineHandedOver(int identifier, const QString& text)
 {
     LogMessage(QStringLiteral("Command line handed over (%1): %2").arg(identifier).arg(text));
+    if (identifier != SingleInstance::kHandOverId)
+        return;
+    // The arguments come joined by blanks: a path with blanks of its own is taken whole.
+    const QString whole = text.trimmed();
+    const QStringList arguments =
+        QFileInfo(whole).isFile() ? QStringList{whole} : whole.split(u' ', Qt::SkipEmptyParts);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    openFromCommandLine(arguments);
+}
+
+void TMainForm::offerRecoveryCopies()
+{
+    for (const QString& copy : RecoveryCopies()) {
+        QString name = QFileInfo(copy).completeBaseName();
+        name.chop(16); // the "-yyyyMMdd-HHmmss" the copy's name carries
+        const auto answer =
+            QMessageBox::question(this, kProductCaption4, GetConstText(QStringLiteral("LANG_RECOVERY_OFFER")).arg(name),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes && askToSave()) {
+            showWelcomePage();
+            closeProjectNow();
+            if (openProject(copy)) {
+                // The copy is not where the user keeps the project: saving asks where.
+                project()->ProjectName = QString();
+                project()->SetModified(true);
+                QFile::remove(copy);
+            }
+            return; // one project at a time: further copies wait for the next start
+        }
+        QFile::remove(copy);
+    }
+}
+
+void TMainForm::openFromCommandLine(const QStringList& arguments)
+{
+    QStringList sources;
+    for (const QString& argument : arguments) {
+        const QFileInfo file(argument);
+        if (!file.isFile())
+            continue;
+        if (file.suffix().compare(QLatin1String("ll"), Qt::CaseInsensitive) == 0) {
+            if (!askToSave())
+                return;
+            showWelcomePage();
+            closeProjectNow();
+            openProject(file.absoluteFilePath());
+            return;
+        }
+        sources << file.absoluteFilePath();
+    }
+    if (!sources.isEmpty())
+        newProject(sources);
 }
 
 // ---- the design preview -------------------------------------------------------------------
@@ -459,7 +526,8 @@ bool TMainForm::openProject(const QString& path, bool newFrom)
         return false;
     }
     const bool cancelled = progress.execute() != TBaseForm::mrOk;
-    if (!m_life.FinishOpen(*worker, cancelled)) {
+    const auto purpose = m_demoLoading ? ProjectLifecycle::OpenFor::Viewing : ProjectLifecycle::OpenFor::Editing;
+    if (!m_life.FinishOpen(*worker, cancelled, purpose)) {
         const QString error = worker->errorString();
         closeProjectNow();
         showWelcomePage();
@@ -676,8 +744,10 @@ void TMainForm::demoView()
         m_demoLoading = true;
         const bool opened = openProject(projectFile);
         m_demoLoading = false;
-        if (opened)
+        if (opened) {
+            project()->SetModified(false); // viewing changes nothing, whatever the book's rebuild marked
             showDemoMovie(paths::workPath(paths::WorkPath::BookSwf, true));
+        }
     } else if (QFileInfo(folder + QStringLiteral("book.swf")).isFile()) {
         showDemoMovie(folder + QStringLiteral("book.swf"));
     }
@@ -747,6 +817,24 @@ void TMainForm::refreshRecentLists()
 }
 
 void TMainForm::refreshTutorials() { m_tutorials->refresh(m_vendor.tutorials); }
+
+void TMainForm::showBookPopup(int index, const QPoint& at)
+{
+    if (index < 0)
+        return;
+    m_welcome->bookcase()->SetSelectedIndex(index);
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("pb_menu"));
+    QAction* edit = popup.addAction(menuText("MENU_PB_EDIT", "Edit"));
+    edit->setObjectName(QStringLiteral("pb_edit"));
+    // Published books have no project to edit.
+    edit->setEnabled(m_viewKind.compare(TCatalogXml::ProjectSort, Qt::CaseInsensitive) == 0);
+    connect(edit, &QAction::triggered, this, &TMainForm::openFromBookcase);
+    QAction* remove = popup.addAction(menuText("MENU_PB_DEL", "Delete"));
+    remove->setObjectName(QStringLiteral("pb_del"));
+    connect(remove, &QAction::triggered, this, &TMainForm::deleteSelectedProject);
+    popup.exec(at);
+}
 
 void TMainForm::deleteSelectedProject()
 {

@@ -44,9 +44,16 @@ public:
     WebMovieHost* designMovie() const { return m_designMovie; }
     bool designComplete() const { return m_designComplete; }
 
-    // A later start of the program handed its command line over (identifier 1688).
-    // The window takes no action on it beyond noting it in the log.
+    // A later start of the program handed its command line over (identifier 1688): the
+    // window comes to the front and opens what it names, as openFromCommandLine.
     void commandLineHandedOver(int identifier, const QString& text);
+    // Opens the first project file (.ll) the arguments name, or else makes a new project
+    // from the first sources they name (what a file manager passes when a file is opened
+    // with the program). Arguments that are no existing file are ignored.
+    void openFromCommandLine(const QStringList& arguments);
+    // Offers the project copies saved when the program last ended on an error: "Yes" opens
+    // one as a new, unsaved project; a copy opened or declined is removed.
+    void offerRecoveryCopies();
 
     // Rebuilds the "Recent Projects" and "Recent Outputs" submenus (five items each).
     void setRecentMenus(const QList<std::pair<QString, QString>>& projects,
@@ -88,6 +95,8 @@ public:
     void refreshRecentLists();
     void refreshTutorials();
     void deleteSelectedProject();
+    // The pop-up menu of a book of the bookcase: Edit, Delete.
+    void showBookPopup(int index, const QPoint& at);
     void deleteAllProjects();
     void addCategory();
     void deleteCategory();

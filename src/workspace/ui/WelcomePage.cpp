@@ -3,6 +3,7 @@
 #include "foundation/CaptionFit.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/UILang.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -171,7 +172,10 @@ QWidget* WelcomePage::buildProjectManager()
     }
     connect(addCategory, &QPushButton::clicked, this, &WelcomePage::addCategoryClicked);
     connect(deleteCategory, &QPushButton::clicked, this, &WelcomePage::deleteCategoryClicked);
-    top->addWidget(new QLabel(QStringLiteral("Category:"), manager));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category:"), manager);
+    categoryLabel->setObjectName(QStringLiteral("lb_cata"));
+    categoryLabel->setBuddy(m_category);
+    top->addWidget(categoryLabel);
     top->addWidget(m_category);
     top->addWidget(addCategory);
     top->addWidget(deleteCategory);
@@ -180,7 +184,9 @@ QWidget* WelcomePage::buildProjectManager()
     // The bookcase, or the demo view in its place.
     m_managerStack = new QStackedWidget(manager);
     m_bookcase = new TQelBookcase(m_managerStack);
-    m_bookcase->SetEmptyText(QStringLiteral("Saved projects stand here. Start with \"New Project\"."));
+    const QString empty = GetConstText(QStringLiteral("LANG_BOOKCASE_EMPTY"));
+    m_bookcase->SetEmptyText(empty.isEmpty() ? QStringLiteral("Saved projects stand here. Start with \"New Project\".")
+                                             : empty);
     m_managerStack->addWidget(m_bookcase);
     auto* demo = new QWidget(m_managerStack);
     auto* demoLayout = new QVBoxLayout(demo);

@@ -1,0 +1,161 @@
+// Under the German interface language, no window of the program shows a text that is not
+// in the German language file: every caption, tab, menu item and hint comes from it.
+#include "catalogue/ui/AddBookCaseForm.h"
+#include "catalogue/ui/AddCataForm.h"
+#include "catalogue/ui/BookCaseForm.h"
+#include "foundation/FileUtils.h"
+#include "foundation/UILang.h"
+#include "foundation/ui/AboutForm.h"
+#include "foundation/ui/ProgressForm.h"
+#include "import/ui/ImportForm.h"
+#include "import/ui/PasswordForm.h"
+#include "model/BookcaseList.h"
+#include "model/MainProject.h"
+#include "publish/ui/HtmlAdvanceForm.h"
+#include "publish/ui/PublishForm.h"
+#include "storage/ui/SaveForm.h"
+#include "support/TestEnv.h"
+#include "workspace/ui/MainForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDomDocument>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace leafline;
+
+namespace {
+
+// Every text of a language file: captions, hints, constants and menu items.
+QSet<QString> textsOf(const QString& file)
+{
+    QFile f(file);
+    QDomDocument doc;
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return {};
+    QSet<QString> texts;
+    std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
+        for (const char* attribute : {"Caption", "Hint"})
+            if (e.hasAttribute(QLatin1String(attribute)))
+                texts.insert(e.attribute(QLatin1String(attribute)));
+        if (e.firstChildElement().isNull() && !e.text().isEmpty())
+            texts.insert(e.text());
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            walk(c);
+    };
+    walk(doc.documentElement());
+    return texts;
+}
+
+// The words a person reads in window: visible captions, tab captions, menus, hints.
+QStringList textsShownBy(QWidget* window)
+{
+    QStringList shown{window->windowTitle()};
+    const auto visible = [window](QWidget* w) { return w == window || w->isVisibleTo(window); };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!visible(w))
+            continue;
+        if (!w->toolTip().isEmpty())
+            shown << w->toolTip();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            shown << b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            shown << l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            shown << g->title();
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                shown << tabs->tabText(i);
+        else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            shown << menu->title();
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && !a->menu())
+                    shown << a->text();
+        }
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        for (QAction* a : main->menuBar()->actions())
+            shown << a->text();
+    // Only words count: symbols, numbers and paths of the test's folders are no language.
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList words;
+    for (const QString& text : shown)
+        if (text.contains(word) && !text.contains(u'/'))
+            words << text;
+    return words;
+}
+
+} // namespace
+
+class GermanWindowsTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        // The shipped files, with German as the default language of the installation.
+        const QString folder = root() + "UILanguages/";
+        ASSERT_TRUE(CopyFolder(sourceDir() + "appdata/data/UILanguages", folder));
+        QFile list(folder + "UILangCFG.xml");
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        QByteArray text = list.readAll();
+        list.close();
+        text.replace("default=\"English\"", "default=\"Deutsch\"");
+        ASSERT_TRUE(WriteFileAtomically(folder + "UILangCFG.xml", text));
+        auto language = std::make_unique<TUILanguage>();
+        language->Load(folder + "UILangCFG.xml");
+        SetUILanguage(std::move(language));
+        ASSERT_EQ(UILanguage()->languageCode(), "de");
+        german = textsOf(folder + "de.xml");
+        ASSERT_FALSE(german.isEmpty());
+    }
+    void TearDown() override { SetUILanguage(nullptr); }
+
+    // The texts window shows that the German file does not hold.
+    QStringList foreignTexts(QWidget* window) const
+    {
+        QStringList foreign;
+        for (const QString& text : textsShownBy(window))
+            if (!german.contains(text))
+                foreign << text;
+        return foreign;
+    }
+
+    QSet<QString> german;
+};
+
+TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFile)
+{
+    TProject project;
+    TBookcase bookcase;
+    QStringList categories{"All"};
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> windows[] = {
+        {"main window", [] { return std::make_unique<TMainForm>(); }},
+        {"import", [&] { return std::make_unique<TImportForm>(project); }},
+        {"password", [] { return std::make_unique<TPasswordForm>(); }},
+        {"publish", [&] { return std::make_unique<TPublishForm>(project, TPublishForm::Mode::Normal); }},
+        {"batch publish", [] { return std::make_unique<TPublishForm>(TPublishForm::Mode::Batch); }},
+        {"HTML settings", [&] { return std::make_unique<THtmlAdvanceForm>(project); }},
+        {"save", [&] { return std::make_unique<TSaveForm>(QString(), categories); }},
+        {"bookcase", [&] { return std::make_unique<TBookCaseForm>(bookcase); }},
+        {"bookcase item", [&] { return std::make_unique<TAddBookCaseForm>(bookcase, -1); }},
+        {"category", [&] { return std::make_unique<TAddCataForm>(categories); }},
+        {"progress", [] { return std::make_unique<TProgressForm>(); }},
+        {"about", [] { return std::make_unique<TAboutForm>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        const std::unique_ptr<QWidget> window = make();
+        const QStringList foreign = foreignTexts(window.get());
+        EXPECT_TRUE(foreign.isEmpty()) << name << " shows: " << foreign.join(" | ").toStdString();
+    }
+}
