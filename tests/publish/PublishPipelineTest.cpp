@@ -504,13 +504,13 @@ TEST_F(PublishPipelineTest, WindowsProjectorUnderWineWritesThePublishedFolder)
 {
     Wine wine(root() + "wine");
     ASSERT_TRUE(wine.available()) << "wine (Debian's wine and wine64, installed by scripts/setup.sh)";
+    // A title with characters beyond ASCII and path separators is only a title.
+    project.ExeTitle = QStringLiteral("Bücher/..\\Ω");
     // The HTML publication of the book as the projector plays it (slideshow on, once).
     project.IsAutoPlay = true;
     project.IsRepeat = false;
     const QString html = publish(request(PublishFormat::Html));
     QDir().rename(html, root() + "html");
-    // A title with characters beyond ASCII and path separators is only a title.
-    project.ExeTitle = QStringLiteral("Bücher/..\\Ω");
     const QString out = publish(request(PublishFormat::Exe));
     const auto run = wine.run(out + "Book7.exe", {"--extract-to", wine.path(root() + "shown")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

@@ -147,7 +147,8 @@ std::size_t ProgramSize(Bytes file)
     // An Authenticode signature lies after everything else (data directory 4).
     const bool pe32plus = le16(file, optional) == 0x20B;
     const std::size_t directories = optional + (pe32plus ? 112 : 96);
-    if (fits(file, directories, 5 * 8) && directories + 5 * 8 <= table) {
+    constexpr std::size_t kSignatureDirectoryEnd = 40; // five directories of eight bytes
+    if (fits(file, directories, kSignatureDirectoryEnd) && directories + kSignatureDirectoryEnd <= table) {
         const std::size_t at = le32(file, directories + 32);
         const std::size_t size = le32(file, directories + 36);
         if (at && size)
@@ -304,12 +305,13 @@ bool UnpackEntry(const ZipEntry& entry, const std::function<bool(Bytes)>& sink)
             stream.next_out = buffer.data();
             stream.avail_out = static_cast<uInt>(buffer.size());
             status = inflate(&stream, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END)
+            const std::size_t produced = buffer.size() - stream.avail_out;
+            // Damaged data, or packed data that ends early.
+            const bool stuck = status == Z_OK && produced == 0 && stream.avail_in == 0;
+            if ((status != Z_OK && status != Z_STREAM_END) || stuck)
                 ok = false;
-            else if (const std::size_t produced = buffer.size() - stream.avail_out; produced > 0)
+            else if (produced > 0)
                 ok = deliver(Bytes(buffer.data(), produced));
-            else if (status == Z_OK && stream.avail_in == 0)
-                ok = false; // the packed data ends early
         }
         inflateEnd(&stream);
         if (!ok)
