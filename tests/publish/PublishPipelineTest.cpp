@@ -112,7 +112,9 @@ public:
         m_wine = QStandardPaths::findExecutable("wine");
         if (m_wine.isEmpty())
             m_wine = QStandardPaths::findExecutable("wine64");
-        if (available())
+        // The server keeps running between the programs (each start is then quick); it needs
+        // the Wine folder to exist, and Wine fills an empty one.
+        if (available() && QDir().mkpath(m_prefix))
             server({"-p"});
     }
     ~Wine()
