@@ -107,7 +107,7 @@ QByteArray projectorWith(const QByteArray& program, const QByteArray& movie, con
 // test's own whose server lives as long as this object.
 class Wine {
 public:
-    explicit Wine(const QString& prefix) : m_prefix(prefix)
+    explicit Wine(const QString& prefix) : m_prefix(prefix), m_environment(makeEnvironment(prefix))
     {
         m_wine = QStandardPaths::findExecutable("wine");
         if (m_wine.isEmpty())
@@ -149,16 +149,21 @@ public:
     }
 
 private:
-    QProcessEnvironment environment() const
+    // One environment for every call, so that the last one reaches the server the first started.
+    static QProcessEnvironment makeEnvironment(const QString& prefix)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("WINEPREFIX", m_prefix);
+        env.insert("WINEPREFIX", prefix);
         env.insert("WINEDEBUG", "-all");
         env.insert("WINEDLLOVERRIDES", "mscoree,mshtml="); // no offers to install .NET or Gecko
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
+        // Wine's server finds its socket below /tmp by the Wine folder; with the test's TMPDIR
+        // a later call did not find the server an earlier one started.
+        env.remove("TMPDIR");
         return env;
     }
+    const QProcessEnvironment& environment() const { return m_environment; }
     void server(const QStringList& arguments) const
     {
         QProcess server;
@@ -168,6 +173,7 @@ private:
     }
 
     QString m_prefix;
+    QProcessEnvironment m_environment;
     QString m_wine;
 };
 
