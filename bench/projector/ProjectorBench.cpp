@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
         return 1;
     std::printf("book carried (standalone SWF)     %10lld bytes  %6.2f MiB\n", book, mib(book));
     std::printf("Windows projector LlmPlayer.exe   %10lld bytes  %6.2f MiB  (goal < 2 MiB: %s)\n", windows,
-                mib(windows), windows < 2 * 1024 * 1024 ? "met" : "MISSED");
+                mib(windows), windows < 2LL * 1024 * 1024 ? "met" : "MISSED");
     std::printf("Linux projector LlmPlayer         %10lld bytes  %6.2f MiB\n", linuxProgram, mib(linuxProgram));
     std::printf("published Book.exe                %10lld bytes  %6.2f MiB\n", exe, mib(exe));
     std::printf("published Book (Linux)            %10lld bytes  %6.2f MiB\n", linuxBook, mib(linuxBook));

@@ -481,7 +481,7 @@ TEST_F(PublishPipelineTest, ExecutableScreenSaverAndLinuxProjectorLayouts)
     }
     EXPECT_EQ(stagingFolders(), QStringList());
     // The Windows program is small: no Qt, stripped.
-    EXPECT_LT(QFileInfo(ProjectorProgram(ProjectorKind::Windows)).size(), 2 * 1024 * 1024);
+    EXPECT_LT(QFileInfo(ProjectorProgram(ProjectorKind::Windows)).size(), 2LL * 1024 * 1024);
 }
 
 TEST_F(PublishPipelineTest, LinuxProjectorShowsTheBookItCarries)
