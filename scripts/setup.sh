@@ -13,6 +13,8 @@ packages=(
   qt6-image-formats-plugins qt6-l10n-tools libgl-dev
   # libraries
   libpoppler-qt6-dev libzip-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev libjpeg-dev libpng-dev
+  # the Windows projector LlmPlayer.exe (cross-compiled) and Wine, which runs it in tests
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
   # tests and tools the program drives
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui

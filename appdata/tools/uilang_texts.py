@@ -183,6 +183,7 @@ FORMS = {
             "rrb_exe": c("EXE", "EXE"),
             "rrb_app": c("APP", "APP"),
             "rrb_saver": c("Screen Saver", "Bildschirmschoner"),
+            "rrb_linux": c("Linux", "Linux"),
             "rck_support": c("Make this magazine support mobile device", "Dieses Magazin auch für Mobilgeräte ausgeben"),
             "rbt_advance": c("Advanced", "Erweitert", "Title, keywords, description and script of the HTML page",
                              "Titel, Stichwörter, Beschreibung und Skript der HTML-Seite"),

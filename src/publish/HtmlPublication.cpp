@@ -471,6 +471,12 @@ void HtmlPublication::writePreloader(const QString& target)
 
 void HtmlPublication::writeHtmlFiles()
 {
+    writeRuntimePage(m_target);
+    progress(90);
+}
+
+void HtmlPublication::writeRuntimePage(const QString& folder)
+{
     QFile page(paths::appPath(AppPath::IndexHtml));
     if (!page.open(QIODevice::ReadOnly))
         throw LeaflineError(QStringLiteral("File do not exist, please check:") +
@@ -479,9 +485,10 @@ void HtmlPublication::writeHtmlFiles()
     html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
     html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));
     html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
-    require(WriteFileAtomically(out(WorkPath::IndexHtml), html.toUtf8()), out(WorkPath::IndexHtml));
-    require(InstallRuntimePart(RuntimeScriptsPart(), m_target, RuntimeCopy::Replace), out(WorkPath::Js));
-    progress(90);
+    const QString index = paths::bookPath(folder, WorkPath::IndexHtml);
+    require(WriteFileAtomically(index, html.toUtf8()), index);
+    require(InstallRuntimePart(RuntimeScriptsPart(), folder, RuntimeCopy::Replace),
+            paths::bookPath(folder, WorkPath::Js));
 }
 
 void HtmlPublication::finishMobile()

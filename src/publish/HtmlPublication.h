@@ -64,6 +64,8 @@ public:
     void copyFramework();
     void writePreloader(const QString& target);
     void writeHtmlFiles();
+    // index.html (with this book's page size) and the runtime's js/ into folder.
+    void writeRuntimePage(const QString& folder);
     void finishMobile();
 
 private:

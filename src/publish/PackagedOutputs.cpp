@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace leafline {
 namespace {
@@ -47,9 +48,38 @@ void require(bool ok, const QString& message)
         throw LeaflineError(message);
 }
 
+QString windowTitle(TProject& project, const QString& name)
+{
+    return project.ExeTitle().isEmpty() ? name : project.ExeTitle();
+}
+
+// The application's name as the Mac shows it: the bundle's name keys of Info.plist.
+void nameMacApplication(const QString& infoPlist, const QString& title)
+{
+    QFile file(infoPlist);
+    require(file.open(QIODevice::ReadOnly),
+            QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(infoPlist));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    for (const char* key : {"CFBundleName", "CFBundleDisplayName"}) {
+        // The title is text, never a replacement pattern.
+        const QRegularExpression entry(
+            QStringLiteral("<key>%1</key>\\s*<string>([^<]*)</string>").arg(QLatin1String(key)));
+        const QRegularExpressionMatch match = entry.match(text);
+        if (match.hasMatch())
+            text.replace(match.capturedStart(1), match.capturedLength(1), title.toHtmlEscaped());
+    }
+    require(WriteFileAtomically(infoPlist, text.toUtf8()),
+            QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(infoPlist)));
+}
+
 } // namespace
 
-QString ProjectorProgram() { return paths::AppDir() + QStringLiteral("LlmPlayer"); }
+QString ProjectorProgram(ProjectorKind kind)
+{
+    return paths::AppDir() +
+           (kind == ProjectorKind::Linux ? QStringLiteral("LlmPlayer") : QStringLiteral("LlmPlayer.exe"));
+}
 QString ProjectorIcon() { return paths::AppDir() + QStringLiteral("ico.ico"); }
 
 bool ProduceStandaloneSwf(HtmlPublication& html, const QString& target, const QString& name)
@@ -73,7 +103,7 @@ bool ProduceStandaloneSwf(HtmlPublication& html, const QString& target, const QS
 }
 
 bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& target, const QString& name,
-                      bool screenSaver)
+                      ProjectorKind kind)
 {
     const QString root = withSlash(target);
     const QString book = root + guidName() + u'/';
@@ -85,10 +115,11 @@ bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& t
     project.IsRepeat = false;
     if (!ProduceStandaloneSwf(html, book, name))
         return false;
-    const QString output = root + name + (screenSaver ? QStringLiteral(".scr") : QStringLiteral(".exe"));
-    const QString title = project.ExeTitle().isEmpty() ? name : project.ExeTitle();
-    require(WriteStubWithTitle(ProjectorProgram(), title, output),
-            QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(ProjectorProgram()));
+    const QString extensions[] = {QStringLiteral(".exe"), QStringLiteral(".scr"), QString()};
+    const QString output = root + name + extensions[static_cast<int>(kind)];
+    const QString program = ProjectorProgram(kind);
+    require(WriteStubWithTitle(program, windowTitle(project, name), output),
+            QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(program));
     const bool complete = AppendToFile(output, ProjectorIcon(), output, false) &&
                           AppendToFile(output, book + name + QStringLiteral(".swf"), output, false);
     if (!complete) {
@@ -97,11 +128,11 @@ bool ProduceProjector(HtmlPublication& html, TProject& project, const QString& t
                                 .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(ProjectorIcon())));
     }
     // The appended file is a program: it keeps the projector's permissions.
-    QFile::setPermissions(output, QFile::permissions(ProjectorProgram()));
+    QFile::setPermissions(output, QFile::permissions(program));
     return true;
 }
 
-bool ProduceMacApplication(HtmlPublication& html, const QString& target, const QString& name)
+bool ProduceMacApplication(HtmlPublication& html, TProject& project, const QString& target, const QString& name)
 {
     const QString app = withSlash(target) + name + QStringLiteral(".app/");
     require(QDir().mkpath(app), QStringLiteral("Cannot create \"%1\"").arg(QDir::toNativeSeparators(app)));
@@ -116,6 +147,17 @@ bool ProduceMacApplication(HtmlPublication& html, const QString& target, const Q
     require(
         QFile::rename(resources + name + QStringLiteral(".swf"), resources + QStringLiteral("movie.swf")),
         QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(resources + QStringLiteral("movie.swf"))));
+    // The runtime the application's script adds to the unpacked book.
+    const QString runtime = app + QStringLiteral("Contents/Resources/runtime.zip");
+    const QString page = withSlash(target) + guidName() + u'/';
+    Cleanup cleanup;
+    cleanup.folders << page;
+    require(QDir().mkpath(page) && QDir().mkpath(app + QStringLiteral("Contents/Resources")),
+            QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(runtime)));
+    html.writeRuntimePage(page);
+    html.writePreloader(page + QStringLiteral("book.swf"));
+    WriteZip(runtime, FolderEntries(page, false), ZipCompression::Deflate9);
+    nameMacApplication(app + QStringLiteral("Contents/Info.plist"), windowTitle(project, name));
     return true;
 }
 

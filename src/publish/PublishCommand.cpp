@@ -17,8 +17,9 @@ const struct {
     const char* name;
     PublishFormat format;
 } kFormats[] = {
-    {"html", PublishFormat::Html}, {"mobile", PublishFormat::Mobile}, {"swf", PublishFormat::Swf},
-    {"exe", PublishFormat::Exe},   {"app", PublishFormat::App},       {"saver", PublishFormat::Saver},
+    {"html", PublishFormat::Html},   {"mobile", PublishFormat::Mobile}, {"swf", PublishFormat::Swf},
+    {"exe", PublishFormat::Exe},     {"app", PublishFormat::App},       {"saver", PublishFormat::Saver},
+    {"linux", PublishFormat::Linux},
 };
 
 // A list of pages and ranges ("1-3,7"), stricter than the dialog: every item must be a page
@@ -49,7 +50,8 @@ QString PublishCommandHelp()
                           "    -o FOLDER            where the book goes (created when missing)\n"
                           "    --name N             put the book into FOLDER/N instead (N also names the\n"
                           "                         .swf, .exe, .zip ... files); default: FOLDER's own name\n"
-                          "    --format F           html (default), mobile, swf, exe, app or saver\n"
+                          "    --format F           html (default), mobile, swf, exe, app, saver or\n"
+                          "                         linux (the Linux projector)\n"
                           "    --mobile             add the HTML5 edition for phones (format html)\n"
                           "    --zip                also write a ZIP of the book (N.zip) into it\n"
                           "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
@@ -74,7 +76,7 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     const QList<QPair<const QCommandLineOption*, QString>> needs = {
         {&output, QStringLiteral("-o needs a folder")},
         {&name, QStringLiteral("--name needs a name that can be a folder name")},
-        {&format, QStringLiteral("--format needs html, mobile, swf, exe, app or saver")},
+        {&format, QStringLiteral("--format needs html, mobile, swf, exe, app, saver or linux")},
         {&range, QStringLiteral("--range needs a page range")},
         {&password, QStringLiteral("--password needs a password")},
         {&templateChoice, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal")},
@@ -109,8 +111,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
             return value.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
         });
         if (known == std::end(kFormats))
-            return refuse(error,
-                          QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app or saver)").arg(value));
+            return refuse(
+                error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app, saver or linux)").arg(value));
         options.format = known->format;
     }
     options.mobile = commandLine.isSet(mobile);

@@ -14,6 +14,7 @@ enum class PublishFormat : int {
     App = 4,    // "APP"
     Saver = 5,  // "Screen Saver"
     Video = 6,  // the "Video Options" box
+    Linux = 7,  // "Linux": the Linux projector with the book at its end
 };
 
 struct PublishRequest {

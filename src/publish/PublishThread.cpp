@@ -39,6 +39,8 @@ QString PublishFilesLogName(PublishFormat format)
         return QStringLiteral("SCRPublishFiles");
     case PublishFormat::Video:
         return QStringLiteral("VideoPublishFiles");
+    case PublishFormat::Linux:
+        return QStringLiteral("LinuxPublishFiles");
     }
     return QString();
 }
@@ -186,11 +188,16 @@ void TPublishThread::produce(const QString& staging)
             reportPercent(90);
         break;
     case PublishFormat::Exe:
+        complete = ProduceProjector(html, *m_project, staging, name, ProjectorKind::Windows);
+        break;
     case PublishFormat::Saver:
-        complete = ProduceProjector(html, *m_project, staging, name, m_request.format == PublishFormat::Saver);
+        complete = ProduceProjector(html, *m_project, staging, name, ProjectorKind::ScreenSaver);
+        break;
+    case PublishFormat::Linux:
+        complete = ProduceProjector(html, *m_project, staging, name, ProjectorKind::Linux);
         break;
     case PublishFormat::App:
-        complete = ProduceMacApplication(html, staging, name);
+        complete = ProduceMacApplication(html, *m_project, staging, name);
         break;
     case PublishFormat::Video:
         throw LeaflineError(QStringLiteral("Video output is not available in this version"));

@@ -60,6 +60,7 @@ TEST_F(PublishCommandTest, RequestFromTheOptions)
         {{"doc.pdf", "-o", "out", "--format", "MOBILE"}, "", "out", PublishFormat::Mobile, true},
         {{"doc.pdf", "-o", "out", "--format", "exe", "--mobile"}, "", "out", PublishFormat::Exe, false},
         {{"saved.ll", "--format", "saver", "-o", "out/"}, "", "out", PublishFormat::Saver, false},
+        {{"doc.pdf", "-o", "out", "--format", "linux"}, "", "out", PublishFormat::Linux, false},
     };
     for (const auto& c : cases) {
         QString error;

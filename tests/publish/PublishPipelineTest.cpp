@@ -18,7 +18,10 @@
 #include <QDirIterator>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 #include <zip.h>
 
 using namespace leafline;
@@ -56,6 +59,123 @@ QStringList filesBelow(const QString& folder)
     files.sort();
     return files;
 }
+
+// A ZIP archive of the given entries (name, content, a link to content instead of a file).
+struct RawEntry {
+    const char* name;
+    const char* content;
+    bool link = false;
+};
+QByteArray zipOf(std::initializer_list<RawEntry> entries)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("raw.zip");
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const RawEntry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.content, std::strlen(entry.content), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name, source, ZIP_FL_ENC_RAW);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        const zip_uint32_t mode = (entry.link ? 0120777u : 0100644u) << 16;
+        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode);
+    }
+    zip_close(archive);
+    return test::readBytes(path);
+}
+
+// A standalone SWF: movie + ZIP + the ZIP's length (big-endian).
+QByteArray swfWith(const QByteArray& movie, const QByteArray& zip)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(quint32(zip.size()), length.data());
+    return movie + zip + length;
+}
+
+// A projector file: program + title + icon + standalone SWF, each followed by its length.
+QByteArray projectorWith(const QByteArray& program, const QByteArray& movie, const QByteArray& zip)
+{
+    QByteArray file = program;
+    for (const QByteArray& part : {QByteArray("Hostile"), test::readBytes(ProjectorIcon()), swfWith(movie, zip)}) {
+        QByteArray length(4, '\0');
+        qToLittleEndian(quint32(part.size()), length.data());
+        file += part + length;
+    }
+    return file;
+}
+
+// Runs Windows programs with Debian's Wine, without a display, in a Wine folder of the
+// test's own whose server lives as long as this object.
+class Wine {
+public:
+    explicit Wine(const QString& prefix) : m_prefix(prefix), m_environment(makeEnvironment(prefix))
+    {
+        m_wine = QStandardPaths::findExecutable("wine");
+        if (m_wine.isEmpty())
+            m_wine = QStandardPaths::findExecutable("wine64");
+        // The server keeps running between the programs (each start is then quick); it needs
+        // the Wine folder to exist, and Wine fills an empty one.
+        if (available() && QDir().mkpath(m_prefix))
+            server({"-p"});
+    }
+    ~Wine()
+    {
+        if (available())
+            server({"-k"});
+    }
+    Wine(const Wine&) = delete;
+    Wine& operator=(const Wine&) = delete;
+
+    bool available() const { return !m_wine.isEmpty(); }
+    // The program's name for a file of this system (Wine's drive Z: is the root folder).
+    static QString path(const QString& file) { return "Z:" + file; }
+
+    struct Result {
+        int exitCode = -1;
+        QString output; // standard output and error
+    };
+    Result run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(m_wine, QStringList{program} + arguments);
+        if (!process.waitForFinished(180000)) {
+            process.kill();
+            process.waitForFinished();
+            return {-1, QStringLiteral("did not end")};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAll())};
+    }
+
+private:
+    // One environment for every call, so that the last one reaches the server the first started.
+    static QProcessEnvironment makeEnvironment(const QString& prefix)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINEPREFIX", prefix);
+        env.insert("WINEDEBUG", "-all");
+        env.insert("WINEDLLOVERRIDES", "mscoree,mshtml="); // no offers to install .NET or Gecko
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        // Wine's server finds its socket below /tmp by the Wine folder; with the test's TMPDIR
+        // a later call did not find the server an earlier one started.
+        env.remove("TMPDIR");
+        return env;
+    }
+    const QProcessEnvironment& environment() const { return m_environment; }
+    void server(const QStringList& arguments) const
+    {
+        QProcess server;
+        server.setProcessEnvironment(environment());
+        server.start("wineserver", arguments);
+        server.waitForFinished(60000);
+    }
+
+    QString m_prefix;
+    QProcessEnvironment m_environment;
+    QString m_wine;
+};
 
 class PublishPipelineTest : public test::TempFolderTest {
 protected:
@@ -315,21 +435,30 @@ TEST_F(PublishPipelineTest, StandaloneSwfCarriesTheBookFolder)
     EXPECT_EQ(head.Body(), original.Body());
 }
 
-TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
+TEST_F(PublishPipelineTest, ExecutableScreenSaverAndLinuxProjectorLayouts)
 {
-    const QByteArray projector = test::readBytes(ProjectorProgram());
-    ASSERT_FALSE(projector.isEmpty()) << "LlmPlayer is built into the installation folder";
     const struct {
         PublishFormat format;
+        ProjectorKind kind;
         const char* file;
         const char* title;
-    } cases[] = {{PublishFormat::Exe, "Book7.exe", "Ten chars!"}, {PublishFormat::Saver, "Book7.scr", ""}};
+        const char* programFormat; // as objdump -f names it
+    } cases[] = {{PublishFormat::Exe, ProjectorKind::Windows, "Book7.exe", "Ten chars!", "pei-x86-64"},
+                 {PublishFormat::Saver, ProjectorKind::ScreenSaver, "Book7.scr", "", "pei-x86-64"},
+                 {PublishFormat::Linux, ProjectorKind::Linux, "Book7", "Ten chars!", "elf64-x86-64"}};
     for (const auto& c : cases) {
+        const QByteArray projector = test::readBytes(ProjectorProgram(c.kind));
+        ASSERT_FALSE(projector.isEmpty()) << "built into the installation folder: " << c.file;
         project.ExeTitle = QString::fromUtf8(c.title);
         const QString out = publish(request(c.format));
-        EXPECT_EQ(filesBelow(out).filter(".exe").size() + filesBelow(out).filter(".scr").size(), 1);
+        EXPECT_EQ(filesBelow(out), QStringList{c.file});
         const QByteArray exe = test::readBytes(out + c.file);
         ASSERT_TRUE(exe.startsWith(projector)) << c.file;
+        EXPECT_TRUE(QFileInfo(out + c.file).isExecutable()) << c.file;
+        QProcess objdump;
+        objdump.start("x86_64-w64-mingw32-objdump", {"-f", out + c.file});
+        ASSERT_TRUE(objdump.waitForFinished(30000)) << "x86_64-w64-mingw32-objdump (binutils-mingw-w64)";
+        EXPECT_TRUE(objdump.readAllStandardOutput().contains(QByteArray("file format ") + c.programFormat)) << c.file;
         const auto payload = ReadProjectorPayload(exe);
         ASSERT_TRUE(payload.has_value()) << c.file;
         EXPECT_EQ(payload->title, *c.title ? QString::fromUtf8(c.title) : QStringLiteral("Book7"));
@@ -351,12 +480,14 @@ TEST_F(PublishPipelineTest, ExecutableAndScreenSaverLayouts)
         DeleteFolder(out);
     }
     EXPECT_EQ(stagingFolders(), QStringList());
+    // The Windows program is small: no Qt, stripped.
+    EXPECT_LT(QFileInfo(ProjectorProgram(ProjectorKind::Windows)).size(), 2LL * 1024 * 1024);
 }
 
-TEST_F(PublishPipelineTest, ProjectorShowsTheBookItCarries)
+TEST_F(PublishPipelineTest, LinuxProjectorShowsTheBookItCarries)
 {
-    const QString out = publish(request(PublishFormat::Exe));
-    const QString exe = out + "Book7.exe";
+    const QString out = publish(request(PublishFormat::Linux));
+    const QString exe = out + "Book7";
     ASSERT_TRUE(QFileInfo(exe).isExecutable());
     QProcess extract;
     extract.start(exe, {"--extract", root() + "shown"});
@@ -377,14 +508,132 @@ TEST_F(PublishPipelineTest, ProjectorShowsTheBookItCarries)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
-TEST_F(PublishPipelineTest, MacApplicationFolder)
+TEST_F(PublishPipelineTest, WindowsProjectorUnderWineWritesThePublishedFolder)
 {
+    Wine wine(root() + "wine");
+    ASSERT_TRUE(wine.available()) << "wine (Debian's wine and wine64, installed by scripts/setup.sh)";
+    // A title with characters beyond ASCII and path separators is only a title.
+    project.ExeTitle = QStringLiteral("Bücher/..\\Ω");
+    // The HTML publication of the book as the projector plays it (slideshow on, once).
+    project.IsAutoPlay = true;
+    project.IsRepeat = false;
+    const QString html = publish(request(PublishFormat::Html));
+    QDir().rename(html, root() + "html");
+    const QString out = publish(request(PublishFormat::Exe));
+    const auto run = wine.run(out + "Book7.exe", {"--extract-to", wine.path(root() + "shown")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Bücher/..\\Ω"))) << run.output.toStdString();
+    const QStringList files = filesBelow(root() + "html");
+    EXPECT_EQ(filesBelow(root() + "shown"), files);
+    EXPECT_TRUE(files.contains("index.html") && files.contains("js/leafline.js") && files.contains("book.swf"));
+    for (const QString& file : files)
+        EXPECT_EQ(test::readBytes(root() + "shown/" + file), test::readBytes(root() + "html/" + file))
+            << file.toStdString();
+
+    // Cut, altered or hostile tails: refused with a reason, nothing written anywhere.
+    const QByteArray good = test::readBytes(out + "Book7.exe");
+    const QByteArray program = test::readBytes(ProjectorProgram(ProjectorKind::Windows));
+    const QByteArray preloader = test::readBytes(root() + "html/book.swf");
+    const struct {
+        const char* label;
+        QByteArray file;
+        const char* reason;
+    } hostile[] = {
+        {"cut", good.left(good.size() - 1), "damaged"},
+        {"no book", program, "No book"},
+        {"altered length", good.left(good.size() - 2) + QByteArray("\x7f\x7f", 2), "damaged"},
+        {"altered book", QByteArray(good).replace(good.lastIndexOf("book.xml"), 8, "book.xm~"), "damaged"},
+        {"dot-dot", projectorWith(program, preloader, zipOf({{"../escaped.txt", "x"}})), "outside its folder"},
+        {"deep dot-dot", projectorWith(program, preloader, zipOf({{"a/../../escaped.txt", "x"}})),
+         "outside its folder"},
+        {"absolute", projectorWith(program, preloader, zipOf({{"/tmp/escaped.txt", "x"}})), "outside its folder"},
+        {"drive", projectorWith(program, preloader, zipOf({{"C:escaped.txt", "x"}})), "outside its folder"},
+        {"backslash", projectorWith(program, preloader, zipOf({{"..\\escaped.txt", "x"}})), "outside its folder"},
+        {"link", projectorWith(program, preloader, zipOf({{"book.xml", "x"}, {"link", "/tmp", true}})), "link"},
+    };
+    for (const auto& h : hostile) {
+        const QString exe = root() + "hostile.exe";
+        test::writeBytes(exe, h.file);
+        DeleteFolder(root() + "refused");
+        const auto refused = wine.run(exe, {"--extract-to", wine.path(root() + "refused/book")});
+        EXPECT_NE(refused.exitCode, 0) << h.label;
+        EXPECT_TRUE(refused.output.contains(QLatin1String(h.reason)))
+            << h.label << ": " << refused.output.toStdString();
+        EXPECT_EQ(filesBelow(root() + "refused"), QStringList()) << h.label;
+        EXPECT_FALSE(QFileInfo::exists(root() + "escaped.txt")) << h.label;
+        EXPECT_FALSE(QFileInfo::exists(root() + "refused/escaped.txt")) << h.label;
+    }
+}
+
+TEST_F(PublishPipelineTest, MacApplicationOpensTheBookWithWhatEveryMacHas)
+{
+    project.ExeTitle = QStringLiteral("Bücher <&> Ω");
     const QString out = publish(request(PublishFormat::App));
-    EXPECT_TRUE(QFileInfo::exists(out + "Book7.app/Contents/Info.plist"));
-    const QByteArray movie = test::readBytes(out + "Book7.app/Contents/Resource/movie.swf");
+    const QString app = out + "Book7.app/";
+    const QString plist = test::readText(app + "Contents/Info.plist");
+    EXPECT_TRUE(plist.contains("<key>CFBundleExecutable</key><string>LeaflineBook</string>")) << plist.toStdString();
+    EXPECT_TRUE(plist.contains("<key>CFBundleName</key><string>Bücher &lt;&amp;&gt; Ω</string>"))
+        << plist.toStdString();
+    EXPECT_TRUE(plist.contains("<key>CFBundleIconFile</key><string>LeaflineBook.icns</string>"));
+    EXPECT_TRUE(test::readBytes(app + "Contents/Resources/LeaflineBook.icns").startsWith("icns"));
+    const QByteArray movie = test::readBytes(app + "Contents/Resource/movie.swf");
     ASSERT_TRUE(TakeTail(movie, true).has_value());
     EXPECT_TRUE(zipEntries(*TakeTail(movie, true)).contains("book.xml"));
-    EXPECT_FALSE(QFileInfo::exists(out + "Book7.app/Contents/Resource/Book7.swf"));
+    EXPECT_FALSE(QFileInfo::exists(app + "Contents/Resource/Book7.swf"));
+    EXPECT_EQ(stagingFolders(), QStringList());
+
+    // The application's script on this system, with a stand-in for the Mac's "open" that
+    // notes what it was given.
+    const QString bin = root() + "bin/";
+    test::writeText(bin + "open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$OPENED\"\n");
+    QFile::setPermissions(bin + "open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(root() + "tmp");
+    auto launch = [&](const QString& opened) {
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin + ":/usr/bin:/bin");
+        env.insert("TMPDIR", root() + "tmp");
+        env.insert("OPENED", opened);
+        script.setProcessEnvironment(env);
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start("/bin/sh", {app + "Contents/MacOS/LeaflineBook"});
+        EXPECT_TRUE(script.waitForFinished(60000));
+        return std::make_pair(script.exitCode(), QString::fromUtf8(script.readAll()));
+    };
+    const auto [code, output] = launch(root() + "opened.txt");
+    EXPECT_EQ(code, 0) << output.toStdString();
+    const QString index = test::readText(root() + "opened.txt").trimmed();
+    ASSERT_TRUE(index.startsWith(root() + "tmp/LeaflineBook.") && index.endsWith("/index.html")) << index.toStdString();
+    const QString folder = QFileInfo(index).absolutePath();
+    for (const char* file : {"book.swf", "book.xml", "js/leafline.js", "files/pages/en/low/page0001.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + file)) << file;
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start("node", {sourceDir() + "tests/publish/browser/open_publication.mjs", folder});
+    ASSERT_TRUE(browser.waitForFinished(180000));
+    const QString report = QString::fromUtf8(browser.readAll());
+    EXPECT_EQ(browser.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains("html from disk: pages 1 ->")) << report.toStdString();
+
+    // A movie whose book would leave its folder is refused before anything is unpacked.
+    const QByteArray front = movie.left(movie.size() - 4 - TakeTail(movie, true)->size());
+    const struct {
+        const char* label;
+        QByteArray zip;
+    } hostile[] = {{"dot-dot", zipOf({{"../escaped.txt", "x"}})},
+                   {"absolute", zipOf({{"/tmp/escaped.txt", "x"}})},
+                   {"link", zipOf({{"book.xml", "x"}, {"link", "/tmp", true}})}};
+    for (const auto& h : hostile) {
+        DeleteFolder(root() + "tmp");
+        QDir().mkpath(root() + "tmp");
+        test::writeBytes(app + "Contents/Resource/movie.swf", swfWith(front, h.zip));
+        const auto [refused, reason] = launch(root() + "opened-" + h.label);
+        EXPECT_NE(refused, 0) << h.label;
+        EXPECT_TRUE(reason.contains("refusing")) << h.label << ": " << reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root() + "opened-" + h.label)) << h.label;
+        EXPECT_TRUE(QDir(root() + "tmp").isEmpty()) << h.label;
+        EXPECT_FALSE(QFileInfo::exists(root() + "escaped.txt")) << h.label;
+    }
 }
 
 TEST_F(PublishPipelineTest, BadOutputIsReportedAndLeavesNothing)

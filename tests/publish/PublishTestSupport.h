@@ -33,6 +33,14 @@ inline void writeText(const QString& path, const QString& text)
         f.write(text.toUtf8());
 }
 
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
 inline void writePicture(const QString& path, QSize size, QColor color = Qt::darkCyan)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

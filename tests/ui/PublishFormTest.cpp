@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
@@ -45,6 +46,9 @@ TEST_F(PublishFormTest, OffersAFreeNameAndFollowsTheFormatRules)
     EXPECT_TRUE(support->isHidden());
     EXPECT_TRUE(form.findChild<QPushButton*>("rbt_advance")->isHidden());
     EXPECT_EQ(form.choice().format, 3);
+    form.findChild<QRadioButton*>("rrb_linux")->click();
+    EXPECT_EQ(form.request().format, PublishFormat::Linux);
+    EXPECT_TRUE(support->isHidden());
 
     auto* upload = form.findChild<QCheckBox*>("rck_upload");
     auto* remove = form.findChild<QCheckBox*>("rck_delete");

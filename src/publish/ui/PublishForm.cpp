@@ -93,23 +93,34 @@ QWidget* TPublishForm::buildFormatGroup()
     auto* group = new QGroupBox(QStringLiteral("Format"), body());
     group->setObjectName(QStringLiteral("rgb_format"));
     auto* grid = new QGridLayout(group);
-    const char* names[] = {"rrb_html", "rrb_mobile", "rrb_swf", "rrb_exe", "rrb_app", "rrb_saver"};
-    const char* captions[] = {"HTML(Based Flash)", "Mobile(Based HTML5)", "Standalone SWF", "EXE", "APP",
-                              "Screen Saver"};
-    for (int code = 0; code < 6; ++code) {
-        auto* radio = new QRadioButton(QLatin1String(captions[code]), group);
-        radio->setObjectName(QLatin1String(names[code]));
-        connect(radio, &QRadioButton::clicked, this, [this, code] { chooseFormat(code); });
-        grid->addWidget(radio, code / 3, code % 3);
-        m_formats << radio;
+    // Format codes as the publish worker knows them (6, video, has a mode of its own).
+    const struct {
+        int code;
+        const char* name;
+        const char* caption;
+    } formats[] = {{0, "rrb_html", "HTML(Based Flash)"},
+                   {1, "rrb_mobile", "Mobile(Based HTML5)"},
+                   {2, "rrb_swf", "Standalone SWF"},
+                   {3, "rrb_exe", "EXE"},
+                   {4, "rrb_app", "APP"},
+                   {5, "rrb_saver", "Screen Saver"},
+                   {7, "rrb_linux", "Linux"}};
+    int place = 0;
+    for (const auto& format : formats) {
+        auto* radio = new QRadioButton(QLatin1String(format.caption), group);
+        radio->setObjectName(QLatin1String(format.name));
+        connect(radio, &QRadioButton::clicked, this, [this, code = format.code] { chooseFormat(code); });
+        grid->addWidget(radio, place / 3, place % 3);
+        ++place;
+        m_formats.insert(format.code, radio);
     }
     m_support = new QCheckBox(QStringLiteral("Make this magazine support mobile device"), group);
     m_support->setObjectName(QStringLiteral("rck_support"));
-    grid->addWidget(m_support, 2, 0, 1, 2);
+    grid->addWidget(m_support, 3, 0, 1, 2);
     m_advanced = new QPushButton(QStringLiteral("Advanced"), group);
     m_advanced->setObjectName(QStringLiteral("rbt_advance"));
     connect(m_advanced, &QPushButton::clicked, this, &TPublishForm::showAdvanced);
-    grid->addWidget(m_advanced, 2, 2, Qt::AlignRight);
+    grid->addWidget(m_advanced, 3, 2, Qt::AlignRight);
     return group;
 }
 
@@ -166,8 +177,8 @@ QWidget* TPublishForm::buildOutputGroup()
 void TPublishForm::chooseFormat(int format)
 {
     m_format = format;
-    if (format >= 0 && format < m_formats.size())
-        m_formats[format]->setChecked(true);
+    if (QRadioButton* radio = m_formats.value(format))
+        radio->setChecked(true);
     m_support->setChecked(format == 1);
     m_support->setVisible(format == 0 || format == 1);
     m_support->setEnabled(format != 1);

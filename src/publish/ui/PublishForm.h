@@ -4,6 +4,7 @@
 #include "foundation/ui/BaseForm.h"
 #include "publish/PublishRequest.h"
 
+#include <QMap>
 #include <QStringList>
 #include <memory>
 
@@ -77,7 +78,7 @@ private:
     TProject* m_project = nullptr;
     Mode m_mode;
     int m_format = 0;
-    QList<QRadioButton*> m_formats;
+    QMap<int, QRadioButton*> m_formats; // by format code
     QCheckBox* m_support;
     QPushButton* m_advanced;
     QLineEdit* m_path;

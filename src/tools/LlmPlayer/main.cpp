@@ -1,5 +1,5 @@
-// LlmPlayer: the projector of packaged books. A published executable (or screen saver) is
-// this program with the book's window title, icon and standalone SWF appended to it; the
+// LlmPlayer: the Linux projector of packaged books (the Windows one is windows/). A book
+// published for Linux is this program with the window title, icon and standalone SWF appended; the
 // program reads them from the end of its own file, unpacks the book into a temporary folder
 // and shows it with the HTML5 runtime it carries.
 //
