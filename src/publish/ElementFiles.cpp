@@ -136,9 +136,11 @@ void ElementFiles::Publish(TBaseElem& element, int r, int s)
     if (auto* img = dynamic_cast<Timg*>(&element)) {
         if (img->Count() > 0 && !img->yt())
             img->Src(0)->nodevalue = copyAs(img->Src(0)->nodevalue(), QStringLiteral("Image_") + rs);
+        img->mask = copyAs(img->mask(), QStringLiteral("Mask_") + rs);
     } else if (auto* gif = dynamic_cast<Tgif*>(&element)) {
         if (gif->Count() > 0)
             gif->Src(0)->nodevalue = copyAs(gif->Src(0)->nodevalue(), QStringLiteral("Gif_") + rs);
+        gif->mask = copyAs(gif->mask(), QStringLiteral("Mask_") + rs);
     } else if (auto* gal = dynamic_cast<Tgal*>(&element)) {
         gal->src = copyAs(gal->src(), QStringLiteral("Gallery_") + rs);
         gal->xml = publishGallery(gal->xml(), QStringLiteral("Gallery_") + rs);
@@ -147,6 +149,7 @@ void ElementFiles::Publish(TBaseElem& element, int r, int s)
     } else if (auto* vid = dynamic_cast<Tvid*>(&element)) {
         vid->src = copyAs(vid->src(), QStringLiteral("Vid_") + rs);
         vid->gui = copyUnderOwnName(vid->gui());
+        vid->preview = copyAs(vid->preview(), QStringLiteral("Preview_") + rs);
     } else if (auto* snds = dynamic_cast<Tsnds*>(&element)) {
         snds->src = publishPlaylist(snds->src(), QStringLiteral("Snd_") + rs);
     } else if (auto* dytxt = dynamic_cast<Tdytxt*>(&element)) {

@@ -232,7 +232,7 @@ test('text from the book is shown as text', async () => {
   assert.equal(await page.$$eval('.ll-title *', (els) => els.length), 0);
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
-  assert.equal(await page.$eval('.ll-el-txt', (el) => el.textContent), ELEMENT_TEXT);
+  assert.equal(await page.$eval('.lle-txt', (el) => el.textContent), ELEMENT_TEXT);
   await press(page, 'btn_about');
   await page.waitForSelector('.ll-about-text');
   assert.match(await page.$eval('.ll-about-text', (el) => el.textContent), /Text <b>with<\/b> markup stays text\./);
