@@ -5,11 +5,12 @@
 // click, broken elements leaving the page readable, a page of a thousand elements.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
-import { tempDir } from './support/env.mjs';
+import { appDir, tempDir } from './support/env.mjs';
 import { publish } from './support/publish.mjs';
 import {
   HTML_TEXT,
@@ -27,10 +28,13 @@ let book = '';
 
 before(async () => {
   const root = tempDir('elements');
-  const project = await elementsProject(root);
+  server = await serve(root);
+  // The Flickr photo lies on a web server; the publisher fetches it into the book.
+  fs.mkdirSync(path.join(root, 'web'), { recursive: true });
+  fs.copyFileSync(path.join(appDir(), 'leafline.png'), path.join(root, 'web/photo'));
+  const project = await elementsProject(root, { flickr: `${server.url}web/photo?size=large` });
   book = await publish([project], path.join(root, 'book'), { mobile: true });
   damageBook(book);
-  server = await serve(root);
   browser = await launchChromium();
 });
 
@@ -129,6 +133,11 @@ test('every element kind is drawn, in both editions, from a server and from disk
       );
     }
     await page.waitForSelector(at('.lle-swf canvas, .lle-swf img'));
+    // The Flickr photo was copied into the book at publish.
+    assert.match(
+      await page.$eval(at('.lle-flickr img'), (i) => /** @type {HTMLImageElement} */ (i).src),
+      /\/files\/elements\/Flickr_1_7\.png$/,
+    );
     assert.match(await page.$eval(at('.lle-image'), (b) => getComputedStyle(b).maskImage), /url\(/, ed.name);
     // Text styles, HTML text with its formatting and without its script, the bubble.
     const txt = await page.$eval(at('.lle-txt .lle-text'), (t) => {

@@ -186,6 +186,30 @@ test('every toolbar button opens what it names', async () => {
   await page.close();
 });
 
+test('the last page and own bookmarks are kept in the browser, per book', async () => {
+  const page = await open(httpUrl('sample'));
+  await press(page, 'btn_next');
+  await press(page, 'btn_next');
+  await waitPages(page, '4,5');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side[data-panel="bookmarks"] .ll-textbtn:has-text("Add bookmark")');
+  await page.keyboard.press('Escape');
+  await press(page, 'btn_next');
+  await waitPages(page, '6,7');
+  // The same book opened again: where the reader left it, with the bookmark.
+  await page.goto(httpUrl('sample'));
+  await page.waitForSelector('.ll-stage[data-ready="1"]');
+  assert.equal(await shown(page), '6,7');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side .ll-entry:has-text("Page 4")');
+  await waitPages(page, '4,5');
+  // Another book of the same site starts at its own start.
+  await page.goto(httpUrl('rtl'));
+  await page.waitForSelector('.ll-stage[data-ready="1"]');
+  assert.equal(await shown(page), '1');
+  await page.close();
+});
+
 test('a password keeps the pages from its start page closed', async () => {
   // The publisher keeps only a salted hash of the password.
   const bookXml = fs.readFileSync(path.join(books.locked, 'book.xml'), 'utf8');

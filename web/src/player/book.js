@@ -138,6 +138,7 @@ export function parseBook(xmlText) {
     }
     chapters.push(chapter);
   }
+  /** @type {{ title: string, page: number, color: number, own?: boolean }[]} */
   const bookmarks = elements(element(el, 'bookmarks'), 'bookmark').map((b) => ({
     title: attr(b, 'content') || attr(b, 'title'),
     page: numAttr(b, 'page', 0),

@@ -25,6 +25,7 @@ import { FlipView } from './flipview.js';
 import { h, icon, clear, safeUrl } from './dom.js';
 import { drawLayer } from '../elements/draw.js';
 import { bindLayer } from '../elements/interact.js';
+import { bookKey, readState, saveState } from '../core/memory.js';
 import { ICONS } from './icons.js';
 import { PLAYER_CSS } from './styles.js';
 
@@ -74,6 +75,7 @@ function installCss() {
  * @property {boolean | null} [mini] mini mode forced on (true) or left to the book (null)
  * @property {Loader | null} [loader] reads the book's files (one for baseUrl when not given)
  * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
+ * @property {boolean} [remember] keeps the last page and own bookmarks in the browser (not in previews)
  */
 
 export class Player {
@@ -83,7 +85,16 @@ export class Player {
    */
   constructor(
     container,
-    { baseUrl, width = 0, height = 0, events = () => {}, mini = null, loader = null, bookText = null } = {},
+    {
+      baseUrl,
+      width = 0,
+      height = 0,
+      events = () => {},
+      mini = null,
+      loader = null,
+      bookText = null,
+      remember = true,
+    } = {},
   ) {
     this.container = container;
     this.baseUrl = baseUrl;
@@ -92,6 +103,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
+    // The last page and own bookmarks of a reader, kept in the browser (not in previews).
+    this.memoryKey = remember ? bookKey(location.href) : '';
     this.pictures = new PictureCache(this.loader, { limit: 18 });
     this.book = null;
     this.layout = DEFAULT_LAYOUT;
@@ -159,6 +172,7 @@ export class Player {
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
     performance.mark('ll-frame-built');
+    this.restoreBookmarks();
     this.buildBook(this.initialLeaf());
     performance.mark('ll-book-built');
     this.bindKeys();
@@ -716,7 +730,8 @@ export class Player {
   initialLeaf() {
     const fromHash = /(?:^|[#&])page=(\d+)/.exec(location.hash);
     const s = this.settings;
-    let page = fromHash ? Number(fromHash[1]) - 1 : Math.max(0, (s.startpage || 1) - 1);
+    const last = this.memoryKey ? readState(this.memoryKey).page : 0;
+    let page = fromHash ? Number(fromHash[1]) - 1 : last ? last - 1 : Math.max(0, (s.startpage || 1) - 1);
     page = Math.max(0, Math.min(this.pageCount - 1, page));
     if (s.password && !this.unlocked && s.pwstart > 0) page = Math.min(page, Math.max(0, s.pwstart - 2));
     return this.pageToLeaf ? this.pageToLeaf[page] || 0 : page;
@@ -745,6 +760,21 @@ export class Player {
         if (state === 'flipping' && this.settings.pagesounds) this.flipSound();
       },
     });
+  }
+
+  // The reader's own bookmarks: added to the book's when it opens, stored when they change.
+  restoreBookmarks() {
+    if (!this.memoryKey || !this.book) return;
+    for (const b of readState(this.memoryKey).bookmarks) {
+      if (b.page <= this.pageCount)
+        this.book.bookmarks.push({ page: b.page - 1, title: b.title, color: 0xcc3333, own: true });
+    }
+  }
+
+  saveBookmarks() {
+    if (!this.memoryKey || !this.book) return;
+    const own = this.book.bookmarks.filter((b) => b.own).map((b) => ({ page: b.page + 1, title: b.title }));
+    saveState(this.memoryKey, { bookmarks: own });
   }
 
   currentPage() {
@@ -784,6 +814,7 @@ export class Player {
     this.updateButtons();
     if (this.zoomLayer) this.renderZoom();
     this.notify('turn', pages);
+    if (this.memoryKey && pages.length) saveState(this.memoryKey, { page: Math.min(...pages) + 1 });
     if (!this.view) return;
     this.elementsVisible(visibleLeaves);
     const keep = [];

@@ -15,6 +15,7 @@ import { READER_CSS } from './styles.js';
 import { readElements } from '../elements/model.js';
 import { drawLayer } from '../elements/draw.js';
 import { bindLayer } from '../elements/interact.js';
+import { bookKey, readState, saveState } from '../core/memory.js';
 
 const T = {
   toc: 'Contents',
@@ -229,6 +230,10 @@ export class Reader {
       : [];
     document.title = this.info.title || document.title;
     this.build();
+    // The page a reader left this book at, in this browser.
+    this.memoryKey = bookKey(location.href);
+    const last = readState(this.memoryKey).page;
+    if (last > 1 && last <= this.pages.length) this.goTo(last);
     this.check(pl.ab);
     if (this.info.password) this.askPassword();
     this.loadItems();
@@ -460,6 +465,7 @@ export class Reader {
     });
     this.pageNo.textContent = vis.map((x) => x + 1).join('-') + ' / ' + this.pages.length;
     this.stage.dataset.pages = vis.map((x) => x + 1).join(',');
+    if (this.memoryKey) saveState(this.memoryKey, { page: vis[0] + 1 });
     this.playPageSounds(vis);
     if (this.elementPages) this.elementsVisible();
     if (this.zoom > 1) this.renderZoom();

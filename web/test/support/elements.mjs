@@ -105,8 +105,9 @@ const action = (attrs, extra = '') => el('action', { widthpop: 400, heightpop: 3
 /**
  * Elements of every kind (page 2).
  * @param {(name: string) => string} f
+ * @param {string} flickr the web address of the Flickr photo ('' for a file of the project)
  */
-function kindElements(f) {
+function kindElements(f, flickr) {
   const text = {
     color: 0x203040,
     size: 28,
@@ -157,7 +158,11 @@ function kindElements(f) {
       { ...place(60, 380, 320, 180), filetype: 2, yt: true },
       `${NO_ACTION}<src>http://www.youtube.com/v/${YOUTUBE_ID}</src>`,
     ),
-    el('img', { ...place(420, 380, 160, 120), filetype: 3 }, `${NO_ACTION}<src>${f('green.png')}</src>`),
+    el(
+      'img',
+      { ...place(420, 380, 160, 120), filetype: 3 },
+      `${NO_ACTION}<src>${xmlText(flickr || f('green.png'))}</src>`,
+    ),
     el('img', { ...place(620, 380, 80, 60), filetype: 4 }, `${NO_ACTION}<src>${f('yellow.gif')}</src>`),
     el('gal', { ...place(740, 380, 320, 260), src: '', xml: f('gallery.xml') }),
     el('vid', { ...place(60, 600, 320, 240), src: f('clip.webm'), autoplay: false, loop: true }),
@@ -321,8 +326,9 @@ function addToPage(file, n, list) {
 /**
  * Imports the sample and writes the elements into it; gives the project file.
  * @param {string} dir
+ * @param {{ flickr?: string }} [options] flickr: the web address of the Flickr photo
  */
-export async function elementsProject(dir) {
+export async function elementsProject(dir, { flickr = '' } = {}) {
   const media = path.join(dir, 'media');
   await mediaFiles(media);
   const f = ref;
@@ -330,7 +336,7 @@ export async function elementsProject(dir) {
   return editProject(imported, path.join(dir, 'elements.ll'), (folder) => {
     fs.cpSync(media, path.join(folder, MEDIA), { recursive: true });
     const project = projectXml(folder);
-    addToPage(project, 2, kindElements(f));
+    addToPage(project, 2, kindElements(f, flickr));
     addToPage(project, 3, actionElements(f));
     addToPage(project, 4, missingFiles(f));
     addToPage(project, 5, manyElements());
