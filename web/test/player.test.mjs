@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
-import { makeMovie } from './support/publish.mjs';
+import { makeMovie, publish } from './support/publish.mjs';
 import { ELEMENT_TEXT, publishVariant, sampleProject } from './support/sample.mjs';
 
 let browser;
@@ -184,6 +184,28 @@ test('every toolbar button opens what it names', async () => {
   await waitPages(page, '6,7');
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test('a page imported from a vector SWF shows its drawing', async () => {
+  // One red vector rectangle on white: no bitmap in the movie, the runtime draws it.
+  const movie = path.join(root, 'vector.swf');
+  await makeMovie(movie, 400, 300, { rects: ['100,75,200,150,ff0000'] });
+  await publish([movie], path.join(root, 'vector'));
+  for (const url of [httpUrl('vector'), pathToFileURL(path.join(root, 'vector/index.html')).href]) {
+    const page = await open(url);
+    const centre = await page.$eval('.ll-leaf[data-page="1"] img.ll-pic', async (el) => {
+      const img = /** @type {HTMLImageElement} */ (el);
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = /** @type {CanvasRenderingContext2D} */ (c.getContext('2d'));
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data);
+    });
+    assert.deepEqual(centre, [255, 0, 0, 255], url);
+    await page.close();
+  }
 });
 
 test('the last page and own bookmarks are kept in the browser, per book', async () => {
