@@ -336,3 +336,20 @@ test('broken elements leave the page readable; a page of a thousand elements tur
     await page.close();
   }
 });
+
+test('the zoomed page shows its elements, live', async () => {
+  const { page } = await open(EDITIONS[0], 3);
+  await page.click('[data-id="btn_zoomin"]');
+  const zoomed = '.ll-zoom-page[data-page="3"]';
+  await page.waitForSelector(`${zoomed} .lle-layer .lle-el[aria-label="popup"]`);
+  const sizes = await page.$eval(`${zoomed} .lle-el[aria-label="popup"]`, (b) => {
+    const cell = /** @type {HTMLElement} */ (b.closest('.ll-zoom-page')).getBoundingClientRect();
+    return { box: b.getBoundingClientRect().width, cell: cell.width };
+  });
+  // 220 of the page's 1131 units.
+  assert.ok(Math.abs(sizes.box / sizes.cell - 220 / 1131) < 0.01, JSON.stringify(sizes));
+  await page.click(`${zoomed} .lle-el[aria-label="popup"]`);
+  assert.equal(await page.$eval('.lle-window-text', (t) => t.textContent), POPUP_TEXT);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

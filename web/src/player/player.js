@@ -1108,12 +1108,25 @@ export class Player {
       const cell = h('div', { class: 'll-zoom-page', dataset: { page: String(p + 1) } });
       Object.assign(cell.style, { width: `${pw * this.zoom}px`, height: `${ph * this.zoom}px` });
       row.appendChild(cell);
-      const src = pickSource(page, this.langs.current, this.zoom > 1) || pickSource(page, this.langs.current);
+      // The zoom picture once the reading picture (about the page's size) would be enlarged.
+      const high = pw * this.zoom * (window.devicePixelRatio || 1) > (page.width || 0) * 1.05;
+      const src = pickSource(page, this.langs.current, high) || pickSource(page, this.langs.current);
       const pic = await this.pictures.get(src);
       if (token !== this.zoomToken) return;
       if (pic) cell.appendChild(h('img', { class: 'll-pic', src: pic.url, alt: '' }));
       else this.showMissing(cell, page);
+      this.zoomElements(cell, page, pw * this.zoom);
     }
+  }
+
+  // The page's elements over its zoomed picture, live like on the page.
+  zoomElements(cell, page, cellWidth) {
+    if (!page.elements || page.elements.length === 0 || !page.width || !page.height) return;
+    const canvasWidth = page.landscape ? page.width * 2 : page.width;
+    const layer = drawLayer(page.elements, canvasWidth, page.height, this.elementContext());
+    bindLayer(layer, page.elements, this.elementHost(), this.elementContext());
+    layer.style.transform = `scale(${cellWidth / canvasWidth})`;
+    cell.appendChild(layer);
   }
 
   // ------------------------------------------------------------------ slideshow, sounds
