@@ -28,7 +28,7 @@ QString suffixOf(const QString& path)
 }
 
 // Element pictures fetched from the web at publish (Flickr photos) are at most this large.
-constexpr qint64 kMaxWebPicture = 32 * 1024 * 1024;
+constexpr qint64 kMaxWebPicture = qint64(32) * 1024 * 1024;
 constexpr int kFlickrPicture = 3;
 
 // Action kinds whose files travel with the book.
@@ -51,7 +51,7 @@ ElementFiles::ElementFiles(const QString& target, const QString& bookRoot) : m_t
 // book root only (it may not climb out of it, nor lead out through a link).
 QString ElementFiles::resolve(const QString& reference) const
 {
-    const QString path = paths::resolveStored(m_bookRoot, reference);
+    QString path = paths::resolveStored(m_bookRoot, reference);
     if (QDir::isAbsolutePath(paths::toNativeRelative(reference)))
         return path;
     return ConfinedPath(m_bookRoot, reference);
@@ -66,7 +66,7 @@ QString ElementFiles::copyAs(const QString& reference, const QString& baseName) 
 {
     if (!exists(reference))
         return reference;
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     if (!CopyFileReplacing(resolve(reference), m_target + name))
         throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
                                 .arg(QDir::toNativeSeparators(resolve(reference))));
@@ -77,7 +77,7 @@ QString ElementFiles::copyUnderOwnName(const QString& reference, const QString& 
 {
     if (!exists(reference))
         return reference;
-    const QString name = kElements + prefix + QFileInfo(resolve(reference)).fileName();
+    QString name = kElements + prefix + QFileInfo(resolve(reference)).fileName();
     if (!QFileInfo::exists(m_target + name) && !CopyFileReplacing(resolve(reference), m_target + name))
         throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
                                 .arg(QDir::toNativeSeparators(resolve(reference))));
@@ -110,7 +110,7 @@ QString ElementFiles::fetchPicture(const QString& address, const QString& baseNa
         LogMessage(QStringLiteral("Picture not fetched: ") + url.toDisplayString());
         return address;
     }
-    const QString name = kElements + baseName + u'.' + suffix;
+    QString name = kElements + baseName + u'.' + suffix;
     QFile::remove(m_target + name);
     if (!QFile::rename(partial, m_target + name))
         throw LeaflineError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(m_target + name)));
@@ -127,7 +127,7 @@ QString ElementFiles::publishGallery(const QString& reference, const QString& ba
         Tphoto* photo = gallery.Photo(n);
         photo->filename = copyAs(photo->filename(), QStringLiteral("%1_%2").arg(baseName).arg(n));
     }
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     gallery.SaveToFile(m_target + name);
     return name;
 }
@@ -144,7 +144,7 @@ QString ElementFiles::publishPlaylist(const QString& reference, const QString& b
         Tmusic* track = playlist.Music(n);
         track->src = copyAs(track->src(), QStringLiteral("%1_%2").arg(baseName).arg(n));
     }
-    const QString name = kElements + baseName + suffixOf(reference);
+    QString name = kElements + baseName + suffixOf(reference);
     playlist.SaveToFile(m_target + name);
     return name;
 }
