@@ -1,15 +1,20 @@
 #include "publish/ElementFiles.h"
 
 #include "foundation/ConfinedPath.h"
+#include "foundation/Download.h"
 #include "foundation/Errors.h"
 #include "foundation/FileCopy.h"
 #include "foundation/PathGetter.h"
+#include "foundation/QelLog.h"
 #include "model/BookProj.h"
 #include "model/Gallery.h"
 #include "model/Playlist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
 
 namespace leafline {
 namespace {
@@ -21,6 +26,10 @@ QString suffixOf(const QString& path)
     const QString suffix = QFileInfo(path).suffix();
     return suffix.isEmpty() ? QString() : u'.' + suffix;
 }
+
+// Element pictures fetched from the web at publish (Flickr photos) are at most this large.
+constexpr qint64 kMaxWebPicture = qint64(32) * 1024 * 1024;
+constexpr int kFlickrPicture = 3;
 
 // Action kinds whose files travel with the book.
 enum ActionKind {
@@ -72,6 +81,39 @@ QString ElementFiles::copyUnderOwnName(const QString& reference, const QString& 
     if (!QFileInfo::exists(m_target + name) && !CopyFileReplacing(resolve(reference), m_target + name))
         throw LeaflineError(QStringLiteral("Cannot copy \"%1\" into the publication")
                                 .arg(QDir::toNativeSeparators(resolve(reference))));
+    return name;
+}
+
+// A picture the element names by its web address (a Flickr photo), fetched into the
+// publication so that the book shows it offline. Only http and https addresses are fetched,
+// and only a picture is kept; otherwise the address stays (the reader's browser may still load it).
+QString ElementFiles::fetchPicture(const QString& address, const QString& baseName) const
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return address;
+    QDir().mkpath(m_target + kElements);
+    const QString partial = m_target + kElements + baseName + QStringLiteral(".part");
+    const bool fetched = DownloadToFile(url.toString(QUrl::FullyEncoded), partial, true, [](qint64 done, qint64 total) {
+        return done <= kMaxWebPicture && total <= kMaxWebPicture;
+    });
+    QString format;
+    if (fetched) {
+        QImageReader reader(partial);
+        if (reader.canRead())
+            format = QString::fromLatin1(reader.format()).toLower();
+    }
+    const QString suffix = format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
+    if (!QStringList{"jpg", "png", "gif", "webp", "bmp"}.contains(suffix)) {
+        QFile::remove(partial);
+        LogMessage(QStringLiteral("Picture not fetched: ") + url.toDisplayString());
+        return address;
+    }
+    QString name = kElements + baseName + u'.' + suffix;
+    QFile::remove(m_target + name);
+    if (!QFile::rename(partial, m_target + name))
+        throw LeaflineError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(m_target + name)));
     return name;
 }
 
@@ -134,11 +176,15 @@ void ElementFiles::Publish(TBaseElem& element, int r, int s)
 {
     const QString rs = QStringLiteral("%1_%2").arg(r).arg(s);
     if (auto* img = dynamic_cast<Timg*>(&element)) {
-        if (img->Count() > 0 && !img->yt())
+        if (img->Count() > 0 && img->filetype() == kFlickrPicture && !exists(img->Src(0)->nodevalue()))
+            img->Src(0)->nodevalue = fetchPicture(img->Src(0)->nodevalue(), QStringLiteral("Flickr_") + rs);
+        else if (img->Count() > 0 && !img->yt())
             img->Src(0)->nodevalue = copyAs(img->Src(0)->nodevalue(), QStringLiteral("Image_") + rs);
+        img->mask = copyAs(img->mask(), QStringLiteral("Mask_") + rs);
     } else if (auto* gif = dynamic_cast<Tgif*>(&element)) {
         if (gif->Count() > 0)
             gif->Src(0)->nodevalue = copyAs(gif->Src(0)->nodevalue(), QStringLiteral("Gif_") + rs);
+        gif->mask = copyAs(gif->mask(), QStringLiteral("Mask_") + rs);
     } else if (auto* gal = dynamic_cast<Tgal*>(&element)) {
         gal->src = copyAs(gal->src(), QStringLiteral("Gallery_") + rs);
         gal->xml = publishGallery(gal->xml(), QStringLiteral("Gallery_") + rs);
@@ -147,6 +193,7 @@ void ElementFiles::Publish(TBaseElem& element, int r, int s)
     } else if (auto* vid = dynamic_cast<Tvid*>(&element)) {
         vid->src = copyAs(vid->src(), QStringLiteral("Vid_") + rs);
         vid->gui = copyUnderOwnName(vid->gui());
+        vid->preview = copyAs(vid->preview(), QStringLiteral("Preview_") + rs);
     } else if (auto* snds = dynamic_cast<Tsnds*>(&element)) {
         snds->src = publishPlaylist(snds->src(), QStringLiteral("Snd_") + rs);
     } else if (auto* dytxt = dynamic_cast<Tdytxt*>(&element)) {

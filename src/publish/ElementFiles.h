@@ -2,6 +2,7 @@
 // The files that page elements refer to (pictures, galleries, videos, music lists, texts and
 // what their click actions open), copied into a publication's files/elements/ under names
 // made from the element's place, with the element's references rewritten to the copies.
+// Flickr photos (pictures named by their web address) are fetched into the same folder.
 #include <QString>
 
 namespace leafline {
@@ -27,6 +28,7 @@ private:
     QString copyAs(const QString& reference, const QString& baseName) const;
     // Copies reference under its own name (or prefix + its name) unless that file is there.
     QString copyUnderOwnName(const QString& reference, const QString& prefix = QString()) const;
+    QString fetchPicture(const QString& address, const QString& baseName) const;
     QString publishGallery(const QString& reference, const QString& baseName) const;
     QString publishPlaylist(const QString& reference, const QString& baseName) const;
     void publishAction(Taction& action, const QString& rs) const;

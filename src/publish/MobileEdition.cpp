@@ -3,14 +3,18 @@
 #include "foundation/BookRuntime.h"
 
 #include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PathGetter.h"
 #include "import/SwfPicture.h"
 #include "model/BookCheck.h"
+#include "model/BookProj.h"
+#include "model/ClassRegistry.h"
 #include "model/MainProject.h"
 #include "model/MobileProj.h"
 #include "model/Playlist.h"
 #include "publish/BookPassword.h"
+#include "publish/ElementFiles.h"
 #include "publish/MobileRendition.h"
 #include "publish/OfflineCopies.h"
 #include "publish/PagePicture.h"
@@ -186,8 +190,23 @@ QString MobileEdition::renderedImage(const QString& swf)
     return QStringLiteral("content/images/") + name;
 }
 
+// The element as the book describes it, with its files copied into the edition by the same
+// rules as the HTML edition's (the reader draws it with the player's element module).
+void MobileEdition::addElementXml(const TBaseElem& element, int pageNumber, int r, int s, const QString& bookRoot)
+{
+    const std::unique_ptr<TBaseObj> copy(CreateObject(QString::fromLatin1(element.ClassName()), nullptr));
+    auto* published = dynamic_cast<TBaseElem*>(copy.get());
+    if (!published)
+        return;
+    published->AssignContent(element);
+    QDir().mkpath(m_root + paths::bookRelative(paths::WorkPath::Elements));
+    ElementFiles(m_root, bookRoot).Publish(*published, r, s);
+    m_elementXml[pageNumber] += published->ToXml();
+}
+
 void MobileEdition::AddElement(const TBaseElem& element, int pageNumber, int r, int s, const QString& bookRoot)
 {
+    addElementXml(element, pageNumber, r, s, bookRoot);
     const auto place = [&](TBaseMobile& item) {
         item.page = pageNumber;
         item.pagewidth = m_pageWidth;
@@ -290,6 +309,18 @@ void MobileEdition::FinishElements()
     m_videos->SaveToFile(m_root + QStringLiteral("data/videos.xml"));
     m_texts->SaveToFile(m_root + QStringLiteral("data/texts.xml"));
     m_sounds->SaveToFile(m_root + QStringLiteral("data/sounds.xml"));
+
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<elements version=\"4.0.0\" "
+                                 "pagewidth=\"%1\" pageheight=\"%2\">\n")
+                      .arg(m_pageWidth)
+                      .arg(m_pageHeight);
+    for (auto it = m_elementXml.cbegin(); it != m_elementXml.cend(); ++it)
+        xml += QStringLiteral("<page number=\"") + QString::number(it.key()) + QStringLiteral("\">") + it.value() +
+               QStringLiteral("</page>\n");
+    xml += QStringLiteral("</elements>\n");
+    if (!WriteFileAtomically(m_root + QStringLiteral("data/elements.xml"), xml.toUtf8()))
+        throw LeaflineError(QStringLiteral("Cannot write \"%1\"")
+                                .arg(QDir::toNativeSeparators(m_root + QStringLiteral("data/elements.xml"))));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "foundation/Worker.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QThreadPool>
 #include <memory>
@@ -45,7 +46,9 @@ public:
     // Element step: the item of one page element (r, s name its files). Files are read from
     // their references resolved against bookRoot; they must not have been rewritten yet.
     void AddElement(const TBaseElem& element, int pageNumber, int r, int s, const QString& bookRoot);
-    // Writes data/buttons.xml, videos.xml, texts.xml and sounds.xml.
+    // Writes data/buttons.xml, videos.xml, texts.xml, sounds.xml and data/elements.xml (every
+    // element of every page as in book.xml, its files copied below the edition's
+    // files/elements/).
     void FinishElements();
 
     // Log lines ("add " + source) of the page entries, in order, for the worker's log.
@@ -57,6 +60,7 @@ private:
     void addPageEntries(const PageJob& job);
     QString copyInto(const QString& file, const QString& folder, const QString& baseName);
     QString renderedImage(const QString& swf);
+    void addElementXml(const TBaseElem& element, int pageNumber, int r, int s, const QString& bookRoot);
 
     QString m_root;
     int m_pageWidth;
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<TMtext> m_texts;
     std::unique_ptr<TMSsounds> m_sounds;
     QStringList m_log;
+    QMap<int, QString> m_elementXml; // page number -> its elements' XML
 };
 
 // The last step of the edition: unpacks the reader (mo.dll) into mobileRoot, writes

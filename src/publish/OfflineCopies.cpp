@@ -39,6 +39,19 @@ QByteArray jsonString(const QString& text)
     return array.mid(1, array.size() - 2);
 }
 
+// The script copy F + ".js" of every SWF file below root/folder.
+bool writeBinaryScripts(const QString& root, const QString& folder)
+{
+    for (const QString& file : filesBelow(root, folder, {QStringLiteral("*.swf")}, true)) {
+        const QByteArray script =
+            "LeaflineOffline(" + jsonString(file) + ", \"" + readAll(root + file).toBase64() + "\");\n";
+        QFile out(root + file + QStringLiteral(".js"));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(script) != script.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray OfflineFilesScript(const QString& root, const QStringList& relativePaths)
@@ -57,6 +70,8 @@ QStringList PlayerDescriptionFiles(const QString& bookRoot)
     files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::Data), {QStringLiteral("*.xml")}, false);
     files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::SearchIndex), {QStringLiteral("*.txt")}, false);
     files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesLangs), {QStringLiteral("*.xml")}, true);
+    // Gallery documents and playlists of page elements.
+    files << filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::Elements), {QStringLiteral("*.xml")}, false);
     return files;
 }
 
@@ -65,21 +80,18 @@ bool WritePlayerOfflineCopies(const QString& bookRoot)
     if (!WriteFileAtomically(paths::bookPath(bookRoot, paths::WorkPath::OfflineScript),
                              OfflineFilesScript(bookRoot, PlayerDescriptionFiles(bookRoot))))
         return false;
-    for (const QString& page :
-         filesBelow(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages), {QStringLiteral("*.swf")}, true)) {
-        const QByteArray script =
-            "LeaflineOffline(" + jsonString(page) + ", \"" + readAll(bookRoot + page).toBase64() + "\");\n";
-        QFile out(bookRoot + page + QStringLiteral(".js"));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(script) != script.size())
-            return false;
-    }
-    return true;
+    return writeBinaryScripts(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages)) &&
+           writeBinaryScripts(bookRoot, paths::bookRelative(paths::WorkPath::Elements));
 }
 
 bool WriteMobileOfflineCopies(const QString& mobileRoot)
 {
-    const QStringList files = filesBelow(mobileRoot, QStringLiteral("data"), {QStringLiteral("*.xml")}, false);
-    return WriteFileAtomically(mobileRoot + QStringLiteral("data/bookdata.js"), OfflineFilesScript(mobileRoot, files));
+    const QString elements = paths::bookRelative(paths::WorkPath::Elements);
+    QStringList files = filesBelow(mobileRoot, QStringLiteral("data"), {QStringLiteral("*.xml")}, false);
+    files << filesBelow(mobileRoot, elements, {QStringLiteral("*.xml")}, false);
+    return WriteFileAtomically(mobileRoot + QStringLiteral("data/bookdata.js"),
+                               OfflineFilesScript(mobileRoot, files)) &&
+           writeBinaryScripts(mobileRoot, elements);
 }
 
 } // namespace leafline

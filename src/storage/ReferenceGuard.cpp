@@ -58,8 +58,10 @@ public:
     {
         if (auto* picture = dynamic_cast<Timg*>(&element)) {
             sources(*picture);
+            field(picture->mask);
         } else if (auto* gif = dynamic_cast<Tgif*>(&element)) {
             sources(*gif);
+            field(gif->mask);
         } else if (auto* gal = dynamic_cast<Tgal*>(&element)) {
             field(gal->src);
             field(gal->xml);

@@ -85,12 +85,14 @@ TEST_F(HostileProjectTest, EveryReferenceKindLeadingOutIsDroppedOnLoad)
     page->AddElement(first);
     auto* picture = new Timg(page);
     picture->AddSrc()->nodevalue = out();
+    picture->mask = out();
     picture->action->actionid = storage::kActionVideo;
     picture->action->src = out();
     picture->action->gui = out();
     page->AddElement(picture);
     auto* gif = new Tgif(page);
     gif->AddSrc()->nodevalue = out();
+    gif->mask = out();
     gif->action->actionid = storage::kActionGallery;
     gif->action->galxml = out();
     page->AddElement(gif);

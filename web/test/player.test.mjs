@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
-import { makeMovie } from './support/publish.mjs';
+import { makeMovie, publish } from './support/publish.mjs';
 import { ELEMENT_TEXT, publishVariant, sampleProject } from './support/sample.mjs';
 
 let browser;
@@ -186,6 +186,52 @@ test('every toolbar button opens what it names', async () => {
   await page.close();
 });
 
+test('a page imported from a vector SWF shows its drawing', async () => {
+  // One red vector rectangle on white: no bitmap in the movie, the runtime draws it.
+  const movie = path.join(root, 'vector.swf');
+  await makeMovie(movie, 400, 300, { rects: ['100,75,200,150,ff0000'] });
+  await publish([movie], path.join(root, 'vector'));
+  for (const url of [httpUrl('vector'), pathToFileURL(path.join(root, 'vector/index.html')).href]) {
+    const page = await open(url);
+    const centre = await page.$eval('.ll-leaf[data-page="1"] img.ll-pic', async (el) => {
+      const img = /** @type {HTMLImageElement} */ (el);
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = /** @type {CanvasRenderingContext2D} */ (c.getContext('2d'));
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data);
+    });
+    assert.deepEqual(centre, [255, 0, 0, 255], url);
+    await page.close();
+  }
+});
+
+test('the last page and own bookmarks are kept in the browser, per book', async () => {
+  const page = await open(httpUrl('sample'));
+  await press(page, 'btn_next');
+  await press(page, 'btn_next');
+  await waitPages(page, '4,5');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side[data-panel="bookmarks"] .ll-textbtn:has-text("Add bookmark")');
+  await page.keyboard.press('Escape');
+  await press(page, 'btn_next');
+  await waitPages(page, '6,7');
+  // The same book opened again: where the reader left it, with the bookmark.
+  await page.goto(httpUrl('sample'));
+  await page.waitForSelector('.ll-stage[data-ready="1"]');
+  assert.equal(await shown(page), '6,7');
+  await press(page, 'btn_bookmarks');
+  await page.click('.ll-side .ll-entry:has-text("Page 4")');
+  await waitPages(page, '4,5');
+  // Another book of the same site starts at its own start.
+  await page.goto(httpUrl('rtl'));
+  await page.waitForSelector('.ll-stage[data-ready="1"]');
+  assert.equal(await shown(page), '1');
+  await page.close();
+});
+
 test('a password keeps the pages from its start page closed', async () => {
   // The publisher keeps only a salted hash of the password.
   const bookXml = fs.readFileSync(path.join(books.locked, 'book.xml'), 'utf8');
@@ -232,7 +278,7 @@ test('text from the book is shown as text', async () => {
   assert.equal(await page.$$eval('.ll-title *', (els) => els.length), 0);
   await press(page, 'btn_next');
   await waitPages(page, '2,3');
-  assert.equal(await page.$eval('.ll-el-txt', (el) => el.textContent), ELEMENT_TEXT);
+  assert.equal(await page.$eval('.lle-txt', (el) => el.textContent), ELEMENT_TEXT);
   await press(page, 'btn_about');
   await page.waitForSelector('.ll-about-text');
   assert.match(await page.$eval('.ll-about-text', (el) => el.textContent), /Text <b>with<\/b> markup stays text\./);

@@ -82,6 +82,17 @@ test('one page on a phone, two on a tablet; from a server and from disk', async 
   }
 });
 
+test('the last page read is kept in the browser', async () => {
+  const page = await open(url('sample'), TABLET);
+  await page.click('[data-id="next"]');
+  await page.click('[data-id="next"]');
+  await waitPages(page, '4,5');
+  await page.reload();
+  await page.waitForSelector('.lr-stage[data-ready="1"]');
+  await waitPages(page, '4,5');
+  await page.close();
+});
+
 test('contents, search and zoom', async () => {
   const page = await open(url('sample'), TABLET);
   await page.click('[data-id="toc"]');

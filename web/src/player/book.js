@@ -3,6 +3,7 @@
 // order (chapters flattened) with their picture sources, the bookmarks, and the
 // other description files it names.
 import { parseXml, root, attr, boolAttr, numAttr, elements, element, text } from '../core/xml.js';
+import { readElements } from '../elements/model.js';
 
 export const BOOK_DEFAULTS = {
   title: '',
@@ -86,38 +87,9 @@ function readSources(el) {
     .filter((s) => s.path);
 }
 
-function readElement(el) {
-  const kind = el.localName.toLowerCase();
-  const e = {
-    kind,
-    left: numAttr(el, 'left', 0),
-    top: numAttr(el, 'top', 0),
-    width: numAttr(el, 'width', 0),
-    height: numAttr(el, 'height', 0),
-    alpha: numAttr(el, 'alpha', 1),
-    rotation: numAttr(el, 'rotation', 0),
-    sources: readSources(el),
-    src: attr(el, 'src'),
-    content: attr(el, 'content'),
-    color: attr(el, 'color'),
-    size: numAttr(el, 'size', 12),
-    font: attr(el, 'font', 'tahoma'),
-    align: attr(el, 'align', 'left'),
-    bold: boolAttr(el, 'bold', false),
-    italic: boolAttr(el, 'italic', false),
-    underline: boolAttr(el, 'underline', false),
-  };
-  const action = element(el, 'action');
-  if (action) {
-    e.action = {
-      id: numAttr(action, 'actionid', 0),
-      page: numAttr(action, 'page', 0),
-      url: attr(action, 'url'),
-      target: attr(action, 'target'),
-      email: attr(action, 'email'),
-    };
-  }
-  return e;
+// The page picture (the page's first element when it is a picture): its sources.
+function readPicture(el) {
+  return { kind: el.localName.toLowerCase(), sources: readSources(el) };
 }
 
 export function parseBook(xmlText) {
@@ -152,11 +124,10 @@ export function parseBook(xmlText) {
       let parsed = null;
       const read = () => {
         if (!parsed) {
-          const list = elements(pg)
-            .filter((c) => !['action', 'effmenter', 'effenter', 'effleave'].includes(c.localName.toLowerCase()))
-            .map(readElement);
-          const first = list[0] && (list[0].kind === 'img' || list[0].kind === 'gif') ? list[0] : null;
-          parsed = { picture: first, elements: first ? list.slice(1) : list };
+          const list = readElements(pg);
+          const first = list[0] && (list[0].tag === 'img' || list[0].tag === 'gif') ? list[0] : null;
+          const firstEl = first && elements(pg).find((c) => /^(img|gif)$/i.test(c.localName));
+          parsed = { picture: firstEl ? readPicture(firstEl) : null, elements: first ? list.slice(1) : list };
         }
         return parsed;
       };
@@ -167,6 +138,7 @@ export function parseBook(xmlText) {
     }
     chapters.push(chapter);
   }
+  /** @type {{ title: string, page: number, color: number, own?: boolean }[]} */
   const bookmarks = elements(element(el, 'bookmarks'), 'bookmark').map((b) => ({
     title: attr(b, 'content') || attr(b, 'title'),
     page: numAttr(b, 'page', 0),

@@ -100,6 +100,7 @@ export async function start(el, options = {}) {
     mini,
     loader,
     bookText,
+    remember: hostKind !== 'qt',
   });
   globalThis.leaflinePlayer = player;
   bridge.on('as_bookprop', (args) => applyBookProp(player, args[0] ? args[0].text : '', args.slice(1)));

@@ -17,7 +17,7 @@ export class PictureCache {
     this.lastKeep = [];
   }
 
-  // Resolves to {url} (an image URL to show), {canvas}, or null when missing.
+  // Resolves to {url} (an image URL to show) or null when missing.
   get(pathText) {
     if (!pathText) return Promise.resolve(null);
     let e = this.entries.get(pathText);
@@ -56,7 +56,12 @@ export class PictureCache {
     if (!bytes) return null;
     const r = await renderSwf(bytes);
     if (r.blob) return { url: URL.createObjectURL(r.blob), owned: true, width: r.width, height: r.height };
-    return { canvas: r.canvas, width: r.width, height: r.height };
+    // A vector page drawn into a canvas is kept as a picture, so that every view (page,
+    // zoom, thumbnails, print) shows it by its address like any other page picture.
+    const canvas = /** @type {HTMLCanvasElement} */ (/** @type {unknown} */ (r.canvas));
+    const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    if (!blob) return null;
+    return { url: URL.createObjectURL(blob), owned: true, width: r.width, height: r.height };
   }
 
   // Keeps the given paths, releases the least recently used beyond the limit.

@@ -2,7 +2,7 @@
 // The book player of the HTML edition: reads the published (or working) book
 // folder and shows the book in its frame with the toolbar of buttoncfg.xml.
 import { Loader, loadScript } from '../core/loader.js';
-import { evalAnchors, parseBackground, cssBackground, colorFromNumber, parseColor } from '../core/expr.js';
+import { evalAnchors, parseBackground, cssBackground, colorFromNumber } from '../core/expr.js';
 import { bookCheckValue } from '../core/check.js';
 import { parseXml, root } from '../core/xml.js';
 import { verifyPassword } from '../core/password.js';
@@ -23,6 +23,9 @@ import { Languages } from './langs.js';
 import { PictureCache } from './pictures.js';
 import { FlipView } from './flipview.js';
 import { h, icon, clear, safeUrl } from './dom.js';
+import { drawLayer } from '../elements/draw.js';
+import { bindLayer } from '../elements/interact.js';
+import { bookKey, readState, saveState } from '../core/memory.js';
 import { ICONS } from './icons.js';
 import { PLAYER_CSS } from './styles.js';
 
@@ -72,6 +75,7 @@ function installCss() {
  * @property {boolean | null} [mini] mini mode forced on (true) or left to the book (null)
  * @property {Loader | null} [loader] reads the book's files (one for baseUrl when not given)
  * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
+ * @property {boolean} [remember] keeps the last page and own bookmarks in the browser (not in previews)
  */
 
 export class Player {
@@ -81,7 +85,16 @@ export class Player {
    */
   constructor(
     container,
-    { baseUrl, width = 0, height = 0, events = () => {}, mini = null, loader = null, bookText = null } = {},
+    {
+      baseUrl,
+      width = 0,
+      height = 0,
+      events = () => {},
+      mini = null,
+      loader = null,
+      bookText = null,
+      remember = true,
+    } = {},
   ) {
     this.container = container;
     this.baseUrl = baseUrl;
@@ -90,6 +103,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
+    // The last page and own bookmarks of a reader, kept in the browser (not in previews).
+    this.memoryKey = remember ? bookKey(location.href) : '';
     this.pictures = new PictureCache(this.loader, { limit: 18 });
     this.book = null;
     this.layout = DEFAULT_LAYOUT;
@@ -157,6 +172,7 @@ export class Player {
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
     performance.mark('ll-frame-built');
+    this.restoreBookmarks();
     this.buildBook(this.initialLeaf());
     performance.mark('ll-book-built');
     this.bindKeys();
@@ -714,7 +730,8 @@ export class Player {
   initialLeaf() {
     const fromHash = /(?:^|[#&])page=(\d+)/.exec(location.hash);
     const s = this.settings;
-    let page = fromHash ? Number(fromHash[1]) - 1 : Math.max(0, (s.startpage || 1) - 1);
+    const last = this.memoryKey ? readState(this.memoryKey).page : 0;
+    let page = fromHash ? Number(fromHash[1]) - 1 : last ? last - 1 : Math.max(0, (s.startpage || 1) - 1);
     page = Math.max(0, Math.min(this.pageCount - 1, page));
     if (s.password && !this.unlocked && s.pwstart > 0) page = Math.min(page, Math.max(0, s.pwstart - 2));
     return this.pageToLeaf ? this.pageToLeaf[page] || 0 : page;
@@ -743,6 +760,21 @@ export class Player {
         if (state === 'flipping' && this.settings.pagesounds) this.flipSound();
       },
     });
+  }
+
+  // The reader's own bookmarks: added to the book's when it opens, stored when they change.
+  restoreBookmarks() {
+    if (!this.memoryKey || !this.book) return;
+    for (const b of readState(this.memoryKey).bookmarks) {
+      if (b.page <= this.pageCount)
+        this.book.bookmarks.push({ page: b.page - 1, title: b.title, color: 0xcc3333, own: true });
+    }
+  }
+
+  saveBookmarks() {
+    if (!this.memoryKey || !this.book) return;
+    const own = this.book.bookmarks.filter((b) => b.own).map((b) => ({ page: b.page + 1, title: b.title }));
+    saveState(this.memoryKey, { bookmarks: own });
   }
 
   currentPage() {
@@ -782,7 +814,9 @@ export class Player {
     this.updateButtons();
     if (this.zoomLayer) this.renderZoom();
     this.notify('turn', pages);
+    if (this.memoryKey && pages.length) saveState(this.memoryKey, { page: Math.min(...pages) + 1 });
     if (!this.view) return;
+    this.elementsVisible(visibleLeaves);
     const keep = [];
     for (const i of this.view.loaded) {
       const src = pickSource(this.leaves[i].page, this.langs.current);
@@ -834,6 +868,8 @@ export class Player {
 
   unloadLeaf(leaf, el) {
     el._llToken = (el._llToken || 0) + 1;
+    if (el._lleLive) el._lleLive.destroy();
+    el._lleLive = null;
     delete el.dataset.ready;
     clear(el).appendChild(h('div', { class: 'll-placeholder' }));
   }
@@ -849,63 +885,94 @@ export class Player {
     );
   }
 
-  // Page elements beyond the page picture: texts, pictures and link areas,
-  // laid out in page units and scaled with the page.
+  // Page elements beyond the page picture, drawn by the element module in page
+  // units (a landscape page's canvas is two pages wide) and scaled with the page.
   renderElements(el, page) {
+    if (el._lleLive) el._lleLive.destroy();
+    el._lleLive = null;
     if (!page.elements || page.elements.length === 0 || !page.width || !page.height) return;
-    const layer = h('div', { class: 'll-elements' });
-    Object.assign(layer.style, { width: `${page.width}px`, height: `${page.height}px`, transformOrigin: '0 0' });
-    for (const e of page.elements) {
-      const box = h('div', { class: 'll-el ll-el-' + e.kind });
-      Object.assign(box.style, {
-        left: `${e.left}px`,
-        top: `${e.top}px`,
-        width: `${e.width}px`,
-        height: `${e.height}px`,
-        opacity: String(e.alpha),
-        transform: e.rotation ? `rotate(${e.rotation}deg)` : '',
-      });
-      if (e.kind === 'txt' || e.kind === 'dytxt' || e.kind === 'butxt') {
-        box.textContent = e.content;
-        Object.assign(box.style, {
-          color: parseColor(e.color, '#000'),
-          fontFamily: `"${e.font.replace(/"/g, '')}", sans-serif`,
-          fontSize: `${e.size}px`,
-          fontWeight: e.bold ? 'bold' : '',
-          fontStyle: e.italic ? 'italic' : '',
-          textDecoration: e.underline ? 'underline' : '',
-          textAlign: e.align,
-        });
-      } else if ((e.kind === 'img' || e.kind === 'gif') && e.sources.length) {
-        const src = e.sources.find((x) => !/\.swf$/i.test(x.path));
-        if (src) box.appendChild(h('img', { src: this.loader.url(src.path), alt: '' }));
-      }
-      const a = e.action;
-      if (a && (a.url || a.page)) {
-        box.classList.add('ll-link');
-        box.addEventListener('click', (ev) => {
-          ev.stopPropagation();
-          if (a.url && safeUrl(a.url)) window.open(safeUrl(a.url), a.target || '_blank', 'noopener');
-          else if (a.page) this.goToPage(a.page - 1);
-        });
-      }
-      layer.appendChild(box);
-    }
+    const canvasWidth = page.landscape ? page.width * 2 : page.width;
+    const layer = /** @type {HTMLElement & { _fit?: () => void }} */ (
+      drawLayer(page.elements, canvasWidth, page.height, this.elementContext())
+    );
+    el._lleLive = bindLayer(layer, page.elements, this.elementHost(), this.elementContext());
     el.appendChild(layer);
     const fit = () => {
+      // Each leaf shows one page width of the canvas (a landscape page's half).
       const k = el.clientWidth / page.width;
-      const half = el.classList.contains('ll-half-right') ? -el.clientWidth : 0;
-      layer.style.transform = `translateX(${half}px) scale(${el.classList.contains('ll-half-left') || half ? k * 2 : k})`;
+      const shift = el.classList.contains('ll-half-right') ? -page.width : 0;
+      layer.style.transform = `scale(${k}) translateX(${shift}px)`;
     };
     fit();
     if (!el._llObserver && typeof ResizeObserver !== 'undefined') {
       el._llObserver = new ResizeObserver(() => {
-        const l = el.querySelector('.ll-elements');
-        if (l) l._fit();
+        const l = el.querySelector('.lle-layer');
+        if (l && l._fit) l._fit();
       });
       el._llObserver.observe(el);
     }
     layer._fit = fit;
+    if (this.view && this.view.visibleLeaves().some((i) => this.view.leafEls[i].content === el)) el._lleLive.enter();
+  }
+
+  // Book files for the element module.
+  elementContext() {
+    if (!this._elementContext) {
+      this._elementContext = {
+        url: (p) => (p ? this.loader.url(p) : ''),
+        text: (p) => this.loader.text(p),
+        bytes: (p) => this.loader.bytes(p),
+      };
+    }
+    return this._elementContext;
+  }
+
+  // What element actions may ask of the player.
+  elementHost() {
+    if (!this._elementHost) {
+      const buttons = {
+        thumbnails: 'btn_thumbnails',
+        bookmarks: 'btn_bookmarks',
+        search: 'btn_search',
+        toc: 'btn_toc',
+        bookcase: 'btn_bookcase',
+        share: 'btn_share',
+        about: 'btn_about',
+        print: 'btn_print',
+        exit: 'btn_exit',
+        select: 'btn_textselect',
+        draw: 'btn_draw',
+        fullscreen: 'btn_fullscreen',
+        mute: 'btn_mute',
+        download: 'btn_download',
+        zoomin: 'btn_zoomin',
+        zoomout: 'btn_zoomout',
+        next: 'btn_next',
+        prev: 'btn_previous',
+        first: 'btn_first',
+        last: 'btn_last',
+      };
+      this._elementHost = {
+        goToPage: (i) => this.goToPage(i),
+        command: (name) => {
+          if (name === 'slideshow') this.press(this.slideshow ? 'btn_pause' : 'btn_play');
+          else if (buttons[name]) this.press(buttons[name]);
+          else return false;
+          this.notify('elementcommand', name);
+          return true;
+        },
+        windowRoot: this.stage,
+      };
+    }
+    return this._elementHost;
+  }
+
+  // Entrance effects for pages coming into view, leave effects for those going.
+  elementsVisible(visibleLeaves) {
+    const now = new Set(visibleLeaves.map((i) => this.view.leafEls[i] && this.view.leafEls[i].content));
+    for (const el of this._lleShown || []) if (!now.has(el) && el._lleLive) el._lleLive.leave();
+    for (const el of now) if (el && el._lleLive && !(this._lleShown || new Set()).has(el)) el._lleLive.enter();
+    this._lleShown = now;
   }
 
   // ------------------------------------------------------------------ navigation
@@ -1041,12 +1108,25 @@ export class Player {
       const cell = h('div', { class: 'll-zoom-page', dataset: { page: String(p + 1) } });
       Object.assign(cell.style, { width: `${pw * this.zoom}px`, height: `${ph * this.zoom}px` });
       row.appendChild(cell);
-      const src = pickSource(page, this.langs.current, this.zoom > 1) || pickSource(page, this.langs.current);
+      // The zoom picture once the reading picture (about the page's size) would be enlarged.
+      const high = pw * this.zoom * (window.devicePixelRatio || 1) > (page.width || 0) * 1.05;
+      const src = pickSource(page, this.langs.current, high) || pickSource(page, this.langs.current);
       const pic = await this.pictures.get(src);
       if (token !== this.zoomToken) return;
       if (pic) cell.appendChild(h('img', { class: 'll-pic', src: pic.url, alt: '' }));
       else this.showMissing(cell, page);
+      this.zoomElements(cell, page, pw * this.zoom);
     }
+  }
+
+  // The page's elements over its zoomed picture, live like on the page.
+  zoomElements(cell, page, cellWidth) {
+    if (!page.elements || page.elements.length === 0 || !page.width || !page.height) return;
+    const canvasWidth = page.landscape ? page.width * 2 : page.width;
+    const layer = drawLayer(page.elements, canvasWidth, page.height, this.elementContext());
+    bindLayer(layer, page.elements, this.elementHost(), this.elementContext());
+    layer.style.transform = `scale(${cellWidth / canvasWidth})`;
+    cell.appendChild(layer);
   }
 
   // ------------------------------------------------------------------ slideshow, sounds

@@ -38,10 +38,6 @@ export const PLAYER_CSS = `
 .ll-missing { position: absolute; inset: 0; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: 8px;
   background: #eee; color: #777; font-size: 13px; text-align: center; border: 2px dashed #bbb; box-sizing: border-box; padding: 8px; }
 .ll-missing-no { font-size: 32px; font-weight: bold; }
-.ll-elements { position: absolute; left: 0; top: 0; }
-.ll-el { position: absolute; box-sizing: border-box; overflow: hidden; white-space: pre-wrap; }
-.ll-el img { width: 100%; height: 100%; object-fit: contain; }
-.ll-link { cursor: pointer; }
 .ll-edge { position: absolute; pointer-events: none; }
 .ll-spine { position: absolute; pointer-events: none; z-index: 1; }
 .ll-brand { z-index: 4; display: block; }

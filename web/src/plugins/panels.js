@@ -162,6 +162,7 @@ function bookmarks(player) {
     add.addEventListener('click', () => {
       const p = player.currentPage();
       player.book.bookmarks.push({ page: p, title: player.t('LNG_SEARCH_PAGE', p + 1), color: 0xcc3333, own: true });
+      player.saveBookmarks();
       render();
     });
     body.appendChild(add);
@@ -174,6 +175,7 @@ function bookmarks(player) {
         const rm = h('button', { type: 'button', class: 'll-textbtn', text: player.t('LNG_REMOVE_BOOKMARK') });
         rm.addEventListener('click', () => {
           player.book.bookmarks.splice(i, 1);
+          player.saveBookmarks();
           render();
         });
         li.appendChild(rm);

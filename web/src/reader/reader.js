@@ -12,6 +12,10 @@ import { h, icon, clear, safeUrl } from '../player/dom.js';
 import { ICONS } from '../player/icons.js';
 import { parseContents } from '../player/book.js';
 import { READER_CSS } from './styles.js';
+import { readElements } from '../elements/model.js';
+import { drawLayer } from '../elements/draw.js';
+import { bindLayer } from '../elements/interact.js';
+import { bookKey, readState, saveState } from '../core/memory.js';
 
 const T = {
   toc: 'Contents',
@@ -226,6 +230,10 @@ export class Reader {
       : [];
     document.title = this.info.title || document.title;
     this.build();
+    // The page a reader left this book at, in this browser.
+    this.memoryKey = bookKey(location.href);
+    const last = readState(this.memoryKey).page;
+    if (last > 1 && last <= this.pages.length) this.goTo(last);
     this.check(pl.ab);
     if (this.info.password) this.askPassword();
     this.loadItems();
@@ -457,7 +465,9 @@ export class Reader {
     });
     this.pageNo.textContent = vis.map((x) => x + 1).join('-') + ' / ' + this.pages.length;
     this.stage.dataset.pages = vis.map((x) => x + 1).join(',');
+    if (this.memoryKey) saveState(this.memoryKey, { page: vis[0] + 1 });
     this.playPageSounds(vis);
+    if (this.elementPages) this.elementsVisible();
     if (this.zoom > 1) this.renderZoom();
   }
 
@@ -755,16 +765,103 @@ export class Reader {
   // ------------------------------------------------------------------ items and sounds
 
   async loadItems() {
-    const [b, v, t] = await Promise.all(
-      ['data/buttons.xml', 'data/videos.xml', 'data/texts.xml'].map((p) => this.loader.text(p)),
+    const [b, v, t, el] = await Promise.all(
+      ['data/buttons.xml', 'data/videos.xml', 'data/texts.xml', 'data/elements.xml'].map((p) => this.loader.text(p)),
     );
-    this.items = [...parseItems(b, 'button'), ...parseItems(v, 'video'), ...parseItems(t, 'text')];
+    // data/elements.xml carries every element as the book describes it; editions made
+    // before it carry the simpler item lists.
+    const doc = parseXml(el || '');
+    if (doc) {
+      this.elementPages = new Map();
+      for (const p of elements(root(doc), 'page')) this.elementPages.set(numAttr(p, 'number', 0), readElements(p));
+      this.elementSize = { width: numAttr(root(doc), 'pagewidth', 0), height: numAttr(root(doc), 'pageheight', 0) };
+    } else this.items = [...parseItems(b, 'button'), ...parseItems(v, 'video'), ...parseItems(t, 'text')];
     this.leafEls.forEach((el, idx) => {
       if (el.dataset.filled) this.placeItems(el, idx + 1);
     });
+    this.elementsVisible();
+  }
+
+  // Book files and viewer functions for the element module.
+  elementContext() {
+    if (!this._elementContext) {
+      this._elementContext = {
+        url: (p) => (p ? this.loader.url(p) : ''),
+        text: (p) => this.loader.text(p),
+        bytes: (p) => this.loader.bytes(p),
+      };
+    }
+    return this._elementContext;
+  }
+
+  elementHost() {
+    const commands = {
+      next: () => this.turn(1),
+      prev: () => this.turn(-1),
+      first: () => this.goTo(1),
+      last: () => this.goTo(this.pages.length),
+      zoomin: () => this.setZoom(this.zoom * 1.5),
+      zoomout: () => this.setZoom(this.zoom / 1.5),
+      thumbnails: () => this.press({ name: 'thumbs' }),
+      bookmarks: () => this.press({ name: 'bookmark' }),
+      search: () => this.press({ name: 'search' }),
+      toc: () => this.press({ name: 'toc' }),
+      share: () => this.press({ name: 'sns' }),
+      print: () => this.press({ name: 'print' }),
+      about: () => this.press({ name: 'about' }),
+      slideshow: () => this.autoFlip(!this.timer),
+      fullscreen: () => this.press({ name: 'fullscreen' }),
+    };
+    return {
+      goToPage: (i) => this.goTo(i + 1),
+      command: (name) => {
+        if (!commands[name]) return false;
+        commands[name]();
+        return true;
+      },
+      windowRoot: this.stage,
+    };
+  }
+
+  // Entrance effects for pages coming into view, leave effects for those going.
+  elementsVisible() {
+    const now = new Set(this.visible().map((i) => this.leafEls[i]));
+    for (const el of this._shownEls || []) if (!now.has(el) && el._lleLive) el._lleLive.leave();
+    for (const el of now) if (el && el._lleLive && !(this._shownEls || new Set()).has(el)) el._lleLive.enter();
+    this._shownEls = now;
+  }
+
+  placeElements(el, pageNumber) {
+    const old = el.querySelector('.lle-layer');
+    if (old) old.remove();
+    if (el._lleLive) el._lleLive.destroy();
+    el._lleLive = null;
+    const list = this.elementPages.get(pageNumber);
+    const width = this.elementSize.width || this.info.pageWidth;
+    const height = this.elementSize.height || this.info.pageHeight;
+    if (!list || list.length === 0 || !width || !height) return;
+    const layer = drawLayer(list, width, height, this.elementContext());
+    el._lleLive = bindLayer(layer, list, this.elementHost(), this.elementContext());
+    const fit = () => {
+      layer.style.transform = `scale(${el.clientWidth / width})`;
+    };
+    el.appendChild(layer);
+    fit();
+    if (typeof ResizeObserver !== 'undefined' && !el._lleObserver) {
+      el._lleObserver = new ResizeObserver(() => {
+        const l = /** @type {any} */ (el.querySelector('.lle-layer'));
+        if (l && l._fit) l._fit();
+      });
+      el._lleObserver.observe(el);
+    }
+    /** @type {any} */ (layer)._fit = fit;
   }
 
   placeItems(el, pageNumber) {
+    if (this.elementPages) {
+      this.placeElements(el, pageNumber);
+      return;
+    }
     if (!this.items) return;
     const old = el.querySelector('.lr-items');
     if (old) old.remove();

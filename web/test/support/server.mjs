@@ -16,6 +16,8 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.swf': 'application/x-shockwave-flash',
   '.wav': 'audio/wav',
+  '.gif': 'image/gif',
+  '.webm': 'video/webm',
 };
 
 export async function serve(root) {
