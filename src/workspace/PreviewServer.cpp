@@ -117,7 +117,7 @@ QString ServedFile(const QString& root, const QString& token, const QByteArray& 
         file += QStringLiteral("/index.html");
     const QFileInfo info(file);
     // The real place of the file, after every symbolic link, must still be inside the folder.
-    const QString real = info.canonicalFilePath();
+    QString real = info.canonicalFilePath();
     if (real.isEmpty() || !real.startsWith(base + u'/') || !QFileInfo(real).isFile() || !info.isReadable())
         return QString();
     return real;

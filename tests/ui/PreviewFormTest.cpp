@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -75,8 +76,9 @@ protected:
     void shoot(QWidget* window, const char* name)
     {
         const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(window->grab().save(folder + u'/' + QLatin1String(name) + QStringLiteral(".png")));
+        }
     }
 };
 

@@ -182,8 +182,9 @@ TEST_F(PreviewServerTest, OnlyThePreviewFilesAreServedAndOnlyWithTheToken)
         const QByteArray answer = get(port, c.path);
         EXPECT_EQ(status(answer), c.expected) << c.path.left(120).constData();
         EXPECT_FALSE(answer.contains(kSecret)) << c.path.left(120).constData();
-        if (!c.body.isEmpty())
+        if (!c.body.isEmpty()) {
             EXPECT_TRUE(answer.endsWith(c.body)) << c.path.constData();
+        }
     }
 }
 

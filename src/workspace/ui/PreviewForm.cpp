@@ -80,7 +80,7 @@ TPreviewForm::TPreviewForm(const QString& workDir, QWidget* parent)
     setObjectName(QStringLiteral("TPreviewForm"));
     setWindowTitle(QStringLiteral("Preview"));
     resize(kBaseSize);
-    setMinimumSize(640, 440);
+    setMinimumSize(320, 240);
 
     m_padProfile = deviceProfile(
         QStringLiteral("Mozilla/5.0 (iPad; CPU OS 16_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
