@@ -17,8 +17,10 @@ namespace leafline {
 
 namespace {
 
-// Longest request path served; anything longer is refused outright.
+// Longest request path served, and the most header text a request may carry; anything longer
+// is refused outright.
 constexpr qsizetype kMaxPath = 2048;
+constexpr qsizetype kMaxHeaders = 16384;
 constexpr int kPortAttempts = 100;
 
 // The parts of the working folder a preview reads: the HTML5 edition and the page pictures
@@ -165,8 +167,11 @@ bool PreviewServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         responder.write(QHttpServerResponder::StatusCode::BadRequest);
         return true;
     }
+    qsizetype headerSize = 0;
+    for (const auto& [name, value] : request.headers())
+        headerSize += name.size() + value.size() + 4;
     const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
-    if (path.size() > kMaxPath) {
+    if (path.size() > kMaxPath || headerSize > kMaxHeaders) {
         responder.write(QHttpServerResponder::StatusCode::BadRequest);
         return true;
     }

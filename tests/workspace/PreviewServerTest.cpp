@@ -29,6 +29,23 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// True once data holds a whole answer (its headers and as much body as they announce).
+bool complete(const QByteArray& data)
+{
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray headers = data.left(end).toLower();
+    const qsizetype at = headers.indexOf("content-length:");
+    if (at < 0)
+        return true;
+    qsizetype lineEnd = headers.indexOf('\r', at);
+    if (lineEnd < 0)
+        lineEnd = headers.size();
+    const qsizetype length = headers.mid(at + 15, lineEnd - at - 15).trimmed().toLongLong();
+    return data.size() - end - 4 >= length;
+}
+
 // Sends raw bytes to the server from another thread (the server answers on this one) and
 // returns everything it sent back before closing or falling silent.
 QByteArray exchange(int port, const QByteArray& request)
@@ -41,7 +58,7 @@ QByteArray exchange(int port, const QByteArray& request)
         socket.write(request);
         socket.waitForBytesWritten(5000);
         QByteArray data;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(1500))
+        while (!complete(data) && socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(1500))
             data += socket.readAll();
         return data + socket.readAll();
     });
