@@ -21,6 +21,7 @@ namespace {
 // is refused outright.
 constexpr qsizetype kMaxPath = 2048;
 constexpr qsizetype kMaxHeaders = 16384;
+constexpr const char* kPendingBytes = "leaflinePendingBytes";
 constexpr int kPortAttempts = 100;
 
 // The parts of the working folder a preview reads: the HTML5 edition and the page pictures
@@ -35,6 +36,31 @@ bool insideServedPart(const QStringList& segments)
     return segments.size() > 2 && segments[0] == QLatin1String("files") &&
            (segments[1] == QLatin1String("pages") || segments[1] == QLatin1String("images"));
 }
+
+// Counts what each connection sends until its request is answered, and drops a connection
+// whose request grows beyond any a browser sends (the parser itself accepts headers of any
+// length).
+class LimitedTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(handle)) {
+            delete socket;
+            return;
+        }
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            const qint64 pending = socket->property(kPendingBytes).toLongLong() + socket->bytesAvailable();
+            socket->setProperty(kPendingBytes, pending);
+            if (pending > kMaxPath + kMaxHeaders + 1024)
+                socket->abort();
+        });
+        addPendingConnection(socket);
+    }
+};
 
 } // namespace
 
@@ -136,7 +162,7 @@ int PreviewServer::Start(int first)
 {
     Stop();
     m_port = FirstFreePort(first, kPortAttempts, [this](int port) {
-        auto* server = new QTcpServer(this);
+        auto* server = new LimitedTcpServer(this);
         if (!server->listen(QHostAddress::Any, quint16(port))) {
             delete server;
             return false;
@@ -162,6 +188,7 @@ void PreviewServer::Stop()
 
 bool PreviewServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    socket->setProperty(kPendingBytes, 0); // the next request on this connection counts anew
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write(QHttpServerResponder::StatusCode::BadRequest);
