@@ -50,20 +50,24 @@ QString shownPages(QWebEngineView* view, const char* stage)
         .toString();
 }
 
-// Share of the view's pixels close to colour.
-double shareOf(QWebEngineView* view, QColor colour)
+// The colour in the middle of the first page's picture, read back from the runtime's page.
+QColor firstPageColour(QWebEngineView* view, const char* picture)
 {
-    const QImage image = view->grab().toImage();
-    int hits = 0;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4) {
-            const QColor c = image.pixelColor(x, y);
-            hits += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                        std::abs(c.blue() - colour.blue()) <
-                    60;
-        }
-    return image.isNull() ? 0 : double(hits) / ((image.width() / 4 + 1) * (image.height() / 4 + 1));
+    const QString rgb =
+        evaluate(view,
+                 QStringLiteral("(() => { const img = document.querySelector('%1');"
+                                " if (!img || !img.complete || !img.naturalWidth) return '';"
+                                " try { const c = document.createElement('canvas'); c.width = 8; c.height = 8;"
+                                " const g = c.getContext('2d'); g.drawImage(img, 0, 0, 8, 8);"
+                                " const d = g.getImageData(4, 4, 1, 1).data; return d[0] + ',' + d[1] + ',' + d[2];"
+                                " } catch (e) { return 'unreadable'; } })()")
+                     .arg(QLatin1String(picture)))
+            .toString();
+    const QStringList parts = rgb.split(u',');
+    return parts.size() == 3 ? QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QColor();
 }
+
+bool isRed(const QColor& c) { return c.isValid() && c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 
 class PreviewFormTest : public test::TempFolderTest {
 protected:
@@ -124,8 +128,8 @@ TEST_F(PreviewFormTest, TheThreeViewsShowTheFirstPageFromTheRealRuntime)
         EXPECT_TRUE(form->findChild<QPushButton*>("rbt_html")->isChecked());
         EXPECT_TRUE(waitFor([&] { return shownPages(form->htmlView(), ".ll-stage").split(u',').contains("1"); }, 60000))
             << "the HTML view never showed page 1";
-        EXPECT_GT(shareOf(form->htmlView(), Qt::red), 0.03);
-        EXPECT_LT(shareOf(form->htmlView(), Qt::blue), 0.005);
+        EXPECT_TRUE(waitFor([&] { return isRed(firstPageColour(form->htmlView(), ".ll-leaf img.ll-pic")); }, 20000))
+            << "the HTML view's first page is not the first picture";
         shoot(form, "preview-html");
 
         // The tablet and the phone, from the server.
@@ -142,8 +146,9 @@ TEST_F(PreviewFormTest, TheThreeViewsShowTheFirstPageFromTheRealRuntime)
             form->findChild<QPushButton*>(d.button)->click();
             EXPECT_TRUE(waitFor([&] { return shownPages(d.view, ".lr-stage") == QLatin1String("1"); }, 60000))
                 << d.button << " never showed page 1";
-            EXPECT_GT(shareOf(d.view, Qt::red), 0.03) << d.button;
-            EXPECT_LT(shareOf(d.view, Qt::blue), 0.005) << d.button;
+            EXPECT_TRUE(
+                waitFor([&] { return isRed(firstPageColour(d.view, ".lr-leaf[data-page=\"1\"] img.lr-pic")); }, 20000))
+                << d.button << ": the first page is not the first picture";
             EXPECT_EQ(d.view->url().toString(), form->padAddresses()->currentText());
             // The device's CSS size and touch.
             EXPECT_NEAR(evaluate(d.view, "window.innerWidth").toInt(), d.css.width(), 2) << d.button;

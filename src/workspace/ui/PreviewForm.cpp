@@ -214,9 +214,9 @@ QSize TPreviewForm::FittedSize(QSize base, QSize screen)
     const int longer = int(std::lround(0.7 * std::max(screen.width(), screen.height())));
     if (base.isEmpty())
         return {longer, longer};
-    QSize box = base.width() >= base.height() ? QSize(longer, base.height() * longer / base.width())
-                                              : QSize(base.width() * longer / base.height(), longer);
-    return base.scaled(box, Qt::KeepAspectRatio);
+    // The longer side takes the box's, the other follows in whole pixels.
+    return base.width() >= base.height() ? QSize(longer, base.height() * longer / base.width())
+                                         : QSize(base.width() * longer / base.height(), longer);
 }
 
 int TPreviewForm::StartServer(int firstPort, const QStringList& addresses)
