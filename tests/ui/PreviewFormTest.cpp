@@ -81,6 +81,7 @@ protected:
     {
         const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
+            waitFor([] { return false; }, 2500); // the page turns and fades settle
             EXPECT_TRUE(window->grab().save(folder + u'/' + QLatin1String(name) + QStringLiteral(".png")));
         }
     }
