@@ -18,7 +18,7 @@ packages=(
   # tests and tools the program drives
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui
-  qpdf poppler-utils fonts-dejavu-core vsftpd zip unzip
+  qpdf poppler-utils fonts-dejavu-core vsftpd zip unzip curl
 )
 
 SUDO=""

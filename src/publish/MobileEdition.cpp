@@ -343,13 +343,13 @@ void showButton(TMbasebutton& button, const char* icon)
 
 } // namespace
 
-void FinishMobileEdition(const TProject& project, const QString& mobileRoot, const QString& tocFile)
+void FinishMobileEdition(const TProject& project, const QString& mobileRoot, const QString& tocFile, bool unpackReader)
 {
     QString root = mobileRoot;
     if (!root.endsWith(u'/'))
         root += u'/';
     QDir().mkpath(root);
-    if (!InstallRuntimePartInto(ReaderRuntimePart(), root, RuntimeCopy::Replace))
+    if (unpackReader && !InstallRuntimePartInto(ReaderRuntimePart(), root, RuntimeCopy::Replace))
         throw LeaflineError(
             QStringLiteral("The HTML5 reader could not be unpacked into \"%1\"").arg(QDir::toNativeSeparators(root)));
 

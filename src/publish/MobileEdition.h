@@ -82,7 +82,9 @@ private:
 // data/bookinfo.xml, sets the check tokens of data/pages.xml and data/sounds.xml, writes
 // data/bookmarks.xml (pages counted from 1) and copies the contents file (tocFile) as
 // data/contents.xml. The book password is written in its protected form. Throws
-// LeaflineError when the reader cannot be unpacked or a file cannot be written.
-void FinishMobileEdition(const TProject& project, const QString& mobileRoot, const QString& tocFile);
+// LeaflineError when the reader cannot be unpacked or a file cannot be written. With
+// unpackReader false the reader already in mobileRoot is kept.
+void FinishMobileEdition(const TProject& project, const QString& mobileRoot, const QString& tocFile,
+                         bool unpackReader = true);
 
 } // namespace leafline

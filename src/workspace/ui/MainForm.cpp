@@ -28,6 +28,7 @@
 #include "storage/ui/SaveForm.h"
 #include "workspace/RecoveryCopy.h"
 #include "workspace/ui/DesignPage.h"
+#include "workspace/ui/PreviewForm.h"
 #include "workspace/ui/WelcomePage.h"
 
 #include <QAction>
@@ -168,6 +169,7 @@ void TMainForm::connectDesignPage()
     connect(m_design, &DesignPage::saveClicked, this, [this] { saveProject(false); });
     connect(m_design, &DesignPage::publishClicked, this, &TMainForm::publish);
     connect(m_design, &DesignPage::closeProjectClicked, this, &TMainForm::closeProject);
+    connect(m_design, &DesignPage::previewClicked, this, &TMainForm::preview);
     connect(m_design, &DesignPage::pageActivated, this, [this](int index) {
         if (m_designComplete && m_designMovie && index >= 0) {
             try {
@@ -177,10 +179,9 @@ void TMainForm::connectDesignPage()
             }
         }
     });
-    // Page editing and the reader preview come with their own windows.
-    for (const char* name : {"rbt_editpage", "rbt_preview"})
-        if (auto* b = m_design->findChild<QWidget*>(QLatin1String(name)))
-            b->setVisible(false);
+    // Page editing comes with its own window.
+    if (auto* b = m_design->findChild<QWidget*>(QStringLiteral("rbt_editpage")))
+        b->setVisible(false);
 }
 
 void TMainForm::buildMenus()
@@ -429,6 +430,18 @@ void TMainForm::projectReady(bool keepLayout)
     setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
     m_design->selectPage(0);
     showMaximized();
+}
+
+int TMainForm::preview()
+{
+    TProject* p = project();
+    if (!p)
+        return 0;
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    commitSettings();
+    const int result = TPreviewForm::Preview(*p, this);
+    setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
+    return result;
 }
 
 void TMainForm::commitSettings()

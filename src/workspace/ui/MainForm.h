@@ -75,6 +75,9 @@ public:
     QString saveProject(bool saveAs = false);
     // Publish the open project through the publish dialog. The publication's folder, or empty.
     QString publish();
+    // Preview: lets go of the design preview, commits the settings, shows the preview window
+    // and loads the design preview again. The preview window's result, 0 when cancelled.
+    int preview();
     // Batch publish: the publish dialog with its list of source documents, into a book with
     // the open project's settings (or a new project's). The publication's folder, or empty.
     QString batchPublish();
