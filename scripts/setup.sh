@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui
   qpdf poppler-utils fonts-dejavu-core vsftpd zip unzip
+  python3-pyftpdlib python3-openssl openssl lftp
 )
 
 SUDO=""
