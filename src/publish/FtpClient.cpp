@@ -204,7 +204,8 @@ bool FtpClient::performOnce(Request& request, long sslMode)
     const QByteArray address = url(request.path);
     const QByteArray user = m_login.user.trimmed().toUtf8();
     const QByteArray password = m_login.password.toUtf8();
-    const QByteArray ca = caFile().toUtf8();
+    // Servers with a certificate of their own authority: LEAFLINE_FTP_CA_FILE names it (PEM).
+    const QByteArray ca = (caFile().isEmpty() ? qEnvironmentVariable("LEAFLINE_FTP_CA_FILE") : caFile()).toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");

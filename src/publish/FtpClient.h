@@ -63,7 +63,8 @@ public:
     Failure failure() const { return m_failure; }
     QString errorString() const { return m_error; }
 
-    // Test hook: the certificate authorities to trust instead of the system's (PEM file).
+    // The certificate authorities to trust instead of the system's (PEM file); without one,
+    // the environment variable LEAFLINE_FTP_CA_FILE may name them.
     static void setCaFile(const QString& file);
 
     // One request to the server (internal).

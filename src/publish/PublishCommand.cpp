@@ -60,7 +60,8 @@ QString PublishCommandHelp()
                           "    --upload ftp://USER@HOST[:PORT]/PATH\n"
                           "                         then upload the book into that existing server folder\n"
                           "                         (TLS when the server offers it); the password is read\n"
-                          "                         from LEAFLINE_FTP_PASSWORD or standard input\n"
+                          "                         from LEAFLINE_FTP_PASSWORD or standard input; a server\n"
+                          "                         certificate of your own authority: LEAFLINE_FTP_CA_FILE\n"
                           "    --allow-plain-ftp    upload to a server without TLS as well: the password\n"
                           "                         then travels in the clear\n");
 }

@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <memory>
 
@@ -292,4 +293,55 @@ TEST(FtpFolderPathTest, MakesAbsoluteFolderPaths)
                                                                              {"\\www\\books\\", "/www/books/"},
                                                                              {"/a b/", "/a b/"}})
         EXPECT_EQ(FtpFolderPath(text), path) << text.toStdString();
+}
+
+TEST(FtpAddressTest, ReadsUserHostPortAndFolder)
+{
+    struct Case {
+        const char* address;
+        const char* host;
+        int port;
+        const char* user;
+        const char* folder;
+    };
+    const std::vector<Case> cases = {
+        {"ftp://web@example.com/www/books", "example.com", 21, "web", "/www/books/"},
+        {"ftp://web@127.0.0.1:2121/", "127.0.0.1", 2121, "web", "/"},
+        {"ftp://web%40site@example.com/B%C3%BCcher%20neu/", "example.com", 21, "web@site", "/Bücher neu/"},
+    };
+    for (const Case& c : cases) {
+        FtpLogin login;
+        QString folder;
+        QString error;
+        ASSERT_TRUE(ParseFtpAddress(c.address, &login, &folder, &error)) << c.address << ": " << error.toStdString();
+        EXPECT_EQ(login.host, c.host);
+        EXPECT_EQ(login.port, c.port);
+        EXPECT_EQ(login.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(folder, QString::fromUtf8(c.folder));
+        EXPECT_TRUE(login.password.isEmpty());
+    }
+}
+
+TEST_F(FtpUploadTest, CommandLinePublishesAndUploadsWithThePasswordFromStandardInput)
+{
+    QDir().mkpath(s_tls->root() + "/cli");
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LEAFLINE_FTP_PASSWORD");
+    env.insert("LEAFLINE_FTP_CA_FILE", QFileInfo(s_tls->root()).path() + "/cert.pem");
+    cli.setProcessEnvironment(env);
+    const QString address = QString("ftp://%1@127.0.0.1:%2/cli").arg(s_tls->login().user).arg(s_tls->port());
+    cli.start(binDir() + "leafline-cli", {"publish", sourceDir() + "appdata/data/samples/sample.pdf", "-o",
+                                          root() + "out/Book", "--upload", address});
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.write(s_tls->login().password.toUtf8() + "\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(300000));
+    const QString messages = QString::fromUtf8(cli.readAllStandardError() + cli.readAllStandardOutput());
+    ASSERT_EQ(cli.exitCode(), 0) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("(TLS)")) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(s_tls->login().password));
+    const QMap<QString, QByteArray> published = FilesBelow(root() + "out/Book");
+    EXPECT_TRUE(published.contains("book.xml"));
+    EXPECT_EQ(FilesBelow(s_tls->root() + "/cli"), published);
 }
