@@ -23,8 +23,9 @@ bool curlReady()
 
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    const size_t bytes = size * count;
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 } // namespace
@@ -47,7 +48,8 @@ namespace {
 size_t readChunk(char* buffer, size_t size, size_t count, void* user)
 {
     auto* request = static_cast<FtpClient::Request*>(user);
-    const qint64 n = request->upload->read(buffer, static_cast<qint64>(size * count));
+    const size_t room = size * count;
+    const qint64 n = request->upload->read(buffer, static_cast<qint64>(room));
     if (n < 0) {
         request->readFailed = true;
         return CURL_READFUNC_ABORT;

@@ -65,6 +65,10 @@ def main():
     Handler.banner = "test server ready"
     if args.cert:
         Handler.certfile = args.cert
+        # pyftpdlib 1.5.7 loses the end of some uploads over TLS 1.3 data connections (while
+        # answering 226): the test server speaks TLS 1.2.
+        from OpenSSL import SSL
+        Handler.ssl_options = base_handler.ssl_options | SSL.OP_NO_TLSv1_3
         Handler.tls_control_required = False
         Handler.tls_data_required = False
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHeaderView>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
