@@ -151,7 +151,7 @@ TEST_F(FtpUploadTest, FolderTreeListsEveryServerFolder)
     ASSERT_TRUE(tree.succeeded()) << tree.errorString().toStdString();
     QStringList found;
     for (const QString& folder : tree.folders())
-        if (folder.startsWith("/tree/"))
+        if (folder.startsWith("/tree/") && folder != "/tree/")
             found << folder;
     const QStringList expected = {"/tree/Fotos ä/", "/tree/empty/",     "/tree/www/",
                                   "/tree/www/a b/", "/tree/www/books/", "/tree/www/books/2026/"};

@@ -36,7 +36,9 @@ def main():
         # A client may start the TLS handshake of a data connection before it sends the
         # transfer command; pyftpdlib would close such a connection as idle.
         def readable(self):
-            if args.cert and (self._ssl_accepting or self._ssl_want_read):
+            if not args.cert:
+                return super().readable()
+            if self._ssl_accepting or self._ssl_want_read:
                 return True
             if not self.receive and not self._initialized:
                 return False
