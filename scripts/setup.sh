@@ -19,6 +19,7 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui
   qpdf poppler-utils fonts-dejavu-core vsftpd zip unzip curl
+  python3-pyftpdlib python3-openssl openssl lftp
 )
 
 SUDO=""

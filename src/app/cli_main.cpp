@@ -8,6 +8,7 @@
 #include "foundation/UserNotice.h"
 #include "model/MainProject.h"
 #include "model/SettingsCommit.h"
+#include "publish/FtpUpload.h"
 #include "publish/PublishCommand.h"
 #include "publish/PublishThread.h"
 #include "publish/TemplateApply.h"
@@ -25,6 +26,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,59 @@ void onInterrupt(int) { g_interrupted = true; }
 // ---------------------------------------------------------------------------
 // publish
 
+// The FTP password: LEAFLINE_FTP_PASSWORD, else one line of standard input (not echoed on a
+// terminal). Never an argument: those show in process lists and shell histories.
+QString ftpPassword(const FtpLogin& login)
+{
+    if (qEnvironmentVariableIsSet("LEAFLINE_FTP_PASSWORD"))
+        return qEnvironmentVariable("LEAFLINE_FTP_PASSWORD");
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        err() << "FTP password for " << login.user << "@" << login.host << ": " << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << "\n" << Qt::flush;
+    }
+    return password;
+}
+
+// Sends the publication to the server; a broken connection is tried again twice, and each
+// try sends only what the server does not hold yet. 0, or the exit code of the failure.
+int uploadPublication(const FtpLogin& login, const QString& folder, const QString& publication)
+{
+    const StopCheck interrupted = [] { return g_interrupted.load(); };
+    for (int attempt = 1;; ++attempt) {
+        FtpUpload upload(login, publication, folder, false);
+        ConsoleProgress progress;
+        progress.setText(QStringLiteral("Uploading to ") + login.host);
+        progress.follow(upload);
+        runToEnd(upload, interrupted);
+        if (upload.succeeded()) {
+            out() << "Uploaded: " << upload.filesSent() << " files to ftp://" << login.host << ":" << login.port
+                  << folder << (upload.usedTls() ? " (TLS)" : " (without TLS)") << "\n";
+            return 0;
+        }
+        if (g_interrupted) {
+            err() << "leafline-cli publish: upload stopped\n";
+            return 130;
+        }
+        err() << "leafline-cli publish: " << upload.errorString() << "\n";
+        if (upload.failure() == FtpClient::Failure::NoTls)
+            err() << "leafline-cli publish: give --allow-plain-ftp to send the password in the clear\n";
+        if (upload.failure() != FtpClient::Failure::Connection || attempt == 3)
+            return 1;
+        err() << "leafline-cli publish: trying again\n";
+    }
+}
+
 int publishCommand(const QStringList& arguments)
 {
     QString error;
@@ -57,6 +113,14 @@ int publishCommand(const QStringList& arguments)
     if (!options) {
         err() << "leafline-cli publish: " << error << "\n";
         return 2;
+    }
+    // The FTP password is asked for before the long work starts.
+    FtpLogin ftp;
+    QString ftpFolder;
+    if (!options->uploadAddress.isEmpty()) {
+        ParseFtpAddress(options->uploadAddress, &ftp, &ftpFolder, &error); // checked with the arguments
+        ftp.password = ftpPassword(ftp);
+        ftp.allowPlain = options->allowPlainFtp;
     }
     ProjectLifecycle life;
     const StopCheck interrupted = [] { return g_interrupted.load(); };
@@ -106,6 +170,8 @@ int publishCommand(const QStringList& arguments)
         return 1;
     }
     out() << "Published: " << QDir::toNativeSeparators(worker.OutputPath()) << "\n";
+    if (!options->uploadAddress.isEmpty())
+        return uploadPublication(ftp, ftpFolder, worker.OutputPath());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CommandLine.h"
 #include "import/ImportOptions.h"
+#include "publish/FtpUpload.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +58,14 @@ QString PublishCommandHelp()
                           "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
                           "                         such as 1-3,7\n"
                           "    --password P         password of the PDF sources\n"
-                          "    --template G/N       the book's template, e.g. float/normal, classic/sky\n");
+                          "    --template G/N       the book's template, e.g. float/normal, classic/sky\n"
+                          "    --upload ftp://USER@HOST[:PORT]/PATH\n"
+                          "                         then upload the book into that existing server folder\n"
+                          "                         (TLS when the server offers it); the password is read\n"
+                          "                         from LEAFLINE_FTP_PASSWORD or standard input; a server\n"
+                          "                         certificate of your own authority: LEAFLINE_FTP_CA_FILE\n"
+                          "    --allow-plain-ftp    upload to a server without TLS as well: the password\n"
+                          "                         then travels in the clear\n");
 }
 
 std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error)
@@ -72,6 +80,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     const QCommandLineOption range(QStringLiteral("range"), QString(), QStringLiteral("R"));
     const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("P"));
     const QCommandLineOption templateChoice(QStringLiteral("template"), QString(), QStringLiteral("G/N"));
+    const QCommandLineOption upload(QStringLiteral("upload"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption allowPlain(QStringLiteral("allow-plain-ftp"), QString());
     // What an option whose value is missing needs.
     const QList<QPair<const QCommandLineOption*, QString>> needs = {
         {&output, QStringLiteral("-o needs a folder")},
@@ -80,9 +90,10 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         {&range, QStringLiteral("--range needs a page range")},
         {&password, QStringLiteral("--password needs a password")},
         {&templateChoice, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal")},
+        {&upload, QStringLiteral("--upload needs ftp://user@host[:port]/path")},
     };
     for (const QCommandLineOption* option :
-         {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice})
+         {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice, &upload, &allowPlain})
         commandLine.addOption(*option);
 
     PublishCommandOptions options;
@@ -133,6 +144,15 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         options.templateGroup = parts[0].trimmed();
         options.templateName = parts[1].trimmed();
     }
+    for (const QString& value : commandLine.values(upload)) {
+        FtpLogin login;
+        QString folder;
+        QString why;
+        if (!ParseFtpAddress(value, &login, &folder, &why))
+            return refuse(error, QStringLiteral("--upload: ") + why);
+        options.uploadAddress = value;
+    }
+    options.allowPlainFtp = commandLine.isSet(allowPlain);
     options.sources = commandLine.positionalArguments();
     if (options.sources.isEmpty())
         return refuse(error, QStringLiteral("no source given"));

@@ -22,6 +22,11 @@ struct PublishCommandOptions {
     QString password;
     QString templateGroup;
     QString templateName;
+    // --upload ftp://user@host[:port]/path: the publication is sent there (the password comes
+    // from LEAFLINE_FTP_PASSWORD or standard input); --allow-plain-ftp: also to a server
+    // without TLS.
+    QString uploadAddress;
+    bool allowPlainFtp = false;
 };
 
 // The arguments after "publish" (read as CommandLine reads them). Nothing, with a message, when

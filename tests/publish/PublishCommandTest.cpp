@@ -38,6 +38,10 @@ TEST_F(PublishCommandTest, ArgumentsThatAreRefused)
         {{"doc.pdf", "-o", "out", "--zip=yes"}, "--zip"},
         {{"doc.pdf", "saved.ll", "-o", "out"}, "on its own"},
         {{"doc.pdf", "-o", "/"}, "give --name"},
+        {{"doc.pdf", "-o", "out", "--upload", "ftp://me:secret@host/www"}, "must not carry the password"},
+        {{"doc.pdf", "-o", "out", "--upload", "ftp://host/www"}, "needs a user name"},
+        {{"doc.pdf", "-o", "out", "--upload", "http://me@host/www"}, "ftp://user@host[:port]/path"},
+        {{"doc.pdf", "-o", "out", "--upload"}, "--upload needs"},
     };
     for (const auto& c : cases) {
         QString error;

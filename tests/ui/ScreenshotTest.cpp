@@ -8,8 +8,11 @@
 #include "foundation/ui/ProgressForm.h"
 #include "import/ui/ImportForm.h"
 #include "model/CatalogXml.h"
+#include "publish/ui/FTPForm.h"
+#include "publish/ui/FtpLoginForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
+#include "support/FtpServer.h"
 #include "support/TestEnv.h"
 #include "ui/UiFlow.h"
 #include "workspace/ProjectLifecycle.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QImage>
 #include <QThread>
+#include <QTreeWidget>
 
 using namespace leafline;
 
@@ -107,4 +111,27 @@ TEST_F(ScreenshotTest, Windows)
     TPublishForm publish(TPublishForm::Mode::Normal);
     publish.setFolder(QDir::homePath() + "/Books");
     shoot(&publish, "publish");
+}
+
+TEST_F(ScreenshotTest, FtpDialogs)
+{
+    FtpLogin login;
+    login.host = QStringLiteral("ftp.example.com");
+    login.user = QStringLiteral("webmaster");
+    login.password = QStringLiteral("password");
+    TFtpLoginForm loginForm(login);
+    shoot(&loginForm, "ftp-login");
+
+    test::FtpServer server({});
+    ASSERT_TRUE(server.running());
+    for (const char* folder : {"www/books/2026", "www/catalogue", "www/images", "backup"})
+        QDir().mkpath(server.root() + "/" + folder);
+    TFTPForm upload(server.login(), root(), false);
+    upload.show();
+    auto* tree = upload.findChild<QTreeWidget*>("tv_view");
+    ASSERT_TRUE(test::waitFor([&] { return tree->topLevelItemCount() == 1; }, 30000));
+    const QList<QTreeWidgetItem*> books = tree->findItems("books", Qt::MatchRecursive | Qt::MatchExactly);
+    if (!books.isEmpty())
+        tree->setCurrentItem(books.first());
+    shoot(&upload, "ftp-upload");
 }

@@ -22,6 +22,8 @@
 #include "model/SettingsCommit.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
+#include "publish/ui/FTPForm.h"
+#include "publish/ui/FtpLoginForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/LoadProjectThread.h"
 #include "storage/SaveProjectThread.h"
@@ -675,8 +677,7 @@ QString TMainForm::publish()
         return QString();
     PublishRequest request = form.request();
     request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
-    const bool upload = form.choice().upload;
-    return runPublication(request, *p, upload);
+    return runPublication(request, *p, form.choice());
 }
 
 QString TMainForm::batchPublish()
@@ -687,12 +688,14 @@ QString TMainForm::batchPublish()
     TPublishForm form(*working, TPublishForm::Mode::Batch, this);
     if (form.exec() != TBaseForm::mrOk)
         return QString();
-    const bool upload = form.choice().upload;
-    return runPublication(form.request(), *working, upload);
+    return runPublication(form.request(), *working, form.choice());
 }
 
-QString TMainForm::runPublication(const PublishRequest& request, const TProject& source, bool upload)
+QString TMainForm::runPublication(const PublishRequest& request, const TProject& source, const PublishChoice& choice)
 {
+    // The FTP login comes first: when it is cancelled nothing is published.
+    if (choice.upload && TFtpLoginForm::Login(m_ftpLogin, this) != TBaseForm::mrOk)
+        return QString();
     TProgressForm progress(this);
     progress.setDisplayText(GetConstText(QStringLiteral("LANG_PUBLISH_FILE")));
     TPublishThread worker(request, source);
@@ -722,9 +725,10 @@ QString TMainForm::runPublication(const PublishRequest& request, const TProject&
         refreshBookcase();
     }
     refreshRecentLists();
-    if (upload) // the FTP login and upload are not part of this program yet: say so
-        warn("LANG_NO_UPLOAD");
-    ShowInExplorer(output, false);
+    if (choice.upload)
+        TFTPForm::Upload(m_ftpLogin, output, choice.deleteAfterUpload, this);
+    else
+        ShowInExplorer(output, false);
     return output + u'/';
 }
 

@@ -5,6 +5,7 @@
 // window and follows the workers' signals.
 #include "flash/DesignHost.h"
 #include "flash/FlashAdapter.h"
+#include "publish/FtpClient.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/ui/VendorPages.h"
 
@@ -18,6 +19,7 @@ namespace leafline {
 
 class BookWorker;
 class DesignPage;
+struct PublishChoice;
 struct PublishRequest;
 class TCatalogXml;
 class TProject;
@@ -127,7 +129,7 @@ private:
     void setDesignPanelsEnabled(bool on);
     void refreshCategoryBox();
     void openVendorPage(const QString& address);
-    QString runPublication(const PublishRequest& request, const TProject& source, bool upload);
+    QString runPublication(const PublishRequest& request, const TProject& source, const PublishChoice& choice);
 
     QStackedWidget* m_pages;
     WelcomePage* m_welcome;
@@ -145,6 +147,8 @@ private:
     bool m_designComplete = false;
     bool m_hardPagesChanged = false;
     VendorPages m_vendor;
+    // The FTP login of this run: kept in memory only, offered again at the next upload.
+    FtpLogin m_ftpLogin;
     TutorialList* m_tutorials;
 };
 
