@@ -246,7 +246,7 @@ void TMainForm::buildMenus()
     QAction* batchFromMenu = addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
     connect(batchFromMenu, &QAction::triggered, this, &TMainForm::batchPublish);
     QAction* video = addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
-    video->setVisible(false); // comes with the video options
+    connect(video, &QAction::triggered, this, &TMainForm::publishVideo);
 }
 
 void TMainForm::openVendorPage(const QString& address)
@@ -596,6 +596,20 @@ QString TMainForm::publish()
     request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
     const bool upload = form.choice().upload;
     return runPublication(request, *p, upload);
+}
+
+QString TMainForm::publishVideo()
+{
+    TProject* p = project();
+    if (!p)
+        return QString();
+    commitSettings();
+    TPublishForm form(*p, TPublishForm::Mode::Video, this);
+    if (form.exec() != TBaseForm::mrOk)
+        return QString();
+    PublishRequest request = form.request();
+    request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
+    return runPublication(request, *p, form.choice().upload);
 }
 
 QString TMainForm::batchPublish()

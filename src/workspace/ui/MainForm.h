@@ -68,6 +68,8 @@ public:
     QString saveProject(bool saveAs = false);
     // Publish the open project through the publish dialog. The publication's folder, or empty.
     QString publish();
+    // "Publish As Video": the publish dialog in video mode; the video's folder, or empty.
+    QString publishVideo();
     // Batch publish: the publish dialog with its list of source documents, into a book with
     // the open project's settings (or a new project's). The publication's folder, or empty.
     QString batchPublish();
