@@ -8,6 +8,7 @@
 #include "foundation/ui/ProgressForm.h"
 #include "import/ui/ImportForm.h"
 #include "model/CatalogXml.h"
+#include "publish/ui/FormatForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/TestEnv.h"
@@ -107,4 +108,12 @@ TEST_F(ScreenshotTest, Windows)
     TPublishForm publish(TPublishForm::Mode::Normal);
     publish.setFolder(QDir::homePath() + "/Books");
     shoot(&publish, "publish");
+
+    // Publishing as a video: the dialog's video options and the format chooser below its box.
+    TPublishForm video(TPublishForm::Mode::Video);
+    video.setFolder(QDir::homePath() + "/Videos");
+    shoot(&video, "publish-video");
+    video.formatChooser()->toggleBelow(video.formatBox());
+    settle();
+    ASSERT_TRUE(video.formatChooser()->grab().save(m_folder + QStringLiteral("/video-format-chooser.png")));
 }
