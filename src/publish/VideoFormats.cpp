@@ -281,7 +281,7 @@ QStringList FfmpegEncodeArguments(const TVideoFormat& format, QSize size, double
         format.EncParam.VideoEncoder.isEmpty() ? QStringLiteral("libx264") : format.EncParam.VideoEncoder;
     if (encoder == QLatin1String("gif")) {
         // One palette for the whole animation keeps the pages' colours.
-        args << QStringLiteral("-vf") << QStringLiteral("split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse")
+        args << QStringLiteral("-vf") << QStringLiteral("split[a][b];[a]palettegen[p];[b][p]paletteuse")
              << QStringLiteral("-loop") << QStringLiteral("0");
     } else {
         args << QStringLiteral("-c:v") << encoder << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");

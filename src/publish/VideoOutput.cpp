@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
 #include <cmath>
@@ -93,7 +94,7 @@ public:
         : m_process(process), m_server(std::move(server)), m_stop(stop), m_sink(sink)
     { }
 
-    // True when the converter reported "Close" and ended with success.
+    // True when the converter ended with success.
     bool run()
     {
         bool closeSent = false;
@@ -123,11 +124,11 @@ public:
                 readRecords();
             m_process.waitForFinished(m_socket.state() == QLocalSocket::ConnectedState ? 1 : 50);
         }
-        if (m_socket.state() == QLocalSocket::ConnectedState) {
+        // What arrived before the converter ended is still in the socket.
+        if (m_socket.state() == QLocalSocket::ConnectedState)
             m_socket.waitForReadyRead(100);
-            readRecords();
-        }
-        return m_closed && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        readRecords();
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
 private:
@@ -150,10 +151,7 @@ private:
 
     void handle(const QByteArray& record)
     {
-        if (record.startsWith("Close")) {
-            m_closed = true;
-            return;
-        }
+        // "Close" (the video is written) needs no answer: the converter's end follows.
         if (record.size() < 8)
             return;
         const auto p = progress::videoProgress(qFromLittleEndian<qint32>(record.constData()),
@@ -175,7 +173,6 @@ private:
     const VideoProgressSink& m_sink;
     QLocalSocket m_socket;
     QByteArray m_buffer;
-    bool m_closed = false;
     bool m_encoding = false;
     bool m_textShown = false;
 };
@@ -217,7 +214,9 @@ bool ProduceVideo(HtmlPublication& html, TProject& project, const PublishRequest
         throw LeaflineError(QStringLiteral("File do not exist, please check:") + QDir::toNativeSeparators(program));
     const QString output = root + request.outputName;
     QProcess converter;
-    const QString server = QString::fromLatin1(VideoToolServerName) + u'-' + NewGuidString();
+    // A name of this run's own (short: local socket paths are limited).
+    const QString server =
+        QString::fromLatin1(VideoToolServerName) + u'-' + QString::number(QRandomGenerator::global()->generate(), 16);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LEAFLINE_VIDEO_SERVER"), server);
     converter.setProcessEnvironment(env);
@@ -231,7 +230,7 @@ bool ProduceVideo(HtmlPublication& html, TProject& project, const PublishRequest
     if (!converter.waitForStarted(10000))
         throw LeaflineError(QStringLiteral("The video converter could not be started: ") + converter.errorString());
     ConverterSession session(converter, server, stop, sink);
-    const bool made = session.run();
+    bool made = session.run();
     // Whatever the converter left (a stop, a failure) is no video: the staging folder holds
     // only a finished one.
     const auto removePartial = [&] {
@@ -242,6 +241,8 @@ bool ProduceVideo(HtmlPublication& html, TProject& project, const PublishRequest
         removePartial();
         return false;
     }
+    if (made && !QFileInfo::exists(output + u'.' + format->Format.toLower()))
+        made = false;
     if (!made) {
         removePartial();
         QString reason = QString::fromLocal8Bit(converter.readAllStandardError()).trimmed();

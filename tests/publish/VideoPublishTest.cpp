@@ -3,6 +3,7 @@
 #include "PublishTestSupport.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/UILang.h"
 #include "publish/PublishThread.h"
 #include "publish/VideoFormats.h"
 #include "publish/VideoOutput.h"
@@ -222,6 +223,7 @@ protected:
     {
         test::TempFolderTest::SetUp();
         OpenLog(root() + "log");
+        LoadUILanguage();
         work = paths::WorkDir();
         // Four pages of clearly different colours, one second each.
         TBook& book = *project.book;
@@ -243,7 +245,11 @@ protected:
         project.PageHeight = 400;
         project.DurationPlay = 1.0;
     }
-    void TearDown() override { CloseLog(); }
+    void TearDown() override
+    {
+        SetUILanguage(nullptr);
+        CloseLog();
+    }
 
     PublishRequest request(int formatId, const QString& resolution)
     {

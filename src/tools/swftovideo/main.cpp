@@ -224,7 +224,6 @@ public:
         m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         m_page->setAudioMuted(true);
         m_view.setPage(m_page);
-        m_view.setAttribute(Qt::WA_DontShowOnScreen, false);
         m_view.resize(m_size);
         m_view.show();
         connect(m_page, &CapturePage::framePresented, this, &Converter::presented);
