@@ -134,7 +134,8 @@ public:
 private:
     void readRecords()
     {
-        m_buffer += m_socket.readAll();
+        if (m_socket.isOpen())
+            m_buffer += m_socket.readAll();
         while (m_buffer.size() >= 4) {
             const auto length = qFromLittleEndian<quint32>(m_buffer.constData());
             if (length > 1024) {

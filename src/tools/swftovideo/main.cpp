@@ -143,7 +143,10 @@ const char* const clockScript = R"JS(
   };
   const style = () => {
     const s = document.createElement('style');
-    s.textContent = '*,*::before,*::after{transition:none!important;animation:none!important;caret-color:transparent!important}';
+    // The player's buttons mean nothing in a video: hidden, their place kept.
+    s.textContent =
+      '*,*::before,*::after{transition:none!important;animation:none!important;caret-color:transparent!important}' +
+      '.ll-toolbar{visibility:hidden!important}';
     (document.head || document.documentElement).appendChild(s);
   };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', style);
