@@ -31,6 +31,8 @@ CONSTANTS = {
                               "Links oben,Links Mitte,Links unten,Mitte oben,Mitte,Mitte unten,Rechts oben,Rechts Mitte,Rechts unten"),
     "LANG_ADD_FILE": ("Adding file: ", "Datei wird hinzugefügt: "),
     "LANG_BKMARK_DEF": ("New bookmark", "Neues Lesezeichen"),
+    "LANG_BOOKCASE_EMPTY": ("Saved projects stand here. Start with \"New Project\".",
+                            "Hier stehen die gespeicherten Projekte. Beginnen Sie mit „Neues Projekt“."),
     "LANG_BUTREE_ERROR": ("The folder list could not be read completely.", "Die Ordnerliste konnte nicht vollständig gelesen werden."),
     "LANG_CATADEL_ERROR": ("The category \"all\" cannot be deleted.", "Die Kategorie \"all\" kann nicht gelöscht werden."),
     "LANG_CATA_BLANK": ("The category name is empty or exists already.", "Der Kategoriename ist leer oder existiert bereits."),
@@ -42,6 +44,8 @@ CONSTANTS = {
     "LANG_ERROR_PDF": ("The document could not be converted to PDF.", "Das Dokument konnte nicht in PDF umgewandelt werden."),
     "LANG_ERROR_PORT": ("The local web server for the preview could not be started.", "Der lokale Webserver für die Vorschau konnte nicht gestartet werden."),
     "LANG_FLAG_EXIST": ("The flag %s exists already. Replace it?", "Die Flagge %s existiert bereits. Ersetzen?"),
+    "LANG_FORMAT_LIST_ERROR": ("The list of video formats (Format.dat) could not be read.",
+                               "Die Liste der Videoformate (Format.dat) konnte nicht gelesen werden."),
     "LANG_FTP_PLAIN": ("This server offers no encrypted connection: your password and the files would travel in the clear. Connect anyway?",
                        "Dieser Server bietet keine verschlüsselte Verbindung: Ihr Passwort und die Dateien würden unverschlüsselt übertragen. Trotzdem verbinden?"),
     "LANG_FTP_PORT": ("Please enter a port number from 1 to 65535.", "Bitte geben Sie eine Portnummer von 1 bis 65535 ein."),
@@ -49,6 +53,7 @@ CONSTANTS = {
                               "Das Hochladen wurde nicht beendet. Klicken Sie auf \"Hochladen\", um den Rest zu senden."),
     "LANG_INFO": ("Information", "Information"),
     "LANG_INPUT_INVALID": ("A project of this name exists already. Overwrite it?", "Ein Projekt dieses Namens existiert bereits. Überschreiben?"),
+    "LANG_KEEP_ORIGINAL": ("Keep original", "Originalgröße"),
     "LANG_LANG_EXIST": ("The language %s exists already.", "Die Sprache %s existiert bereits."),
     "LANG_MORE_FILE": ("Please choose one PDF or Office document, or any number of pictures and SWF files.",
                        "Bitte wählen Sie ein PDF- oder Office-Dokument oder beliebig viele Bilder und SWF-Dateien."),
@@ -64,6 +69,10 @@ CONSTANTS = {
     "LANG_PUBLISH_ERROR": ("The book could not be published.", "Das Buch konnte nicht veröffentlicht werden."),
     "LANG_PUBLISH_FILE": ("Publishing the book, please wait...", "Das Buch wird veröffentlicht, bitte warten..."),
     "LANG_RANG_ERROR": ("Invalid page range. Example: 1-5,8,11-13", "Ungültiger Seitenbereich. Beispiel: 1-5,8,11-13"),
+    "LANG_RECOVERY_OFFER": ("Leafline Maker ended unexpectedly last time. A copy of the project \"%1\" was saved then. Open it now?",
+                            "Leafline Maker wurde beim letzten Mal unerwartet beendet. Eine Kopie des Projekts „%1“ wurde dabei gesichert. Jetzt öffnen?"),
+    "LANG_RESOLUTION_ERROR": ("Please input an appropriate resolution.\r\n(eg: 640x480.Both values must be multiples of 4 and range from 80x80 to 1920x1280)",
+                              "Bitte geben Sie eine passende Auflösung ein.\r\n(z. B. 640x480. Beide Werte müssen Vielfache von 4 sein und zwischen 80x80 und 1920x1280 liegen)"),
     "LANG_SAVE_ERROR": ("The project could not be saved.", "Das Projekt konnte nicht gespeichert werden."),
     "LANG_SAVE_PROJECT": ("The project has changed. Save it?", "Das Projekt wurde geändert. Speichern?"),
     "LANG_SAVING_PROJECT": ("Saving project ", "Projekt wird gespeichert: "),
@@ -77,6 +86,10 @@ CONSTANTS = {
     "LANG_WAIT": (", please wait...", ", bitte warten..."),
     "CONST_DAMAGED_USER_FILE": ("The file %1 is damaged. It was kept as %2 and the defaults are used.",
                                 "Die Datei %1 ist beschädigt. Sie wurde als %2 aufbewahrt, es gelten die Voreinstellungen."),
+    "CONST_IMPORT_NO_PAGES": ("No page of %1 could be imported.", "Keine Seite von %1 konnte importiert werden."),
+    "CONST_IMPORT_PLACEHOLDER_PAGES": ("%1 pages of the document could not be drawn. They were imported as white pages.",
+                                       "%1 Seiten des Dokuments konnten nicht gezeichnet werden. Sie wurden als weiße Seiten importiert."),
+    "CONST_PDF_DAMAGED": ("The file %1 is damaged and cannot be read.", "Die Datei %1 ist beschädigt und kann nicht gelesen werden."),
     "CONST_PROJECT_OUTSIDE_REFERENCES": ("This project names %1 files outside its own folder. They were left out and not read.",
                                          "Dieses Projekt verweist auf %1 Dateien außerhalb seines eigenen Ordners. Sie wurden weggelassen und nicht gelesen."),
 }
@@ -118,6 +131,8 @@ MENUS = {
     "MENU_TXTPROP_REGULAR": ("Regular", "Normal"),
     "MENU_TXTPROP_SPARSE": ("Sparse", "Weit"),
 }
+
+PREVIEW_TIP = ("For best results, we recommend that you type the address above on your Phone's browser to preview, since that you cann't preview it on the computer without IE9.", "Am besten geben Sie die Adresse oben im Browser Ihres Tablets oder Telefons ein: so sehen Sie das Buch genau wie dort.")
 
 # Windows: class name -> nested controls (name -> (caption_en, caption_de, hint_en, hint_de, children))
 def c(en, de, hint_en="", hint_de="", children=None):
@@ -191,6 +206,11 @@ FORMS = {
             "rbt_advance": c("Advanced", "Erweitert", "Title, keywords, description and script of the HTML page",
                              "Titel, Stichwörter, Beschreibung und Skript der HTML-Seite"),
         }),
+        "rgb_video": c("Video Options", "Videooptionen", children={
+            "lb_format": c("Format", "Format"),
+            "rbt_format": c("...", "...", "Choose the video format", "Videoformat wählen"),
+            "lb_resolution": c("Resolution", "Auflösung"),
+        }),
         "grp_files": c("Source Files", "Quelldateien", children={
             "rbt_add": c("Add", "Hinzufügen", "Add PDF, Office, picture or SWF files", "PDF-, Office-, Bild- oder SWF-Dateien hinzufügen"),
             "rbt_delete": c("Delete", "Löschen", "Remove the selected files from the list", "Die gewählten Dateien aus der Liste entfernen"),
@@ -207,6 +227,9 @@ FORMS = {
         "rbt_ok": c("Start", "Start"),
         "rbt_cancel": c("Cancel", "Abbrechen"),
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    "TformatFrm": c("Video Format", "Videoformat", children={
+        "lvFormat": c("", "", "Click a format to choose it", "Klicken Sie auf ein Format, um es zu wählen"),
     }),
     "THtmlAdvanceForm": c("HTML Advanced Settings", "Erweiterte HTML-Einstellungen", children={
         "rgb_html": c("HTML Setting", "HTML-Einstellung", children={
@@ -268,8 +291,97 @@ FORMS = {
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
     }),
     # End of the publishing and bookcase dialogs.
+    "TPreviewForm": c("Preview", "Vorschau", children={
+        "rbt_html": c("HTML(Flash Based)", "HTML (Flash-basiert)"),
+        "rbt_pad": c("Pad(HTML5 Based)", "Tablet (HTML5-basiert)"),
+        "rbt_phone": c("Phone(HTML5 Based)", "Telefon (HTML5-basiert)"),
+        "lb_url_pad": c("URL", "URL"),
+        "lb_url_phone": c("URL", "URL"),
+        "lb_tips_pad": c("Tips:", "Tipps:"),
+        "lb_tips_phone": c("Tips:", "Tipps:"),
+        "lb_tip_pad": c(PREVIEW_TIP[0], PREVIEW_TIP[1]),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+        "lb_tip_phone": c(PREVIEW_TIP[0], PREVIEW_TIP[1]),
+    }),
+    # The main window: welcome page, project manager and design page, nested as the window is.
     "TMainForm": c("Qelvar Leafline Maker4", "Qelvar Leafline Maker4", children={
-        "lb_welcome": c("Leafline Maker", "Leafline Maker"),
+        "tsWelcome": c("", "", children={
+            "lb_welcome": c("Leafline Maker", "Leafline Maker"),
+            "lb_welcome_hint": c("Turn PDF files, Office documents and pictures into page-flip e-books.",
+                                 "Aus PDF-Dateien, Office-Dokumenten und Bildern werden E-Books zum Blättern."),
+            "grp_start": c("Start", "Beginnen", children={
+                "rbt_newproject": c("New Project", "Neues Projekt"),
+                "rbt_newdemo": c("View Demo", "Beispiel ansehen"),
+                "rbt_openfile": c("Open From File", "Datei öffnen"),
+                "rbt_openbook": c("Batch Publish", "Stapelveröffentlichung"),
+            }),
+            "grp_recent": c("Recent Projects", "Zuletzt geöffnete Projekte"),
+            "grp_tutorials": c("Tutorials", "Anleitungen", children={
+                "rbt_refresh_tutor": c("Refresh", "Aktualisieren"),
+            }),
+            "grp_manager": c("Project Manager", "Projektverwaltung", children={
+                "rbt_view_project": c("Projects", "Projekte"),
+                "rbt_view_published": c("Published", "Veröffentlicht"),
+                "lb_cata": c("Category:", "Kategorie:"),
+                "rbt_add_Cata": c("", "", "Add a category", "Eine Kategorie hinzufügen"),
+                "rbt_delete_Cata": c("", "", "Delete the category", "Die Kategorie löschen"),
+                "rbt_back": c("Back", "Zurück"),
+                "rbt_delete_project": c("Delete", "Löschen"),
+                "rbt_delete_all": c("Delete All", "Alle löschen"),
+                "rbt_new_from": c("New From Select", "Neu aus Auswahl"),
+                "rbt_edit_project": c("Edit", "Bearbeiten"),
+                "rbt_preview_project": c("Preview", "Vorschau"),
+            }),
+        }),
+        "tsDesign": c("", "", children={
+            "pnl_toolbar": c("", "", children={
+                "rbt_new": c("New", "Neu"),
+                "rbt_open": c("Open", "Öffnen"),
+                "rbt_save": c("Save", "Speichern"),
+                "rbt_publish": c("Publish", "Veröffentlichen"),
+                "rbt_down": c("", "", "More ways to publish", "Weitere Arten zu veröffentlichen"),
+                "rbt_closeproject": c("Close Project", "Projekt schließen"),
+                "rbt_editpage": c("Edit Page", "Seite bearbeiten"),
+                "rbt_preview": c("Preview", "Vorschau"),
+            }),
+            "pc_settings": c("", "", children={
+                "ts_template": c("Template", "Vorlage", children={
+                    "lb_hint": c("Templates appear here.", "Hier erscheinen die Vorlagen."),
+                }),
+                "ts_settings": c("Settings", "Einstellungen", children={
+                    "lb_hint": c("Book settings appear here.", "Hier erscheinen die Einstellungen des Buchs."),
+                }),
+                "ts_languages": c("Languages", "Sprachen", children={
+                    "lb_hint": c("Reader languages appear here.", "Hier erscheinen die Sprachen des Lesers."),
+                }),
+                "ts_layout": c("Layout", "Layout", children={
+                    "lb_hint": c("Layout settings appear here.", "Hier erscheinen die Layout-Einstellungen."),
+                }),
+            }),
+            "pc_pages": c("", "", children={
+                "ts_pages": c("Pages", "Seiten"),
+                "ts_bookmarks": c("Bookmarks", "Lesezeichen", children={
+                    "lb_hint": c("Bookmarks appear here.", "Hier erscheinen die Lesezeichen."),
+                }),
+                "ts_outlines": c("Outlines", "Inhalt", children={
+                    "lb_hint": c("The table of contents appears here.", "Hier erscheint das Inhaltsverzeichnis."),
+                }),
+            }),
+        }),
+    }),
+    "TSaveForm": c("Save Project", "Projekt speichern", children={
+        "grp_name": c("File Name", "Dateiname", children={
+            "lb_name": c("File Name", "Dateiname"),
+        }),
+        "grp_path": c("Path", "Ort", children={
+            "rrb_bookcase": c("To Project Manager", "In die Projektverwaltung"),
+            "rbt_advance": c("New", "Neu", "Add a category", "Eine Kategorie hinzufügen"),
+            "rrb_path": c("To Directory", "In einen Ordner"),
+            "rbt_path": c("...", "...", "Choose a folder", "Einen Ordner wählen"),
+        }),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
     }),
 }
 
@@ -277,11 +389,11 @@ FORMS = {
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']
     for key, texts in CONSTANTS.items():
-        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index]), key))
+        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index], {'\r': '&#13;', '\n': '&#10;'}), key))
     out.append('  </Constants>')
     out.append('  <Menus>')
     for key, texts in MENUS.items():
-        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index]), key))
+        out.append('    <%s>%s</%s>' % (key, escape(texts[lang_index], {'\r': '&#13;', '\n': '&#10;'}), key))
     out.append('  </Menus>')
     out.append('  <Images/>')
     out.append('  <Forms>')

@@ -19,6 +19,9 @@ enum MessageId : int {
     WM_COPYDATA = 74,
 };
 
+// The local socket the video converter program listens on (the window class of its main window).
+constexpr char VideoToolServerName[] = "LeaflineSwfToVideo";
+
 struct TaskMessage {
     int id = 0;
     qint64 wParam = 0;

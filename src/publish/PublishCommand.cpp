@@ -3,6 +3,7 @@
 #include "foundation/CommandLine.h"
 #include "import/ImportOptions.h"
 #include "publish/FtpUpload.h"
+#include "publish/VideoFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ const struct {
 } kFormats[] = {
     {"html", PublishFormat::Html},   {"mobile", PublishFormat::Mobile}, {"swf", PublishFormat::Swf},
     {"exe", PublishFormat::Exe},     {"app", PublishFormat::App},       {"saver", PublishFormat::Saver},
-    {"linux", PublishFormat::Linux},
+    {"linux", PublishFormat::Linux}, {"video", PublishFormat::Video},
 };
 
 // A list of pages and ranges ("1-3,7"), stricter than the dialog: every item must be a page
@@ -51,8 +52,8 @@ QString PublishCommandHelp()
                           "    -o FOLDER            where the book goes (created when missing)\n"
                           "    --name N             put the book into FOLDER/N instead (N also names the\n"
                           "                         .swf, .exe, .zip ... files); default: FOLDER's own name\n"
-                          "    --format F           html (default), mobile, swf, exe, app, saver or\n"
-                          "                         linux (the Linux projector)\n"
+                          "    --format F           html (default), mobile, swf, exe, app, saver, linux\n"
+                          "                         (the Linux projector) or video\n"
                           "    --mobile             add the HTML5 edition for phones (format html)\n"
                           "    --zip                also write a ZIP of the book (N.zip) into it\n"
                           "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
@@ -65,7 +66,11 @@ QString PublishCommandHelp()
                           "                         from LEAFLINE_FTP_PASSWORD or standard input; a server\n"
                           "                         certificate of your own authority: LEAFLINE_FTP_CA_FILE\n"
                           "    --allow-plain-ftp    upload to a server without TLS as well: the password\n"
-                          "                         then travels in the clear\n");
+                          "                         then travels in the clear\n"
+                          "    --video-format ID    format video: the video format of Format.dat (default\n"
+                          "                         1004, MP4 with H.264)\n"
+                          "    --resolution WxH     format video: the video's size, e.g. 1280x720\n"
+                          "                         (default: the format's own)\n");
 }
 
 std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& arguments, QString* error)
@@ -82,18 +87,22 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     const QCommandLineOption templateChoice(QStringLiteral("template"), QString(), QStringLiteral("G/N"));
     const QCommandLineOption upload(QStringLiteral("upload"), QString(), QStringLiteral("URL"));
     const QCommandLineOption allowPlain(QStringLiteral("allow-plain-ftp"), QString());
+    const QCommandLineOption videoFormat(QStringLiteral("video-format"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption resolution(QStringLiteral("resolution"), QString(), QStringLiteral("WxH"));
     // What an option whose value is missing needs.
     const QList<QPair<const QCommandLineOption*, QString>> needs = {
         {&output, QStringLiteral("-o needs a folder")},
         {&name, QStringLiteral("--name needs a name that can be a folder name")},
-        {&format, QStringLiteral("--format needs html, mobile, swf, exe, app, saver or linux")},
+        {&format, QStringLiteral("--format needs html, mobile, swf, exe, app, saver, linux or video")},
         {&range, QStringLiteral("--range needs a page range")},
         {&password, QStringLiteral("--password needs a password")},
         {&templateChoice, QStringLiteral("--template needs GROUP/NAME, e.g. float/normal")},
         {&upload, QStringLiteral("--upload needs ftp://user@host[:port]/path")},
+        {&videoFormat, QStringLiteral("--video-format needs a format id, e.g. 1004")},
+        {&resolution, QStringLiteral("--resolution needs WIDTHxHEIGHT, e.g. 1280x720")},
     };
-    for (const QCommandLineOption* option :
-         {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice, &upload, &allowPlain})
+    for (const QCommandLineOption* option : {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice,
+                                             &upload, &allowPlain, &videoFormat, &resolution})
         commandLine.addOption(*option);
 
     PublishCommandOptions options;
@@ -123,7 +132,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         });
         if (known == std::end(kFormats))
             return refuse(
-                error, QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app, saver or linux)").arg(value));
+                error,
+                QStringLiteral("unknown format '%1' (html, mobile, swf, exe, app, saver, linux or video)").arg(value));
         options.format = known->format;
     }
     options.mobile = commandLine.isSet(mobile);
@@ -153,6 +163,21 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         options.uploadAddress = value;
     }
     options.allowPlainFtp = commandLine.isSet(allowPlain);
+    for (const QString& value : commandLine.values(videoFormat)) {
+        bool ok = false;
+        options.videoFormatId = value.trimmed().toInt(&ok);
+        if (!ok || options.videoFormatId <= 0)
+            return refuse(error, QStringLiteral("--video-format needs a format id, e.g. 1004"));
+    }
+    for (const QString& value : commandLine.values(resolution)) {
+        if (!ParseVideoResolution(value))
+            return refuse(
+                error,
+                QStringLiteral("'%1' is not a resolution between 16x16 and 7680x4320 (WIDTHxHEIGHT)").arg(value));
+        options.resolution = value.trimmed();
+    }
+    if ((commandLine.isSet(videoFormat) || commandLine.isSet(resolution)) && options.format != PublishFormat::Video)
+        return refuse(error, QStringLiteral("--video-format and --resolution need --format video"));
     options.sources = commandLine.positionalArguments();
     if (options.sources.isEmpty())
         return refuse(error, QStringLiteral("no source given"));
@@ -190,6 +215,8 @@ PublishRequest MakePublishRequest(const PublishCommandOptions& options)
     request.mobileSupport =
         options.format == PublishFormat::Mobile || (options.format == PublishFormat::Html && options.mobile);
     request.compress = options.zip;
+    request.videoFormatId = options.videoFormatId;
+    request.videoResolution = options.resolution;
     return request;
 }
 

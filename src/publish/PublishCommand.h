@@ -1,7 +1,7 @@
 #pragma once
 // The command line's "publish": SOURCE... -o FOLDER [--name N] [--format F] [--mobile] [--zip]
-// [--range R] [--password P] [--template GROUP/NAME]. The arguments are read here; running
-// the import and the publish worker is PublishDocuments (PublishDocuments.h).
+// [--range R] [--password P] [--template GROUP/NAME] [--video-format ID] [--resolution WxH]. The
+// arguments are read here; running the import and the publish worker is PublishDocuments (PublishDocuments.h).
 #include "publish/PublishRequest.h"
 
 #include <QString>
@@ -27,6 +27,8 @@ struct PublishCommandOptions {
     // without TLS.
     QString uploadAddress;
     bool allowPlainFtp = false;
+    int videoFormatId = 1004; // --video-format (format video)
+    QString resolution;       // --resolution WxH; empty: the format's own
 };
 
 // The arguments after "publish" (read as CommandLine reads them). Nothing, with a message, when

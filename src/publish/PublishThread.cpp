@@ -16,6 +16,7 @@
 #include "model/SettingsCommit.h"
 #include "publish/HtmlPublication.h"
 #include "publish/PackagedOutputs.h"
+#include "publish/VideoOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,7 +201,10 @@ void TPublishThread::produce(const QString& staging)
         complete = ProduceMacApplication(html, *m_project, staging, name);
         break;
     case PublishFormat::Video:
-        throw LeaflineError(QStringLiteral("Video output is not available in this version"));
+        complete = ProduceVideo(
+            html, *m_project, m_request, staging, stopToken(),
+            {[this](const QString& text) { reportText(text); }, [this](int percent) { reportPercent(percent); }});
+        break;
     }
     if (complete)
         reportPercent(99);

@@ -42,6 +42,11 @@ TEST_F(PublishCommandTest, ArgumentsThatAreRefused)
         {{"doc.pdf", "-o", "out", "--upload", "ftp://host/www"}, "needs a user name"},
         {{"doc.pdf", "-o", "out", "--upload", "http://me@host/www"}, "ftp://user@host[:port]/path"},
         {{"doc.pdf", "-o", "out", "--upload"}, "--upload needs"},
+        {{"doc.pdf", "-o", "out", "--format", "video", "--resolution", "8000x100"}, "is not a resolution"},
+        {{"doc.pdf", "-o", "out", "--format", "video", "--resolution", "640*480"}, "is not a resolution"},
+        {{"doc.pdf", "-o", "out", "--format", "video", "--video-format", "mp4"}, "--video-format needs"},
+        {{"doc.pdf", "-o", "out", "--resolution", "640x480"}, "need --format video"},
+        {{"doc.pdf", "-o", "out", "--format", "video", "--resolution"}, "--resolution needs"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -87,6 +92,18 @@ TEST_F(PublishCommandTest, RequestFromTheOptions)
     EXPECT_EQ(full->range, QStringLiteral("1-3,7"));
     EXPECT_EQ(full->password, QStringLiteral("p w"));
     EXPECT_EQ(full->templateGroup + "/" + full->templateName, QStringLiteral("classic/sky"));
+
+    const auto video = ParsePublishArguments(
+        {"doc.pdf", "-o", "out", "--format", "video", "--video-format", "1010", "--resolution", "640x360"}, &error);
+    ASSERT_TRUE(video.has_value()) << error.toStdString();
+    const PublishRequest request = MakePublishRequest(*video);
+    EXPECT_EQ(request.format, PublishFormat::Video);
+    EXPECT_EQ(request.videoFormatId, 1010);
+    EXPECT_EQ(request.videoResolution, QStringLiteral("640x360"));
+    const auto plain = ParsePublishArguments({"doc.pdf", "-o", "out", "--format", "video"}, &error);
+    ASSERT_TRUE(plain.has_value()) << error.toStdString();
+    EXPECT_EQ(MakePublishRequest(*plain).videoFormatId, 1004);
+    EXPECT_TRUE(MakePublishRequest(*plain).videoResolution.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
+#include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/ConverterTestPdfs.h"
@@ -7,14 +8,20 @@
 #include "model/BookProj.h"
 #include "model/MainProject.h"
 #include "publish/PublishThread.h"
+#include "publish/VideoFormats.h"
 #include "publish/ui/BatchSourceList.h"
+#include "publish/ui/FormatForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
+#include "ui/UiFlow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -275,4 +282,131 @@ TEST_F(BatchSourceListTest, TheListedSourcesBecomeOneBookThroughThePublishWorker
     TBook book;
     book.LoadFromFile(root() + "out/Batch/book.xml");
     EXPECT_EQ(book.PageCount(), 3); // pages 1-2 of the PDF and the picture
+}
+
+class VideoPublishFormTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        LoadUILanguage();
+    }
+    void TearDown() override { SetUILanguage(nullptr); }
+};
+
+TEST_F(VideoPublishFormTest, FormatChooserAndResolutionRules)
+{
+    TPublishForm form(TPublishForm::Mode::Video);
+    ASSERT_TRUE(form.formatListError().isEmpty()) << form.formatListError().toStdString();
+    EXPECT_TRUE(form.findChild<QWidget*>("rgb_format")->isHidden());
+    EXPECT_FALSE(form.findChild<QWidget*>("rgb_video")->isHidden());
+    EXPECT_EQ(form.formatBox()->text(), QStringLiteral("MP4 (H.264)"));
+    // The format's resolutions, its default selected, and "Keep original".
+    QComboBox* resolution = form.resolutionBox();
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("1280x720"));
+    EXPECT_EQ(resolution->itemText(resolution->count() - 1), GetConstText("LANG_KEEP_ORIGINAL"));
+
+    // The chooser: the group's formats, the current one selected.
+    TformatFrm* chooser = form.formatChooser();
+    form.show();
+    chooser->toggleBelow(form.formatBox());
+    ASSERT_TRUE(chooser->isVisible());
+    QListWidget* list = chooser->list();
+    ASSERT_EQ(list->count(), 6);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("MP4 (H.264)"));
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+    EXPECT_FALSE(list->item(0)->toolTip().isEmpty());
+    chooser->toggleBelow(form.formatBox()); // opened again while shown: it closes
+    EXPECT_FALSE(chooser->isVisible());
+
+    // Choosing GIF: its name and resolutions; choosing it again still refreshes the box.
+    chooser->toggleBelow(form.formatBox());
+    chooser->choose(5);
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(form.formatBox()->text(), QStringLiteral("Animated GIF"));
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("480x272"));
+    resolution->setEditText("640x480");
+    chooser->choose(5);
+    EXPECT_EQ(form.formatBox()->text(), QStringLiteral("Animated GIF "));
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("480x272"));
+
+    // A resolution the dialog refuses: a message, and the dialog stays open.
+    resolution->setEditText("642x480");
+    QString message;
+    test::PressInNextMessageBox(QMessageBox::Ok, &message);
+    form.accept();
+    EXPECT_EQ(message, GetConstText("LANG_RESOLUTION_ERROR"));
+    EXPECT_TRUE(form.isVisible());
+    resolution->setEditText("640x480");
+    const PublishRequest request = form.request();
+    EXPECT_EQ(request.format, PublishFormat::Video);
+    EXPECT_EQ(request.videoFormatId, 1050);
+    EXPECT_EQ(request.videoResolution, QStringLiteral("640x480"));
+    resolution->setCurrentIndex(resolution->count() - 1);
+    EXPECT_EQ(form.request().videoResolution, QStringLiteral("Keep original"));
+    form.accept();
+    EXPECT_EQ(form.result(), TBaseForm::mrOk);
+
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (const Case& c : {Case{"640x480", true},
+                          {"80x80", true},
+                          {"1920x1280", true},
+                          {"642x480", false},
+                          {"1920x1281", false},
+                          {"640 x 480", false},
+                          {"76x80", false},
+                          {"1924x720", false},
+                          {"640x480x2", false},
+                          {"", false}})
+        EXPECT_EQ(IsAcceptableDialogResolution(c.text), c.ok) << c.text;
+}
+
+TEST_F(VideoPublishFormTest, ChooserPlacementStaysInTheWorkArea)
+{
+    const QRect work(0, 0, 1000, 700);
+    const QSize size(372, 321);
+    struct Case {
+        QRect box;
+        QRect expected;
+    };
+    for (const Case& c : {
+             Case{QRect(100, 100, 200, 24), QRect(98, 121, 372, 321)},  // below the box
+             Case{QRect(800, 100, 200, 24), QRect(628, 121, 372, 321)}, // moved left to stay inside
+             Case{QRect(100, 600, 200, 24), QRect(98, 279, 372, 321)},  // above the box near the bottom
+             Case{QRect(-50, 100, 200, 24), QRect(0, 121, 372, 321)},   // not left of the work area
+         })
+        EXPECT_EQ(FormatChooserGeometry(c.box, size, work), c.expected);
+    EXPECT_EQ(FormatChooserGeometry(QRect(10, 10, 100, 20), size, QRect(0, 0, 300, 700)).width(), 300);
+}
+
+TEST_F(VideoPublishFormTest, DamagedFormatListIsReportedAndTheDialogStaysUsable)
+{
+    // An installation folder whose format list lacks a required element.
+    const QString appDir = root() + "app/";
+    QDir().mkpath(appDir);
+    QFile(QStringLiteral(LEAFLINE_TEST_APPDIR) + "/UILanguages").link(appDir + "UILanguages");
+    QFile damaged(appDir + "Format.dat");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<Formats><F ID=\"1004\" GroupID=\"1\"><Name>MP4</Name></F></Formats>");
+    damaged.close();
+    qputenv("LEAFLINE_APPDIR", appDir.toUtf8());
+    paths::initialize(QStringLiteral(LEAFLINE_TEST_BINDIR));
+    TPublishForm form(TPublishForm::Mode::Video);
+    EXPECT_FALSE(form.formatListError().isEmpty());
+    QString message;
+    test::PressInNextMessageBox(QMessageBox::Ok, &message);
+    form.show();
+    ASSERT_TRUE(test::waitFor([&] { return !message.isEmpty(); }, 5000));
+    EXPECT_TRUE(message.contains(form.formatListError()));
+    // No format: Start says so and the dialog stays open; Cancel still works.
+    message.clear();
+    test::PressInNextMessageBox(QMessageBox::Ok, &message);
+    form.accept();
+    EXPECT_EQ(message, GetConstText("LANG_FORMAT_LIST_ERROR"));
+    EXPECT_TRUE(form.isVisible());
+    form.reject();
+    EXPECT_EQ(form.result(), TBaseForm::mrCancel);
 }

@@ -10,6 +10,7 @@
 #include "model/CatalogXml.h"
 #include "publish/ui/FTPForm.h"
 #include "publish/ui/FtpLoginForm.h"
+#include "publish/ui/FormatForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/FtpServer.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -111,6 +113,14 @@ TEST_F(ScreenshotTest, Windows)
     TPublishForm publish(TPublishForm::Mode::Normal);
     publish.setFolder(QDir::homePath() + "/Books");
     shoot(&publish, "publish");
+
+    // Publishing as a video: the dialog's video options and the format chooser below its box.
+    TPublishForm video(TPublishForm::Mode::Video);
+    video.setFolder(QDir::homePath() + "/Videos");
+    shoot(&video, "publish-video");
+    video.formatChooser()->toggleBelow(video.formatBox());
+    settle();
+    ASSERT_TRUE(video.formatChooser()->grab().save(m_folder + QStringLiteral("/video-format-chooser.png")));
 }
 
 TEST_F(ScreenshotTest, FtpDialogs)

@@ -71,7 +71,7 @@ void TProgressForm::setDisplayText(const QString& text) { m_display->setText(tex
 QString TProgressForm::displayText() const { return m_display->text(); }
 int TProgressForm::position() const { return m_bar->value(); }
 
-QString TProgressForm::videoToolServerName() { return QStringLiteral("LeaflineSwfToVideo"); }
+QString TProgressForm::videoToolServerName() { return QString::fromLatin1(VideoToolServerName); }
 
 int TProgressForm::execute()
 {

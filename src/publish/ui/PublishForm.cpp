@@ -1,11 +1,16 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
+#include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "model/MainProject.h"
+#include "publish/VideoFormats.h"
 #include "publish/ui/BatchSourceList.h"
+#include "publish/ui/FormatForm.h"
 #include "publish/ui/HtmlAdvanceForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,8 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace leafline {
@@ -45,6 +52,8 @@ TPublishForm::TPublishForm(TProject& project, Mode mode, QWidget* parent)
 
 TPublishForm::TPublishForm(Mode mode, QWidget* parent) : TBaseForm(parent), m_mode(mode) { build(); }
 
+TPublishForm::~TPublishForm() = default;
+
 void TPublishForm::build()
 {
     setObjectName(QStringLiteral("TPublishForm"));
@@ -52,7 +61,12 @@ void TPublishForm::build()
     setMinimumWidth(560);
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(18, 12, 18, 12);
-    layout->addWidget(buildFormatGroup());
+    QWidget* formats = buildFormatGroup();
+    layout->addWidget(formats);
+    if (m_mode == Mode::Video) {
+        formats->hide();
+        layout->addWidget(buildVideoGroup());
+    }
     if (m_mode == Mode::Batch) {
         m_sources = new TBatchSourceList(body());
         layout->addWidget(m_sources, 1);
@@ -83,8 +97,8 @@ void TPublishForm::build()
     if (base.isEmpty())
         base = QStringLiteral("MyBook");
     setName(UniqueOutputName(m_path->text(), base));
-    chooseFormat(0);
-    m_support->setChecked(true);
+    chooseFormat(m_mode == Mode::Video ? int(PublishFormat::Video) : 0);
+    m_support->setChecked(m_mode != Mode::Video);
     resize(sizeHint().expandedTo(QSize(600, m_mode == Mode::Batch ? 560 : 0)));
 }
 
@@ -174,6 +188,79 @@ QWidget* TPublishForm::buildOutputGroup()
     return group;
 }
 
+QWidget* TPublishForm::buildVideoGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Video Options"), body());
+    group->setObjectName(QStringLiteral("rgb_video"));
+    auto* grid = new QGridLayout(group);
+    auto* formatLabel = new QLabel(QStringLiteral("Format"), group);
+    formatLabel->setObjectName(QStringLiteral("lb_format"));
+    m_formatBox = new QLineEdit(group);
+    m_formatBox->setObjectName(QStringLiteral("tvt_format"));
+    m_formatBox->setReadOnly(true);
+    formatLabel->setBuddy(m_formatBox);
+    auto* chooseButton = new QPushButton(QStringLiteral("..."), group);
+    chooseButton->setObjectName(QStringLiteral("rbt_format"));
+    chooseButton->setStyleSheet(QStringLiteral("min-width: 0; padding: 5px 10px;"));
+    chooseButton->setAccessibleName(QStringLiteral("Choose the video format"));
+    auto* resolutionLabel = new QLabel(QStringLiteral("Resolution"), group);
+    resolutionLabel->setObjectName(QStringLiteral("lb_resolution"));
+    m_resolution = new QComboBox(group);
+    m_resolution->setObjectName(QStringLiteral("rck_resolution"));
+    m_resolution->setEditable(true);
+    m_resolution->setInsertPolicy(QComboBox::NoInsert);
+    resolutionLabel->setBuddy(m_resolution);
+    grid->addWidget(formatLabel, 0, 0);
+    grid->addWidget(m_formatBox, 0, 1);
+    grid->addWidget(chooseButton, 0, 2);
+    grid->addWidget(resolutionLabel, 1, 0);
+    grid->addWidget(m_resolution, 1, 1, 1, 2);
+
+    // The format list is read anew for every video publication; the dialog opens on MP4.
+    m_videoFormats = std::make_unique<TVideoFormatList>();
+    if (!m_videoFormats->Load(paths::AppDir() + QStringLiteral("Format.dat"),
+                              paths::AppDir() + QStringLiteral("skin/format/"), &m_formatError) &&
+        m_formatError.isEmpty())
+        m_formatError = QStringLiteral("Format.dat");
+    m_videoFormats->FindFormat(DefaultVideoFormatId);
+    m_chooser = new TformatFrm(*m_videoFormats, this);
+    connect(m_chooser, &TformatFrm::formatChosen, this, &TPublishForm::formatChosen);
+    connect(chooseButton, &QPushButton::clicked, this, [this] { m_chooser->toggleBelow(m_formatBox); });
+    m_formatBox->setText(m_videoFormats->Current().Name);
+    fillResolutions();
+    return group;
+}
+
+void TPublishForm::formatChosen()
+{
+    const QString name = m_videoFormats->Current().Name;
+    m_formatBox->setText(m_formatBox->text() != name ? name : name + u' ');
+    fillResolutions();
+}
+
+void TPublishForm::fillResolutions()
+{
+    const TVideoFormat& f = m_videoFormats->Current();
+    m_resolution->clear();
+    m_resolution->addItems(f.ResolutionList);
+    m_resolution->addItem(GetConstText(QStringLiteral("LANG_KEEP_ORIGINAL")));
+    const int selected = int(f.ResolutionList.indexOf(f.EncParam.Resolution));
+    m_resolution->setCurrentIndex(selected >= 0 ? selected : 0);
+}
+
+void TPublishForm::showEvent(QShowEvent* event)
+{
+    TBaseForm::showEvent(event);
+    // A damaged format list is reported once; the dialog stays usable for the other formats.
+    if (m_mode == Mode::Video && !m_formatError.isEmpty() && !m_formatErrorShown) {
+        m_formatErrorShown = true;
+        QTimer::singleShot(0, this, [this] {
+            QMessageBox::warning(this, windowTitle(),
+                                 GetConstText(QStringLiteral("LANG_FORMAT_LIST_ERROR")) + u'\n' + m_formatError);
+        });
+    }
+}
+
 void TPublishForm::chooseFormat(int format)
 {
     m_format = format;
@@ -223,6 +310,13 @@ PublishChoice TPublishForm::choice() const
     c.compress = m_compress->isChecked();
     c.upload = m_upload->isChecked();
     c.deleteAfterUpload = m_delete->isChecked();
+    if (m_mode == Mode::Video) {
+        c.videoFormatId = m_videoFormats->Current().ID;
+        c.resolution = m_resolution->currentText().trimmed();
+        // "Keep original" in any interface language is the book's own size.
+        if (c.resolution == GetConstText(QStringLiteral("LANG_KEEP_ORIGINAL")))
+            c.resolution = QStringLiteral("Keep original");
+    }
     if (m_sources) {
         c.files = m_sources->importedFiles();
         c.ranges = m_sources->ranges();
@@ -244,6 +338,8 @@ PublishRequest TPublishForm::request() const
     r.batchFiles = c.files;
     r.batchRanges = c.ranges;
     r.batchPasswords = c.passwords;
+    r.videoFormatId = c.videoFormatId;
+    r.videoResolution = c.resolution;
     return r;
 }
 
@@ -256,6 +352,18 @@ void TPublishForm::accept()
     if (c.folder.isEmpty() || !IsAcceptableOutputName(c.name)) {
         m_name->setFocus();
         return;
+    }
+    if (m_mode == Mode::Video) {
+        if (c.videoFormatId == 0) {
+            QMessageBox::warning(this, windowTitle(), GetConstText(QStringLiteral("LANG_FORMAT_LIST_ERROR")));
+            return;
+        }
+        if (c.resolution != QLatin1String("Keep original") && !IsAcceptableDialogResolution(c.resolution)) {
+            QApplication::beep();
+            QMessageBox::information(this, windowTitle(), GetConstText(QStringLiteral("LANG_RESOLUTION_ERROR")));
+            m_resolution->setFocus();
+            return;
+        }
     }
     done(mrOk);
 }

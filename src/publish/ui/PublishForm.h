@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,6 +18,8 @@ namespace leafline {
 
 class TBatchSourceList;
 class TProject;
+class TVideoFormatList;
+class TformatFrm;
 
 struct PublishChoice {
     QString folder; // with a trailing separator
@@ -29,6 +32,9 @@ struct PublishChoice {
     // Batch mode: one row per source: the file that is imported (an Office document's
     // converted PDF), its page range and its password.
     QStringList files, ranges, passwords;
+    // Video mode: the chosen format and the resolution text ("640x480" or "Keep original").
+    int videoFormatId = 0;
+    QString resolution;
 };
 
 // name, name1, name2 … : the first that does not exist in folder.
@@ -43,7 +49,8 @@ class TPublishForm : public TBaseForm {
 public:
     enum class Mode {
         Normal,
-        Batch
+        Batch,
+        Video
     };
     // The dialog for project: "Advanced" opens the project's HTML settings.
     TPublishForm(TProject& project, Mode mode, QWidget* parent = nullptr);
@@ -65,6 +72,18 @@ public:
     void showAdvanced();
     void accept() override;
     void reject() override;
+    ~TPublishForm() override;
+
+    // Video mode: the format list, the chooser, the format box and the resolution box.
+    TVideoFormatList* videoFormats() const { return m_videoFormats.get(); }
+    TformatFrm* formatChooser() const { return m_chooser; }
+    QLineEdit* formatBox() const { return m_formatBox; }
+    QComboBox* resolutionBox() const { return m_resolution; }
+    // Why Format.dat could not be read (empty when it could).
+    QString formatListError() const { return m_formatError; }
+    // A format was chosen: its name in the format box (so that the box reports a change even
+    // for the same format), and its resolutions in the resolution box.
+    void formatChosen();
 
 signals:
     // "Advanced" of a dialog without a project: the caller shows the HTML settings.
@@ -74,6 +93,9 @@ private:
     void build();
     QWidget* buildFormatGroup();
     QWidget* buildOutputGroup();
+    QWidget* buildVideoGroup();
+    void fillResolutions();
+    void showEvent(QShowEvent* event) override;
 
     TProject* m_project = nullptr;
     Mode m_mode;
@@ -87,6 +109,12 @@ private:
     QCheckBox* m_upload;
     QCheckBox* m_delete;
     TBatchSourceList* m_sources = nullptr;
+    std::unique_ptr<TVideoFormatList> m_videoFormats;
+    TformatFrm* m_chooser = nullptr;
+    QLineEdit* m_formatBox = nullptr;
+    QComboBox* m_resolution = nullptr;
+    QString m_formatError;
+    bool m_formatErrorShown = false;
 };
 
 } // namespace leafline

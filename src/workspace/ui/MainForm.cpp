@@ -261,7 +261,7 @@ void TMainForm::buildMenus()
     QAction* batchFromMenu = addItem(publish, "pm_batch", "MENU_PM_BATCH", "Batch Publish");
     connect(batchFromMenu, &QAction::triggered, this, &TMainForm::batchPublish);
     QAction* video = addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
-    video->setVisible(false); // comes with the video options
+    connect(video, &QAction::triggered, this, &TMainForm::publishVideo);
 }
 
 void TMainForm::openVendorPage(const QString& address)
@@ -678,6 +678,20 @@ QString TMainForm::publish()
     PublishRequest request = form.request();
     request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
     return runPublication(request, *p, form.choice());
+}
+
+QString TMainForm::publishVideo()
+{
+    TProject* p = project();
+    if (!p)
+        return QString();
+    commitSettings();
+    TPublishForm form(*p, TPublishForm::Mode::Video, this);
+    if (form.exec() != TBaseForm::mrOk)
+        return QString();
+    PublishRequest request = form.request();
+    request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
+    return runPublication(request, *p, form.choice().upload);
 }
 
 QString TMainForm::batchPublish()

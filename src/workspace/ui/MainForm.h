@@ -80,6 +80,8 @@ public:
     // Preview: lets go of the design preview, commits the settings, shows the preview window
     // and loads the design preview again. The preview window's result, 0 when cancelled.
     int preview();
+    // "Publish As Video": the publish dialog in video mode; the video's folder, or empty.
+    QString publishVideo();
     // Batch publish: the publish dialog with its list of source documents, into a book with
     // the open project's settings (or a new project's). The publication's folder, or empty.
     QString batchPublish();
