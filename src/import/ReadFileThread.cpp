@@ -52,6 +52,7 @@ void TReadFileThread::readPdf()
         // No password helps a file that is damaged: asking for one would mislead.
         emit sourceDamaged(m_files.first());
         fail(QStringLiteral("%1 is damaged and cannot be read").arg(m_files.first()));
+        stop();
         return;
     }
     if (info != InfoOk) {

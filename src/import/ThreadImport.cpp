@@ -110,6 +110,7 @@ void TImportThread::run()
     for (int i = 0; i < sources; ++i) {
         pdf.SetPassword(m_job.password(i));
         if (!pdf.Open(m_job.Files[i])) {
+            LogMessage(QStringLiteral("[Import]: cannot open %1").arg(m_job.Files[i]));
             if (!stopRequested())
                 fail(constText(QStringLiteral("CONST_PDF_DAMAGED"),
                                QStringLiteral("The file %1 is damaged and cannot be read."))

@@ -1,6 +1,5 @@
 #include "workspace/RecoveryCopy.h"
 
-#include "foundation/FileCopy.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "model/MainProject.h"
@@ -20,7 +19,12 @@ QString SaveRecoveryCopy(const TProject& project)
     QString name = QFileInfo(project.ProjectName()).completeBaseName();
     if (name.isEmpty())
         name = project.DefaultName();
-    if (!IsPlainName(name))
+    // The name comes from the user's files: only letters, digits, blanks, '-' and '_' stay.
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_'))
+            c = u'_';
+    name = name.trimmed();
+    if (name.isEmpty())
         name = QStringLiteral("Project");
     // The time keeps an older copy that was not offered yet.
     const QString file = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +

@@ -76,13 +76,13 @@ TEST_F(TocXmlTest, OutlinesAreRemappedPrunedAndAppended)
     const Step steps[] = {
         // First import of pages 1-3: entries of pages 5 and 6 go, with their sub-entries.
         {{1, 2, 3}, 0, "A:1[A1:2] B:3", "A:1[A1:2] B:3"},
-        // Appended import of pages 4-6 as book pages 4-6: only C survives, and is appended.
-        {{4, 5, 6}, 3, "C:6[C1:6]", "A:1[A1:2] B:3 C:6[C1:6]"},
+        // Appended import of pages 4-6 as book pages 4-6: A's page was left out, but A stays as
+        // the heading of its imported sub-entry and points at it; B goes.
+        {{4, 5, 6}, 3, "A:5[A2:5] C:6[C1:6]", "A:1[A1:2] B:3 A:5[A2:5] C:6[C1:6]"},
         // Pages in another order: each entry points at the book page its PDF page became.
-        {{6, 3, 1}, 6, "A:9 B:8 C:7[C1:7]", "A:1[A1:2] B:3 C:6[C1:6] A:9 B:8 C:7[C1:7]"},
-        // A heading whose page was left out keeps its imported sub-entries and points at the
-        // first of them (a heading without a destination fares the same).
-        {{2, 5}, 9, "A:10[A1:10 A2:11]", "A:1[A1:2] B:3 C:6[C1:6] A:9 B:8 C:7[C1:7] A:10[A1:10 A2:11]"},
+        {{6, 3, 1}, 6, "A:9 B:8 C:7[C1:7]", "A:1[A1:2] B:3 A:5[A2:5] C:6[C1:6] A:9 B:8 C:7[C1:7]"},
+        // The same with both sub-entries (a heading without a destination fares the same).
+        {{2, 5}, 9, "A:10[A1:10 A2:11]", "A:1[A1:2] B:3 A:5[A2:5] C:6[C1:6] A:9 B:8 C:7[C1:7] A:10[A1:10 A2:11]"},
     };
     TTocXmlEx contents(toc());
     for (const Step& s : steps) {

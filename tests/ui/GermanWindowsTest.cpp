@@ -124,9 +124,11 @@ protected:
     // The texts window shows that the German file does not hold.
     QStringList foreignTexts(QWidget* window) const
     {
+        // The product's name and its version number are the same in every language.
+        static const QRegularExpression neutral(QStringLiteral("^(Qelvar )?Leafline Maker4?$|^Version [0-9.]+$"));
         QStringList foreign;
         for (const QString& text : textsShownBy(window))
-            if (!german.contains(text))
+            if (!german.contains(text) && !neutral.match(text).hasMatch())
                 foreign << text;
         return foreign;
     }

@@ -85,7 +85,8 @@ TImportForm::TImportForm(TProject& project, QWidget* parent)
     : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project))
 {
     m_model->setOfficeConverter([this](const QString& source, const QString& target) {
-        return ConvertOfficeWithProgress(this, source, target, m_officeConversion);
+        const QString text = GetConstText(QStringLiteral("LANG_CONVERT_FILE")) + QFileInfo(source).fileName();
+        return ConvertOfficeWithProgress(this, source, target, text, m_officeConversion);
     });
     setObjectName(QStringLiteral("TImportForm"));
     setWindowTitle(QStringLiteral("Import"));

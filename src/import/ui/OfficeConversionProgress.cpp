@@ -1,7 +1,6 @@
 #include "import/ui/OfficeConversionProgress.h"
 
 #include "foundation/QelLog.h"
-#include "foundation/UILang.h"
 #include "foundation/Worker.h"
 #include "foundation/ui/ProgressForm.h"
 
@@ -46,14 +45,14 @@ private:
 } // namespace
 
 bool ConvertOfficeWithProgress(QWidget* parent, const QString& source, const QString& target,
-                               const OfficeConversion& convert)
+                               const QString& progressText, const OfficeConversion& convert)
 {
     const OfficeConversion conversion =
         convert ? convert : [](const QString& from, const QString& to, const OfficeConversionOptions& options) {
             return ConvertOfficeToPdf(from, to, options);
         };
     TProgressForm progress(parent);
-    progress.setDisplayText(GetConstText(QStringLiteral("LANG_CONVERT_FILE")) + QFileInfo(source).fileName());
+    progress.setDisplayText(progressText);
     OfficeConversionWorker worker(conversion, source, target);
     progress.follow(worker);
     worker.start();

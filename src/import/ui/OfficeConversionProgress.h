@@ -14,9 +14,10 @@ namespace leafline {
 using OfficeConversion =
     std::function<bool(const QString& source, const QString& target, const OfficeConversionOptions& options)>;
 
-// Runs convert (ConvertOfficeToPdf unless given) with the progress window over parent. True
-// when target was written; a cancelled or failed conversion leaves no target behind.
+// Runs convert (ConvertOfficeToPdf unless given) with the progress window over parent, which
+// shows progressText. True when target was written; a cancelled or failed conversion leaves
+// no target behind.
 bool ConvertOfficeWithProgress(QWidget* parent, const QString& source, const QString& target,
-                               const OfficeConversion& convert = {});
+                               const QString& progressText, const OfficeConversion& convert = {});
 
 } // namespace leafline

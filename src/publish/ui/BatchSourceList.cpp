@@ -167,7 +167,8 @@ QString TBatchSourceList::convertOffice(const QString& file, int position)
 {
     QString target =
         QDir(QDir::tempPath()).filePath(NewGuidString() + u'_' + QString::number(position) + QStringLiteral(".pdf"));
-    if (!ConvertOfficeWithProgress(window(), file, target, m_converter)) {
+    const QString text = GetConstText(QStringLiteral("LANG_ADD_FILE")) + QFileInfo(file).completeBaseName();
+    if (!ConvertOfficeWithProgress(window(), file, target, text, m_converter)) {
         LogMessage(QStringLiteral("Batch sources: %1 was not converted to PDF.").arg(file));
         return QString();
     }
