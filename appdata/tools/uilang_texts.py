@@ -139,7 +139,7 @@ def c(en, de, hint_en="", hint_de="", children=None):
     return (en, de, hint_en, hint_de, children or {})
 
 FORMS = {
-    "TProgressForm": c("", "", children={
+    "TProgressForm": c("Progress", "Fortschritt", children={
         "lb_title": c("Progress", "Fortschritt"),
         "rbt_cancel": c("Cancel", "Abbrechen", "Stop the running task", "Die laufende Aufgabe abbrechen"),
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
