@@ -69,7 +69,7 @@ QString ftpPassword(const FtpLogin& login)
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     QTextStream in(stdin);
-    const QString password = in.readLine();
+    QString password = in.readLine();
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         err() << "\n" << Qt::flush;

@@ -33,7 +33,7 @@ Node readNode(QXmlStreamReader& xml)
             const QString name = xml.name().toString();
             Node child = readNode(xml);
             if (!node.children.contains(name))
-                node.children.insert(name, std::move(child));
+                node.children.insert(name, child);
         }
     }
     return node;

@@ -142,7 +142,7 @@ private:
                 m_buffer.clear();
                 return;
             }
-            if (m_buffer.size() < qsizetype(4 + length))
+            if (m_buffer.size() < 4 + qsizetype(length))
                 return;
             const QByteArray record = m_buffer.mid(4, length);
             m_buffer.remove(0, 4 + length);

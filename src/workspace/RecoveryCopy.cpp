@@ -27,8 +27,8 @@ QString SaveRecoveryCopy(const TProject& project)
     if (name.isEmpty())
         name = QStringLiteral("Project");
     // The time keeps an older copy that was not offered yet.
-    const QString file = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +
-                         QStringLiteral(".ll");
+    QString file = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("'-'yyyyMMdd-HHmmss")) +
+                   QStringLiteral(".ll");
     TSaveProjectThread saver(CloneProject(project), file);
     saver.start();
     saver.wait();

@@ -377,7 +377,7 @@ private:
         }
         for (int y = 0; y < image.height(); ++y)
             m_encoder.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 4);
-        while (m_encoder.bytesToWrite() > 16 * 1024 * 1024)
+        while (m_encoder.bytesToWrite() > qint64{16} * 1024 * 1024)
             if (!m_encoder.waitForBytesWritten(30000))
                 break;
     }

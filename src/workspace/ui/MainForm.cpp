@@ -691,7 +691,7 @@ QString TMainForm::publishVideo()
         return QString();
     PublishRequest request = form.request();
     request.hardPagesChanged = std::exchange(m_hardPagesChanged, false);
-    return runPublication(request, *p, form.choice().upload);
+    return runPublication(request, *p, form.choice());
 }
 
 QString TMainForm::batchPublish()
