@@ -59,9 +59,18 @@ void require(bool ok, const QString& what)
         throw LeaflineError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(what)));
 }
 
-// The page files of a page are the sources of its first element when that is a picture or
-// an animated picture.
-TBaseObjList* pageSources(const Tpage& page)
+} // namespace
+
+QList<Tpage*> AllPages(const TBook& book)
+{
+    QList<Tpage*> pages;
+    for (int c = 0; c < book.Count(); ++c)
+        for (int p = 0; p < book.Chapter(c)->Count(); ++p)
+            pages << book.Chapter(c)->Page(p);
+    return pages;
+}
+
+TBaseObjList* PageSources(const Tpage& page)
 {
     if (page.Count() == 0)
         return nullptr;
@@ -72,17 +81,6 @@ TBaseObjList* pageSources(const Tpage& page)
         return gif;
     return nullptr;
 }
-
-QList<Tpage*> allPages(const TBook& book)
-{
-    QList<Tpage*> pages;
-    for (int c = 0; c < book.Count(); ++c)
-        for (int p = 0; p < book.Chapter(c)->Count(); ++p)
-            pages << book.Chapter(c)->Page(p);
-    return pages;
-}
-
-} // namespace
 
 HtmlPublication::HtmlPublication(TProject& project, const PublishRequest& request, const QString& workDir,
                                  const StopToken& stop, ProgressFn progress)
@@ -358,7 +356,7 @@ void HtmlPublication::copyOtherFiles()
 
 bool HtmlPublication::copyElements()
 {
-    const QList<Tpage*> pages = allPages(*m_project.book);
+    const QList<Tpage*> pages = AllPages(*m_project.book);
     const bool copyFiles = !(m_request.mobileSupport && m_request.format != PublishFormat::Html);
     ElementFiles files(m_target, m_workDir);
     for (qsizetype g = 0; g < pages.size(); ++g) {
@@ -383,11 +381,11 @@ bool HtmlPublication::copyElements()
 
 bool HtmlPublication::copyPages()
 {
-    const QList<Tpage*> pages = allPages(*m_project.book);
+    const QList<Tpage*> pages = AllPages(*m_project.book);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (stopped())
             return false;
-        TBaseObjList* sources = pageSources(*pages[i]);
+        TBaseObjList* sources = PageSources(*pages[i]);
         if (!sources)
             continue;
         const QString number =

@@ -8,6 +8,7 @@
 #include "foundation/Worker.h"
 #include "publish/PublishRequest.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,6 +17,15 @@ namespace leafline {
 
 class TProject;
 class MobileEdition;
+class TBook;
+class Tpage;
+class TBaseObjList;
+
+// Every page of the book, chapter by chapter.
+QList<Tpage*> AllPages(const TBook& book);
+// The page files of a page: the sources of its first element when that is a picture or an
+// animated picture, else nullptr.
+TBaseObjList* PageSources(const Tpage& page);
 
 class HtmlPublication {
 public:

@@ -8,6 +8,7 @@
 #include "foundation/QelLog.h"
 #include "model/MainProject.h"
 #include "model/MobileProj.h"
+#include "publish/HtmlPublication.h"
 #include "publish/MobileEdition.h"
 
 #include <QCryptographicHash>
@@ -19,28 +20,6 @@
 namespace leafline {
 
 namespace {
-
-QList<Tpage*> allPages(const TBook& book)
-{
-    QList<Tpage*> pages;
-    for (int c = 0; c < book.Count(); ++c)
-        for (int p = 0; p < book.Chapter(c)->Count(); ++p)
-            pages << book.Chapter(c)->Page(p);
-    return pages;
-}
-
-// The sources of a page's picture element (its first element), or nullptr.
-TBaseObjList* pictureSources(const Tpage& page)
-{
-    if (page.Count() == 0)
-        return nullptr;
-    TBaseObj* first = page.Items(0);
-    if (auto* img = dynamic_cast<Timg*>(first))
-        return img;
-    if (auto* gif = dynamic_cast<Tgif*>(first))
-        return gif;
-    return nullptr;
-}
 
 bool isSwf(const QString& path)
 {
@@ -108,8 +87,8 @@ QByteArray TPreviewThread::stamp() const
     hash.addData(m_project.ToXml().toUtf8());
     hash.addData(readBytes(paths::workPath(paths::WorkPath::TocXml, true)));
     addFileState(hash, paths::appPath(paths::AppPath::MoArchive));
-    for (const Tpage* page : allPages(*m_project.book)) {
-        const TBaseObjList* sources = pictureSources(*page);
+    for (const Tpage* page : AllPages(*m_project.book)) {
+        const TBaseObjList* sources = PageSources(*page);
         for (int k = 0; sources && k < sources->Count(); ++k) {
             const auto* src = dynamic_cast<const Tsrc*>(sources->Items(k));
             if (!src)
@@ -164,12 +143,12 @@ bool TPreviewThread::preparePages()
 {
     TMpages pages;
     TMeBook search;
-    const QList<Tpage*> all = allPages(*m_project.book);
+    const QList<Tpage*> all = AllPages(*m_project.book);
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (stopRequested())
             return false;
         const int pageNumber = int(i) + 1;
-        TBaseObjList* sources = pictureSources(*all[i]);
+        TBaseObjList* sources = PageSources(*all[i]);
         bool shown = false;
         for (int k = 0; sources && k < sources->Count() && !shown; ++k) {
             const auto* src = dynamic_cast<const Tsrc*>(sources->Items(k));
@@ -213,7 +192,7 @@ bool TPreviewThread::prepareItems()
 {
     const TBook& book = *m_project.book;
     MobileEdition edition(m_root, book.pagewidth(), book.pageheight(), stopToken());
-    const QList<Tpage*> all = allPages(book);
+    const QList<Tpage*> all = AllPages(book);
     for (qsizetype g = 0; g < all.size(); ++g) {
         if (stopRequested())
             return false;
