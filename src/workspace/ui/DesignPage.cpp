@@ -54,7 +54,12 @@ DesignPage::DesignPage(QWidget* parent) : QWidget(parent)
     auto* previewLayout = new QVBoxLayout(m_previewArea);
     previewLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_pageTabs = new QTabWidget(splitter);
+    m_pagesSide = new QWidget(splitter);
+    m_pagesSide->setObjectName(QStringLiteral("pnl_pages_side"));
+    auto* sideLayout = new QVBoxLayout(m_pagesSide);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageTabs = new QTabWidget(m_pagesSide);
+    sideLayout->addWidget(m_pageTabs);
     m_pageTabs->setObjectName(QStringLiteral("pc_pages"));
     m_pages = new QListWidget(m_pageTabs);
     m_pages->setObjectName(QStringLiteral("imv_display"));
@@ -72,11 +77,11 @@ DesignPage::DesignPage(QWidget* parent) : QWidget(parent)
     m_pageTabs->addTab(emptyTab("ts_bookmarks", tr("Bookmarks appear here."), m_pageTabs), QStringLiteral("Bookmarks"));
     m_pageTabs->addTab(emptyTab("ts_outlines", tr("The table of contents appears here."), m_pageTabs),
                        QStringLiteral("Outlines"));
-    m_pageTabs->setMinimumWidth(260);
+    m_pagesSide->setMinimumWidth(260);
 
     splitter->addWidget(m_settings);
     splitter->addWidget(m_previewArea);
-    splitter->addWidget(m_pageTabs);
+    splitter->addWidget(m_pagesSide);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({360, 620, 280});
     layout->addWidget(splitter, 1);
@@ -127,6 +132,30 @@ void DesignPage::setPreview(QWidget* preview)
 {
     if (preview && preview->parentWidget() != m_previewArea)
         m_previewArea->layout()->addWidget(preview);
+}
+
+void DesignPage::setSettingsTab(SettingsTab tab, QWidget* content)
+{
+    const int index = static_cast<int>(tab);
+    const QString caption = m_settings->tabText(index);
+    QWidget* old = m_settings->widget(index);
+    content->setObjectName(old->objectName());
+    m_settings->removeTab(index);
+    m_settings->insertTab(index, content, caption);
+    old->deleteLater();
+}
+
+void DesignPage::setPagesPanel(QWidget* panel)
+{
+    auto* layout = m_pagesSide->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->hide();
+        delete item;
+    }
+    panel->setParent(m_pagesSide);
+    layout->addWidget(panel);
+    panel->show();
 }
 
 void DesignPage::clearPages() { m_pages->clear(); }

@@ -15,6 +15,18 @@ class DesignPage : public QWidget {
 public:
     explicit DesignPage(QWidget* parent = nullptr);
 
+    // The four tabs of the settings side, in their order.
+    enum class SettingsTab {
+        Template = 0,
+        Settings = 1,
+        Languages = 2,
+        Layout = 3
+    };
+    // Puts a panel in place of a tab's placeholder; the tab keeps its caption.
+    void setSettingsTab(SettingsTab tab, QWidget* content);
+    // Puts a panel in place of the right-hand side (pages, bookmarks, contents).
+    void setPagesPanel(QWidget* panel);
+
     QTabWidget* settingsTabs() const { return m_settings; }
     QTabWidget* pageTabs() const { return m_pageTabs; }
     QListWidget* pageList() const { return m_pages; }
@@ -45,6 +57,7 @@ private:
     QTabWidget* m_pageTabs;
     QListWidget* m_pages;
     QWidget* m_previewArea;
+    QWidget* m_pagesSide;
     QMenu* m_publishMenu;
 };
 

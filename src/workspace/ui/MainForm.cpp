@@ -77,7 +77,8 @@ QAction* addItem(QMenu* menu, const char* name, const char* key, const char* bui
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), m_designContext{m_adapter, [this] { reloadDesignPreview(); }, [this] { projectReady(true); }}
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kProductCaption4);
@@ -431,7 +432,18 @@ void TMainForm::projectReady(bool keepLayout)
     setDesignMovie(TShockwaveFlashEx::NoMovie());
     setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
     m_design->selectPage(0);
+    m_adapter.SetLocked(true);
+    for (DesignPanel* panel : m_panels)
+        panel->showProject(*project());
+    m_adapter.SetLocked(false);
     showMaximized();
+}
+
+void TMainForm::reloadDesignPreview()
+{
+    commitSettings();
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
 }
 
 int TMainForm::preview()
@@ -451,6 +463,8 @@ void TMainForm::commitSettings()
     TProject* p = project();
     if (!p)
         return;
+    for (DesignPanel* panel : m_panels)
+        panel->commit(*p);
     CommitSettings(*p, m_hardPagesChanged);
     WriteBookXml(*p, paths::workPath(paths::WorkPath::BookXml, true));
     try {
@@ -478,6 +492,8 @@ bool TMainForm::askToSave()
 void TMainForm::closeProjectNow()
 {
     m_design->clearPages();
+    for (DesignPanel* panel : m_panels)
+        panel->clear();
     setDesignMovie(TShockwaveFlashEx::NoMovie());
     m_life.CloseProject();
 }

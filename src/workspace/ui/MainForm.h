@@ -7,10 +7,12 @@
 #include "flash/FlashAdapter.h"
 #include "publish/FtpClient.h"
 #include "workspace/ProjectLifecycle.h"
+#include "workspace/ui/DesignPanel.h"
 #include "workspace/ui/VendorPages.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QStackedWidget;
@@ -19,6 +21,7 @@ namespace leafline {
 
 class BookWorker;
 class DesignPage;
+class DesignPanel;
 struct PublishChoice;
 struct PublishRequest;
 class TCatalogXml;
@@ -35,6 +38,9 @@ public:
 
     WelcomePage* welcomePage() const { return m_welcome; }
     DesignPage* designPage() const { return m_design; }
+    // The panels of the design page hear about shown, committed and closed projects.
+    void addDesignPanel(DesignPanel* panel) { m_panels.push_back(panel); }
+    DesignContext& designContext() { return m_designContext; }
     bool welcomeShowing() const;
     void showWelcomePage();
     void showDesignPage();
@@ -126,6 +132,7 @@ private:
     void closeProjectNow();
     void projectReady(bool keepLayout);
     void commitSettings();
+    void reloadDesignPreview();
     void setDesignMovie(const QString& movie);
     void showDemoMovie(const QString& movie);
     void setDesignPanelsEnabled(bool on);
@@ -143,6 +150,8 @@ private:
     QString m_viewKind = QStringLiteral("project");
     ProjectLifecycle m_life;
     TFlashAdapter m_adapter;
+    DesignContext m_designContext;
+    std::vector<DesignPanel*> m_panels;
     WebMovieHost* m_designMovie = nullptr;
     WebMovieHost* m_demoMovie = nullptr;
     bool m_demoLoading = false; // a project is opened for the demo view, not for designing
