@@ -40,6 +40,19 @@ CONSTANTS = {
     "LANG_CONVERT_FILE": ("Converting file: ", "Datei wird umgewandelt: "),
     "LANG_DELENG_ERROR": ("English is the base language and cannot be deleted.", "Englisch ist die Grundsprache und kann nicht gelöscht werden."),
     "LANG_DELETE_CATA": ("Delete the selected category?", "Die gewählte Kategorie löschen?"),
+    # Template downloads and the update check.
+    "LANG_DL_RESOURCE": ("Resource", "Ressource"),
+    "LANG_DL_DOWNLOAD": ("Download", "Herunterladen"),
+    "LANG_DL_SETUP": ("Setup", "Installieren"),
+    "LANG_DL_INSTALLED": ("Installed", "Installiert"),
+    "LANG_DL_INSTALL_DONE": ("%1 is installed: its templates are in the template gallery now.",
+                             "%1 ist installiert: Die Vorlagen stehen jetzt in der Vorlagengalerie."),
+    "LANG_DL_VERSION": ("Version", "Version"),
+    "LANG_UPDATE_NO_ADDRESS": ("No address of an update list is set (UpdateListUrl in config.cfg).",
+                               "Es ist keine Adresse einer Update-Liste eingestellt (UpdateListUrl in config.cfg)."),
+    "LANG_UPDATE_FAILED": ("The update list could not be read: %1", "Die Update-Liste konnte nicht gelesen werden: %1"),
+    "LANG_UPDATE_NEWER": ("Version %1 is available. This is version %2.", "Version %1 ist verfügbar. Dies ist Version %2."),
+    "LANG_UPDATE_NEWEST": ("This is the newest version (%1).", "Dies ist die neueste Version (%1)."),
     "LANG_DELETE_PROJECT": ("Delete this book and its folder? ", "Dieses Buch und seinen Ordner löschen? "),
     "LANG_ERROR_PDF": ("The document could not be converted to PDF.", "Das Dokument konnte nicht in PDF umgewandelt werden."),
     "LANG_ERROR_PORT": ("The local web server for the preview could not be started.", "Der lokale Webserver für die Vorschau konnte nicht gestartet werden."),
@@ -303,6 +316,13 @@ FORMS = {
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
         "lb_tip_phone": c(PREVIEW_TIP[0], PREVIEW_TIP[1]),
     }),
+    # Template downloads.
+    "TDownloadForm": c("Template Downloads", "Vorlagen herunterladen", children={
+        "lb_resource": c("Resources", "Ressourcen"),
+        "lb_view": c("Description", "Beschreibung"),
+        "rbt_cancel": c("Close", "Schließen"),
+        "rbt_close": c("", "", "Close", "Schließen"),
+    }),
     # The main window: welcome page, project manager and design page, nested as the window is.
     "TMainForm": c("Qelvar Leafline Maker4", "Qelvar Leafline Maker4", children={
         "tsWelcome": c("", "", children={
@@ -314,6 +334,8 @@ FORMS = {
                 "rbt_newdemo": c("View Demo", "Beispiel ansehen"),
                 "rbt_openfile": c("Open From File", "Datei öffnen"),
                 "rbt_openbook": c("Batch Publish", "Stapelveröffentlichung"),
+                "rbt_download": c("Template Downloads", "Vorlagen herunterladen"),
+                "rbt_num": c("", "", "Resources offered for download", "Zum Herunterladen angebotene Ressourcen"),
             }),
             "grp_recent": c("Recent Projects", "Zuletzt geöffnete Projekte"),
             "grp_tutorials": c("Tutorials", "Anleitungen", children={

@@ -1,5 +1,6 @@
 #include "online/TemplatePackage.h"
 #include "foundation/Errors.h"
+#include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 namespace leafline {
+
+QString UserTemplatesFolder() { return paths::UserDataDir() + QStringLiteral("templates/"); }
 
 bool InstallTemplatePackage(const QString& package, const QString& userTemplates, QString* error)
 {

@@ -6,6 +6,10 @@
 
 namespace leafline {
 
+// The per-user folder of installed template packages (below UserDataDir); the template
+// gallery shows its templates beside the shipped ones.
+QString UserTemplatesFolder();
+
 // Unpacks package into userTemplates/<package name without extension>/, replacing an older
 // copy of it. The whole package is refused (and nothing of it kept) when any entry would
 // leave its folder (absolute paths, "..", links), when it is over the archive limits, or when

@@ -1,15 +1,21 @@
 #include "online/UpdateList.h"
-#include "foundation/Errors.h"
 #include "foundation/QelLog.h"
-#include "foundation/TextUtils.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QVersionNumber>
 
 namespace leafline {
+
+int CompareVersionParts(const QString& a, const QString& b)
+{
+    const QVersionNumber x = QVersionNumber::fromString(a.trimmed());
+    const QVersionNumber y = QVersionNumber::fromString(b.trimmed());
+    return x < y ? -1 : y < x ? 1 : 0;
+}
 
 int TUpdate::listedCount() const
 {
@@ -64,15 +70,62 @@ ResourceListComparison CompareResourceLists(const QString& localFile, const QStr
         LogMessage(error);
         return {};
     }
-    try {
-        if (CompareVersions(local.version, downloaded.version) == 2)
-            return {true, static_cast<int>(downloaded.items.size())};
-    } catch (const LeaflineError& e) {
-        LogMessage(QStringLiteral("the file update.xml is wrong!"));
-        LogMessage(e.message());
-        return {};
-    }
+    if (CompareVersionParts(downloaded.version, local.version) > 0)
+        return {true, static_cast<int>(downloaded.items.size())};
     return {false, local.listedCount()};
+}
+
+ResourceListComparison AdoptFetchedList(const QString& localFile, const QString& fetchedFile)
+{
+    const ResourceListComparison result = CompareResourceLists(localFile, fetchedFile);
+    if (result.newer) {
+        QDir().mkpath(QFileInfo(localFile).path());
+        QFile::remove(localFile);
+        if (!QFile::copy(fetchedFile, localFile))
+            LogMessage(QStringLiteral("Cannot write %1").arg(localFile));
+    }
+    QFile::remove(fetchedFile);
+    return result;
+}
+
+namespace {
+
+QString versionNote(const QString& file) { return file + QStringLiteral(".version"); }
+
+bool notOlder(const QString& recorded, const QString& wanted)
+{
+    return !recorded.isEmpty() && CompareVersionParts(recorded, wanted) >= 0;
+}
+
+} // namespace
+
+QList<DownloadRow> DownloadRows(const TUpdate& list, const QString& downloadFolder)
+{
+    QList<DownloadRow> rows;
+    for (const TUpdateItem& item : list.items) {
+        if (!item.listed())
+            continue;
+        DownloadRow row;
+        row.item = item;
+        row.file = DownloadFileFor(item.url, downloadFolder);
+        if (row.file.isEmpty())
+            continue;
+        if (QFileInfo(row.file).isFile()) {
+            QFile note(versionNote(row.file));
+            const QString recorded =
+                note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()).trimmed() : QString();
+            row.ready = notOlder(recorded, item.version.isEmpty() ? QStringLiteral("0") : item.version);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+void RecordDownloadedVersion(const QString& file, const QString& version)
+{
+    QFile note(versionNote(file));
+    if (note.open(QIODevice::WriteOnly))
+        note.write(version.toUtf8());
 }
 
 QString DownloadFileFor(const QString& url, const QString& downloadFolder)

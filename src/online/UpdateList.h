@@ -24,6 +24,10 @@ struct TUpdate {
     int listedCount() const;
 };
 
+// Orders two version texts part by part as numbers ("4.0.0.1" < "9.0.0" < "10.0"): -1, 0, 1.
+// A text that does not start with a number counts as the lowest version.
+int CompareVersionParts(const QString& a, const QString& b);
+
 // Reads a resource list (the document element's name is not compared). False with the reason
 // in *error when the file cannot be read or is not well-formed XML.
 bool ReadUpdateList(const QString& file, TUpdate* list, QString* error);
@@ -38,6 +42,23 @@ struct ResourceListComparison {
 // cannot be read is logged ("the file update.xml is wrong!") and gives not newer, count 0 —
 // except a missing local list (the first run), where a readable downloaded list is newer.
 ResourceListComparison CompareResourceLists(const QString& localFile, const QString& downloadedFile);
+
+// The start-up check's last step: compares the local list with the fetched one, copies the
+// fetched one over the local list when it is newer, and deletes the fetched file.
+ResourceListComparison AdoptFetchedList(const QString& localFile, const QString& fetchedFile);
+
+// A row of the download window: what the user sees and what its button does.
+struct DownloadRow {
+    TUpdateItem item;
+    QString file;       // where the download is kept
+    bool ready = false; // downloaded and not older than the list's version: "Setup"
+};
+// The rows for the listed entries of list (entries without a usable local name are left
+// out). A download counts as ready when its file exists and the version recorded beside it
+// (RecordDownloadedVersion) is not lower than the entry's.
+QList<DownloadRow> DownloadRows(const TUpdate& list, const QString& downloadFolder);
+// Notes beside a finished download which version of its entry it is.
+void RecordDownloadedVersion(const QString& file, const QString& version);
 
 // Where a resource is kept: downloadFolder + the url's last "/"-separated segment. Empty when
 // that segment is not a plain file name ("..", empty, a path of its own).

@@ -177,12 +177,14 @@ TEST(ResourceListTest, ComparisonAndLocalNames)
         bool newer;
         int count;
     } cases[] = {
-        {v1, v2, true, 2},                                   // every entry of the newer list
-        {v1, v1b, false, 2},                                 // same version: the local entries not marked 2
-        {v2, v1, false, 1},                                  // older download
-        {v1, broken, false, 0},                              // unreadable: logged, nothing adopted
-        {broken, v2, false, 0},      {missing, v2, true, 2}, // the first run adopts the fetched list
+        {v1, v2, true, 2},      // every entry of the newer list
+        {v1, v1b, false, 2},    // same version: the local entries not marked 2
+        {v2, v1, false, 1},     // older download
+        {v1, broken, false, 0}, // unreadable: logged, nothing adopted
+        {broken, v2, false, 0},
+        {missing, v2, true, 2}, // the first run adopts the fetched list
         {missing, broken, false, 0},
+        {v2, list("v10.xml", R"(<res version="1.10.0"><UpdateItem url="https://x/a.zip"/></res>)"), true, 1},
     };
     for (const auto& c : cases) {
         const ResourceListComparison got = CompareResourceLists(c.local, c.downloaded);

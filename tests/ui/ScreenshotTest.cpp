@@ -8,12 +8,14 @@
 #include "foundation/ui/ProgressForm.h"
 #include "import/ui/ImportForm.h"
 #include "model/CatalogXml.h"
+#include "online/ui/DownloadForm.h"
 #include "publish/ui/FTPForm.h"
 #include "publish/ui/FormatForm.h"
 #include "publish/ui/FtpLoginForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/FtpServer.h"
+#include "support/HttpServer.h"
 #include "support/TestEnv.h"
 #include "ui/UiFlow.h"
 #include "workspace/ProjectLifecycle.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -144,4 +147,30 @@ TEST_F(ScreenshotTest, FtpDialogs)
     if (!books.isEmpty())
         tree->setCurrentItem(books.first());
     shoot(&upload, "ftp-upload");
+}
+
+TEST_F(ScreenshotTest, TemplateDownloads)
+{
+    test::HttpServer server;
+    ASSERT_TRUE(server.running());
+    server.put("list.xml", QStringLiteral(R"xml(<resources version="2.0.0">
+  <UpdateItem value="Ocean templates, six layouts" version="1.0.0.0" url="%1/ocean.zip" state="0"/>
+  <UpdateItem value="Business reports, four layouts" version="1.2.0.0" url="%1/business.zip" state="0"/>
+  <UpdateItem value="Children's books, five layouts" version="1.0.0.0" url="%1/children.zip" state="1"/>
+</resources>)xml")
+                               .arg(server.address("/packs"))
+                               .toUtf8());
+    OnlineSettings settings;
+    settings.UpdateListUrl = server.address("/list.xml");
+    TDownloadForm form(settings, false);
+    QSignalSpy filled(&form, &TDownloadForm::listFilled);
+    form.show();
+    ASSERT_TRUE(filled.wait(20000));
+    shoot(&form, "template-downloads");
+
+    WelcomePage welcome;
+    welcome.resize(1180, 700);
+    welcome.setDownloadsOffered(true);
+    welcome.setResourceCount(true, 3);
+    shoot(&welcome, "welcome-downloads");
 }

@@ -20,6 +20,8 @@
 #include "model/MainProject.h"
 #include "model/RecentList.h"
 #include "model/SettingsCommit.h"
+#include "online/ui/DownloadForm.h"
+#include "online/ui/UpdateCheck.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
 #include "publish/ui/FTPForm.h"
@@ -114,6 +116,12 @@ TMainForm::TMainForm(QWidget* parent)
     refreshBookcase();
     refreshRecentLists();
     refreshTutorials();
+    // The template downloads: the resource list is fetched in the background when an address is set.
+    m_online = OnlineSettings::Load(Config().fileName());
+    m_welcome->setDownloadsOffered(!m_online.UpdateListUrl.isEmpty());
+    m_resourceCheck = new ResourceListCheck(this);
+    connect(m_resourceCheck, &ResourceListCheck::counted, m_welcome, &WelcomePage::setResourceCount);
+    m_resourceCheck->start(m_online);
     showWelcomePage();
     // Should the program end on an error, the open work is kept as a recovery copy.
     setLastChanceAction([this] {
@@ -136,6 +144,8 @@ TMainForm::~TMainForm()
 
 void TMainForm::connectWelcomePage()
 {
+    connect(m_welcome, &WelcomePage::downloadsClicked, this,
+            [this] { TDownloadForm::Execute(m_online, !m_resourceCheck->pending(), this); });
     connect(m_welcome, &WelcomePage::newProjectClicked, this, [this] { newProject(); });
     connect(m_welcome, &WelcomePage::openFileClicked, this, &TMainForm::openFromFile);
     connect(m_welcome, &WelcomePage::recentProjectClicked, this, [this](const QString& path) { openProject(path); });
@@ -230,7 +240,7 @@ void TMainForm::buildMenus()
     QMenu* help = menuBar()->addMenu(menuText("MENU_HELP", "Help"));
     help->setObjectName(QStringLiteral("mi_help"));
     QAction* update = addItem(help, "mi_update", "MENU_HELP_UPDATE", "Check For Update");
-    update->setVisible(false); // comes with the template downloads
+    connect(update, &QAction::triggered, this, [this] { CheckForUpdate(m_online, this); });
     help->addSeparator();
     const struct {
         const char* name;

@@ -5,6 +5,7 @@
 // window and follows the workers' signals.
 #include "flash/DesignHost.h"
 #include "flash/FlashAdapter.h"
+#include "online/OnlineSettings.h"
 #include "publish/FtpClient.h"
 #include "workspace/ProjectLifecycle.h"
 #include "workspace/ui/DesignPanel.h"
@@ -21,6 +22,7 @@ namespace leafline {
 
 class BookWorker;
 class DesignPage;
+class ResourceListCheck;
 class DesignPanel;
 struct PublishChoice;
 struct PublishRequest;
@@ -161,6 +163,8 @@ private:
     // The FTP login of this run: kept in memory only, offered again at the next upload.
     FtpLogin m_ftpLogin;
     TutorialList* m_tutorials;
+    OnlineSettings m_online;
+    ResourceListCheck* m_resourceCheck = nullptr;
 };
 
 } // namespace leafline

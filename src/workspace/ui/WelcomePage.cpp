@@ -96,6 +96,18 @@ QWidget* WelcomePage::buildStartColumn()
         connect(b, &QPushButton::clicked, this, s.signal);
         startLayout->addWidget(b);
     }
+    auto* downloads = new QHBoxLayout;
+    m_downloads = button("rbt_download", "Template Downloads", start, "start");
+    m_resourceCount = button("rbt_num", "0", start);
+    m_resourceCount->setFixedWidth(44);
+    m_resourceCount->setAccessibleName(QStringLiteral("Resources offered"));
+    connect(m_downloads, &QPushButton::clicked, this, &WelcomePage::downloadsClicked);
+    connect(m_resourceCount, &QPushButton::clicked, this, &WelcomePage::downloadsClicked);
+    downloads->addWidget(m_downloads, 1);
+    downloads->addWidget(m_resourceCount);
+    startLayout->addLayout(downloads);
+    setDownloadsOffered(false);
+    setResourceCount(false, 0);
     layout->addWidget(start);
 
     auto* recent = new QGroupBox(QStringLiteral("Recent Projects"), column);
@@ -303,6 +315,14 @@ void WelcomePage::setRecentProjects(const QList<ButtonListEntry>& entries)
 void WelcomePage::setTutorials(const QList<ButtonListEntry>& entries)
 {
     rebuildButtonList(m_tutorials, entries, 6, [this](const QString& p) { emit tutorialClicked(p); });
+}
+
+void WelcomePage::setDownloadsOffered(bool offered) { m_downloads->setVisible(offered); }
+
+void WelcomePage::setResourceCount(bool visible, int count)
+{
+    m_resourceCount->setText(QString::number(count));
+    m_resourceCount->setVisible(visible);
 }
 
 void WelcomePage::updatePaging() { m_paging->setVisible(m_bookcase->Count() > 0 && !demoShowing()); }

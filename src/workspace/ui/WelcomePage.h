@@ -27,6 +27,10 @@ public:
     TQelBookcase* bookcase() const { return m_bookcase; }
     QComboBox* categoryBox() const { return m_category; }
     QWidget* demoHost() const { return m_demoHost; }
+    // The template downloads: shown when a resource list address is set; the counter shows
+    // how many resources the list offers (hidden when none).
+    void setDownloadsOffered(bool offered);
+    void setResourceCount(bool visible, int count);
 
     // Rebuilds the recent-projects panel (at most five buttons) and the tutorials panel (six).
     void setRecentProjects(const QList<ButtonListEntry>& entries);
@@ -43,6 +47,7 @@ signals:
     void demoClicked();
     void openFileClicked();
     void batchPublishClicked();
+    void downloadsClicked();
     void recentProjectClicked(const QString& path);
     void tutorialClicked(const QString& address);
     void refreshTutorialsClicked();
@@ -74,6 +79,8 @@ private:
     QStackedWidget* m_managerStack;
     QWidget* m_demoHost;
     QLineEdit* m_demoAddress;
+    QPushButton* m_downloads;
+    QPushButton* m_resourceCount;
 };
 
 } // namespace leafline
