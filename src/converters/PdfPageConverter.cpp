@@ -155,6 +155,37 @@ QString PdfPageText(const Poppler::Document& document, int pageIndex)
     return page ? page->text(QRectF()) : QString();
 }
 
+PageWords PdfPageWords(const Poppler::Document& document, int pageIndex, QSizeF fallbackSize)
+{
+    PageWords words;
+    words.pageSize = fallbackSize;
+    const std::unique_ptr<Poppler::Page> page = document.page(pageIndex);
+    if (!page)
+        return words;
+    words.pageSize = page->pageSizeF();
+    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes = page->textList();
+    words.words.reserve(qsizetype(boxes.size()));
+    for (const std::unique_ptr<Poppler::TextBox>& box : boxes) {
+        PageWord word;
+        word.box = box->boundingBox();
+        word.text = box->text();
+        word.spaceAfter = box->hasSpaceAfter();
+        // Poppler links the words of one line; the last one has no next word.
+        word.lineEnd = box->nextWord() == nullptr;
+        const qsizetype chars = word.text.size();
+        if (chars > 1) {
+            const QRectF first = box->charBoundingBox(0);
+            const QRectF last = box->charBoundingBox(int(chars - 1));
+            word.vertical =
+                std::abs(last.center().y() - first.center().y()) > std::abs(last.center().x() - first.center().x());
+        } else {
+            word.vertical = word.box.height() > 2.5 * word.box.width() && word.box.width() > 0;
+        }
+        words.words.append(word);
+    }
+    return words;
+}
+
 namespace {
 
 void writeOutlineItems(QXmlStreamWriter& w, const QVector<Poppler::OutlineItem>& items, int nesting)
