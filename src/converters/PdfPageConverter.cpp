@@ -168,7 +168,17 @@ PageWords PdfPageWords(const Poppler::Document& document, int pageIndex, QSizeF 
     for (const std::unique_ptr<Poppler::TextBox>& box : boxes) {
         PageWord word;
         word.box = box->boundingBox();
+        // Typographic ligatures (U+FB00 .. U+FB06) become their letters, so that a reader
+        // copying or searching "office" finds the word however the font drew it.
         word.text = box->text();
+        for (qsizetype at = 0; at < word.text.size(); ++at) {
+            const QChar ch = word.text.at(at);
+            if (ch.unicode() >= 0xFB00 && ch.unicode() <= 0xFB06) {
+                const QString letters = ch.decomposition();
+                word.text.replace(at, 1, letters);
+                at += letters.size() - 1;
+            }
+        }
         word.spaceAfter = box->hasSpaceAfter();
         // Poppler links the words of one line; the last one has no next word.
         word.lineEnd = box->nextWord() == nullptr;

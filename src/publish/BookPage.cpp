@@ -74,7 +74,7 @@ BookPageFacts BookPageFactsOf(const TProject& project)
     BookPageFacts facts;
     facts.lang = QString(project.BookLangs()).section(u',', 0, 0).trimmed();
     facts.title = oneLine(project.HtmlTitle());
-    if (facts.title.isEmpty() && project.book)
+    if (facts.title.isEmpty() && project.book.get())
         facts.title = oneLine(project.book->title());
     facts.keywords = project.HtmlKeywords();
     facts.description = project.HtmlDescription();

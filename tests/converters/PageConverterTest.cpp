@@ -219,7 +219,7 @@ QList<QList<BoxedWord>> referenceWords(const QString& pdf)
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"page") {
-            pages.append({});
+            pages.append(QList<BoxedWord>());
         } else if (xml.name() == u"word" && !pages.isEmpty()) {
             const QXmlStreamAttributes a = xml.attributes();
             const QPointF topLeft(a.value("xMin").toDouble(), a.value("yMin").toDouble());
@@ -305,7 +305,8 @@ TEST_F(PageConverterTest, WordBoxesAreThoseOfThePdfInReadingOrder)
         ASSERT_EQ(file.words.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(expected[i].text.toStdString());
-            EXPECT_EQ(file.words[i].text, expected[i].text);
+            // Ligatures are copied and found as their letters.
+            EXPECT_EQ(file.words[i].text, expected[i].text.normalized(QString::NormalizationForm_KC));
             for (const auto& [mine, theirs] : {std::pair{file.words[i].box.left(), expected[i].box.left()},
                                                {file.words[i].box.top(), expected[i].box.top()},
                                                {file.words[i].box.right(), expected[i].box.right()},

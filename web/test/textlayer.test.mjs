@@ -6,11 +6,15 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { tempDir } from './support/env.mjs';
 import { publish } from './support/publish.mjs';
 import { referenceWords, writeTextPdf } from './support/textpdf.mjs';
+
+const require = createRequire(import.meta.url);
+const AXE = require.resolve('axe-core/axe.min.js');
 
 const PAGES = [
   ['Leafline text layer', 'The quick brown fox', 'jumps over the lazy dog'],
@@ -46,8 +50,8 @@ after(async () => {
  * @param {string} ready
  * @param {{ width: number, height: number }} viewport
  */
-async function open(url, ready, viewport = { width: 1200, height: 800 }) {
-  const page = await browser.newPage({ viewport });
+async function open(url, ready, viewport = { width: 1200, height: 800 }, reducedMotion = null) {
+  const page = await browser.newPage({ viewport, reducedMotion });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
@@ -267,4 +271,103 @@ test('without script both start pages show every page text in order', async () =
     await page.close();
   }
   await context.close();
+});
+
+test('keyboard alone: turn, search, zoom, Escape closes, and the focus can be seen', async () => {
+  const page = await open(PLAYER(), '.ll-stage[data-ready="1"]');
+  const focused = () => page.evaluate(() => document.activeElement?.getAttribute('data-id') || '');
+  const waitFor = (want) =>
+    page.waitForFunction((w) => document.querySelector('.ll-stage')?.getAttribute('data-pages') === w, want);
+  /** Tabs on to the control named id. */
+  const tabTo = async (id) => {
+    for (let i = 0; i < 60 && (await focused()) !== id; i++) await page.keyboard.press('Tab');
+    assert.equal(await focused(), id);
+  };
+  await tabTo('btn_next');
+  const ring = await page.evaluate(() => {
+    const st = getComputedStyle(/** @type {Element} */ (document.activeElement));
+    return { style: st.outlineStyle, width: parseFloat(st.outlineWidth) };
+  });
+  assert.ok(ring.style !== 'none' && ring.width >= 2, `a visible focus mark: ${JSON.stringify(ring)}`);
+  await page.keyboard.press('Enter');
+  await waitFor('2,3');
+  await page.keyboard.press('ArrowRight');
+  await waitFor('4,5');
+  await page.keyboard.press('Home');
+  await waitFor('1');
+
+  await tabTo('btn_search');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement?.classList.contains('ll-search-input'));
+  await page.keyboard.type('leafline');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('.ll-leaf[data-page="1"] .ll-text-hit', { state: 'attached' });
+  // Enter again goes on to the next match.
+  await page.keyboard.press('Enter');
+  await waitFor('4,5');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.ll-side[data-panel="search"]', { state: 'detached' }).catch(() => {});
+  assert.equal(await page.$eval('.ll-side', (s) => /** @type {HTMLElement} */ (s).hidden), true);
+
+  await page.keyboard.press('+');
+  await page.waitForSelector('.ll-zoom');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.ll-zoom', { state: 'detached' });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('less motion asked for: the pages turn without the animation', async () => {
+  for (const reduce of [null, 'reduce']) {
+    const player = await open(PLAYER(), '.ll-stage[data-ready="1"]', undefined, reduce);
+    const state = await player.evaluate(() => {
+      const p = /** @type {any} */ (window).leaflinePlayer;
+      p.next();
+      return p.view.flip.getState();
+    });
+    assert.equal(state === 'read', reduce === 'reduce', `player, ${reduce}: ${state}`);
+    await player.waitForFunction(() => document.querySelector('.ll-stage')?.getAttribute('data-pages') === '2,3');
+    await player.close();
+
+    const reader = await open(READER(), '.lr-stage[data-ready="1"]', { width: 1100, height: 760 }, reduce);
+    const readerState = await reader.evaluate(() => {
+      const r = /** @type {any} */ (window).leaflineReader;
+      r.turn(1);
+      return r.flip.getState();
+    });
+    assert.equal(readerState === 'read', reduce === 'reduce', `reader, ${reduce}: ${readerState}`);
+    await reader.close();
+  }
+});
+
+test('axe finds nothing serious in the player and the reader, with and without a panel open', async () => {
+  const cases = [
+    [PLAYER(), '.ll-stage[data-ready="1"]', '[data-id="btn_search"]'],
+    [READER(), '.lr-stage[data-ready="1"]', '[data-id="search"]'],
+  ];
+  for (const [url, ready, panel] of cases) {
+    const page = await open(url, ready, { width: 1100, height: 760 });
+    await page.addScriptTag({ path: AXE });
+    const check = async (what) => {
+      const found = await page.evaluate(async () => {
+        const axe = /** @type {any} */ (window).axe;
+        const r = await axe.run(document, { resultTypes: ['violations'] });
+        return r.violations
+          .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+          .map(
+            (v) =>
+              `${v.id} (${v.impact}): ${v.nodes
+                .map((n) => n.target.join(' '))
+                .slice(0, 4)
+                .join(' | ')}`,
+          );
+      });
+      assert.deepEqual(found, [], `${url} ${what}`);
+    };
+    await check('book');
+    await page.click(panel);
+    await page.waitForSelector('.ll-search-input, .lr-search-input');
+    await check('search open');
+    await page.close();
+  }
 });

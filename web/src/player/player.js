@@ -29,6 +29,7 @@ import { bookKey, readState, saveState } from '../core/memory.js';
 import { ICONS } from './icons.js';
 import { PLAYER_CSS } from './styles.js';
 import { TextLayers, TEXT_CSS, setSelecting } from '../text/textlayer.js';
+import { ACCESS_CSS } from '../text/access.js';
 
 // Toolbar buttons in their order on the bar: identifier, icon, text key, plug-in.
 export const BUTTONS = [
@@ -64,7 +65,7 @@ let cssInstalled = false;
 function installCss() {
   if (cssInstalled) return;
   cssInstalled = true;
-  document.head.appendChild(h('style', { text: PLAYER_CSS + TEXT_CSS }));
+  document.head.appendChild(h('style', { text: PLAYER_CSS + TEXT_CSS + ACCESS_CSS }));
 }
 
 /**
@@ -1033,7 +1034,8 @@ export class Player {
   }
 
   key(e) {
-    if (e.defaultPrevented || /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName)) return;
+    // Escape closes what is open even from a field inside it.
+    if (e.defaultPrevented || (e.key !== 'Escape' && /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName))) return;
     const rtl = !this.settings.ltr;
     const map = {
       ArrowRight: () => (rtl ? this.prev() : this.next()),

@@ -235,7 +235,9 @@ async function search(player, initial = '') {
     step(1, 'LNG_SEARCH_NEXT', 'next'),
   );
   body.append(form, steps, results);
-  input.addEventListener('keydown', (e) => e.stopPropagation());
+  input.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') e.stopPropagation();
+  });
   let hits = [];
   let at = -1;
   let done = '';

@@ -13,6 +13,7 @@ import { ICONS } from '../player/icons.js';
 import { parseContents } from '../player/book.js';
 import { READER_CSS } from './styles.js';
 import { TextLayers, TEXT_CSS, setSelecting } from '../text/textlayer.js';
+import { ACCESS_CSS, turnStill } from '../text/access.js';
 import { readElements } from '../elements/model.js';
 import { drawLayer } from '../elements/draw.js';
 import { bindLayer } from '../elements/interact.js';
@@ -211,7 +212,7 @@ export class Reader {
 
   async start() {
     if (!cssDone) {
-      document.head.appendChild(h('style', { text: READER_CSS + TEXT_CSS }));
+      document.head.appendChild(h('style', { text: READER_CSS + TEXT_CSS + ACCESS_CSS }));
       cssDone = true;
     }
     this.container.classList.add('lr-root');
@@ -511,6 +512,7 @@ export class Reader {
   turn(dir) {
     if (!this.flip) return;
     const forward = this.rtl ? dir < 0 : dir > 0;
+    if (turnStill(this.flip, forward)) return;
     if (forward) this.flip.flipNext('bottom');
     else this.flip.flipPrev('bottom');
   }

@@ -255,12 +255,35 @@ function installCopy() {
 }
 
 /**
+ * The text at url, or null when there is none.
+ * @param {string} url
+ * @returns {Promise<string | null>}
+ */
+function requestText(url) {
+  return new Promise((resolve) => {
+    try {
+      const xhr = new XMLHttpRequest();
+      xhr.open('GET', url, true);
+      xhr.onload = () =>
+        resolve(
+          (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText) ? xhr.responseText : null,
+        );
+      xhr.onerror = () => resolve(null);
+      xhr.onabort = () => resolve(null);
+      xhr.send();
+    } catch {
+      resolve(null);
+    }
+  });
+}
+
+/**
  * The text layers of one book view: fetched once per page file, laid over
  * each shown page, highlighted with the current search.
  */
 export class TextLayers {
   /**
-   * @param {{ text: (path: string) => Promise<string | null> }} loader
+   * @param {{ text: (path: string) => Promise<string | null>, url: (path: string) => string, archive?: unknown }} loader
    */
   constructor(loader) {
     this.loader = loader;
@@ -279,7 +302,11 @@ export class TextLayers {
     const path = wordsPath(pageFile);
     let p = this.cache.get(path);
     if (!p) {
-      p = this.loader.text(path).then(
+      // A book in a movie's tail reads its files from the archive; any other is
+      // asked directly, so that a page without word boxes (a picture, an older
+      // book) changes nothing in how the loader reads the book's own files.
+      const text = this.loader.archive ? this.loader.text(path) : requestText(this.loader.url(path));
+      p = text.then(
         (t) => parseWords(t),
         () => null,
       );
