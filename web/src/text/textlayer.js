@@ -134,8 +134,9 @@ export function buildTextLayer(page, { label = '' } = {}) {
   const fragment = document.createDocumentFragment();
   for (const word of page.words) {
     const span = /** @type {WordElement} */ (document.createElement('span'));
-    // Text, never markup: the word becomes a text node.
-    span.textContent = word.text + (word.after === ' ' ? ' ' : '');
+    // Text, never markup: the word becomes a text node. A space after it, also
+    // at the end of its line, keeps the words apart for screen readers.
+    span.textContent = word.text + (word.after ? ' ' : '');
     span._llWord = word;
     const st = span.style;
     st.left = `${(word.x / W) * 100}%`;
