@@ -57,7 +57,7 @@ QString pageTexts(const QList<PageText>& pages)
 
 QString authorScript(const QString& script)
 {
-    const QString text = script.trimmed();
+    QString text = script.trimmed();
     if (text.isEmpty())
         return {};
     // Markup the author wrote (a snippet with its own <script> element) is kept as written;

@@ -52,7 +52,6 @@ export const DEFAULT_TEXTS = {
   LNG_PASSWORD_WRONG: 'Wrong password.',
   LNG_UNVERIFIED: 'Unverified edition',
   LNG_PAGE_OF: '%s / %s',
-  LNG_SELECT_HINT: 'The text of these pages:',
 };
 
 export function format(text, ...values) {

@@ -1,8 +1,8 @@
 // @ts-check
 // Player plug-ins (files/plugins/panels.js): the panels and windows opened from
-// the toolbar — contents, thumbnails, bookmarks, search, print, share, text
-// selection, drawing, about, bookcase and the language switch. Loaded after the
-// first spread is on screen.
+// the toolbar — contents, thumbnails, bookmarks, search, print, share,
+// drawing, about, bookcase and the language switch (selecting text is a mode of
+// the book itself: web/src/text/). Loaded after the first spread is on screen.
 import { h, icon, clear, safeUrl } from '../player/dom.js';
 import { ICONS } from '../player/icons.js';
 import { pickSource } from '../player/book.js';
@@ -291,19 +291,6 @@ async function search(player, initial = '') {
   if (initial) run();
 }
 
-async function select(player) {
-  const body = side(player, 'select', 'LNG_TEXT_SELECT', h('div', { class: 'll-side-body' }));
-  if (!body) return;
-  const texts = await player.loadSearchTexts();
-  body.appendChild(h('p', { text: player.t('LNG_SELECT_HINT') }));
-  for (const p of player.visiblePages()) {
-    body.appendChild(h('h4', { text: player.t('LNG_SEARCH_PAGE', p + 1) }));
-    body.appendChild(
-      h('pre', { class: 'll-select-text', style: { whiteSpace: 'pre-wrap', font: 'inherit' }, text: texts[p] || '' }),
-    );
-  }
-}
-
 async function print(player) {
   const run = async (pages) => {
     closeDialogs(player);
@@ -466,7 +453,7 @@ async function lang(player) {
   dialog(player, 'lang', player.t('LNG_LANGUAGE'), list);
 }
 
-const PANELS = { toc, thumbnails, bookmarks, search, select, print, share, draw, about, bookcase, lang };
+const PANELS = { toc, thumbnails, bookmarks, search, print, share, draw, about, bookcase, lang };
 
 globalThis.LeaflinePlugins = {
   open(player, name, ...args) {
