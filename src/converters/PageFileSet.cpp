@@ -83,7 +83,10 @@ bool WritePdfPageFiles(Poppler::Document& document, const PageFileJob& job, cons
     if (!WriteOutputFile(job.files.thumbnail, thumbnail, error))
         return false;
 
-    return WriteOutputFile(job.files.text, FormatPageText(PdfPageText(document, job.page - 1), text).toUtf8(), error);
+    if (!WriteOutputFile(job.files.text, FormatPageText(PdfPageText(document, job.page - 1), text).toUtf8(), error))
+        return false;
+    return WriteOutputFile(PageWordsPath(job.files.text), EncodePageWords(PdfPageWords(document, job.page - 1, sizePt)),
+                           error);
 }
 
 } // namespace leafline

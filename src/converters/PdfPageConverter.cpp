@@ -155,6 +155,47 @@ QString PdfPageText(const Poppler::Document& document, int pageIndex)
     return page ? page->text(QRectF()) : QString();
 }
 
+PageWords PdfPageWords(const Poppler::Document& document, int pageIndex, QSizeF fallbackSize)
+{
+    PageWords words;
+    words.pageSize = fallbackSize;
+    const std::unique_ptr<Poppler::Page> page = document.page(pageIndex);
+    if (!page)
+        return words;
+    words.pageSize = page->pageSizeF();
+    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes = page->textList();
+    words.words.reserve(qsizetype(boxes.size()));
+    for (const std::unique_ptr<Poppler::TextBox>& box : boxes) {
+        PageWord word;
+        word.box = box->boundingBox();
+        // Typographic ligatures (U+FB00 .. U+FB06) become their letters, so that a reader
+        // copying or searching "office" finds the word however the font drew it.
+        word.text = box->text();
+        for (qsizetype at = 0; at < word.text.size(); ++at) {
+            const QChar ch = word.text.at(at);
+            if (ch.unicode() >= 0xFB00 && ch.unicode() <= 0xFB06) {
+                const QString letters = ch.decomposition();
+                word.text.replace(at, 1, letters);
+                at += letters.size() - 1;
+            }
+        }
+        word.spaceAfter = box->hasSpaceAfter();
+        // Poppler links the words of one line; the last one has no next word.
+        word.lineEnd = box->nextWord() == nullptr;
+        const qsizetype chars = word.text.size();
+        if (chars > 1) {
+            const QRectF first = box->charBoundingBox(0);
+            const QRectF last = box->charBoundingBox(int(chars - 1));
+            word.vertical =
+                std::abs(last.center().y() - first.center().y()) > std::abs(last.center().x() - first.center().x());
+        } else {
+            word.vertical = word.box.height() > 2.5 * word.box.width() && word.box.width() > 0;
+        }
+        words.words.append(word);
+    }
+    return words;
+}
+
 namespace {
 
 void writeOutlineItems(QXmlStreamWriter& w, const QVector<Poppler::OutlineItem>& items, int nesting)

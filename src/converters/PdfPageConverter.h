@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include "formats/converter/PageWords.h"
+
 namespace Poppler {
 class Document;
 class Page;
@@ -54,6 +56,10 @@ QByteArray PageSwfFromPicture(const QImage& picture, QSizeF sizePt, int quality,
 
 // The page's text in reading order (pageIndex 0-based).
 QString PdfPageText(const Poppler::Document& document, int pageIndex);
+
+// The page's words with their boxes in reading order, in the page's turned size (as it is
+// drawn). Empty when the page cannot be read; fallbackSize then stands for its size.
+PageWords PdfPageWords(const Poppler::Document& document, int pageIndex, QSizeF fallbackSize);
 
 // The document's outline as a contents document: root "contents" with nested "content"
 // entries carrying "page" (1-based, 0 when the entry points nowhere in the document) and

@@ -2,6 +2,7 @@
 
 #include "foundation/BookRuntime.h"
 
+#include "formats/converter/PageWords.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "foundation/Errors.h"
 #include "foundation/FileCopy.h"
@@ -18,6 +19,7 @@
 #include "model/PopupWindow.h"
 #include "model/SettingsCommit.h"
 #include "model/TemplateXml.h"
+#include "publish/BookPage.h"
 #include "publish/BookPassword.h"
 #include "publish/ElementFiles.h"
 #include "publish/MobileEdition.h"
@@ -391,6 +393,7 @@ bool HtmlPublication::copyPages()
         const QString number =
             m_request.mobileSupport ? QString::number(i + 1) : QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         QList<MobileEdition::PageSource> mobileSources;
+        bool textFound = false;
         for (int k = 0; k < sources->Count(); ++k) {
             auto* src = dynamic_cast<Tsrc*>(sources->Items(k));
             if (!src)
@@ -410,6 +413,11 @@ bool HtmlPublication::copyPages()
             LogMessage(QStringLiteral("CopyFile: ") + source);
             if (html()) {
                 CopyFileReplacing(source, out(folder + u'/' + name));
+                // The words' boxes beside the page file keep its new name; older projects
+                // have none, and their pages simply have no text layer.
+                const QString words = PageWordsPath(source);
+                if (QFileInfo::exists(words))
+                    CopyFileReplacing(words, out(folder + u'/' + PageWordsPath(name)));
                 if (i == 0 && src->scale() == 0) {
                     const QString thumbnail = work(WorkPath::Images) + lang + QStringLiteral("/low/") +
                                               QFileInfo(source).completeBaseName() + QStringLiteral(".jpg");
@@ -419,6 +427,15 @@ bool HtmlPublication::copyPages()
             }
             if (m_mobile)
                 mobileSources.append({source, src->scale()});
+            if (!textFound) {
+                // The first text of the page goes to the start page for readers without script.
+                QFile text(QFileInfo(source).path() + u'/' + QFileInfo(source).completeBaseName() +
+                           QStringLiteral(".txt"));
+                if (text.open(QIODevice::ReadOnly)) {
+                    m_pageTexts.append({int(i) + 1, QString::fromUtf8(text.readAll())});
+                    textFound = true;
+                }
+            }
             src->nodevalue = folder + u'/' + name;
         }
         if (m_mobile)
@@ -483,15 +500,29 @@ void HtmlPublication::writeRuntimePage(const QString& folder)
     html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
     html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));
     html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
+    html = FillBookPage(html, bookPageFacts());
     const QString index = paths::bookPath(folder, WorkPath::IndexHtml);
     require(WriteFileAtomically(index, html.toUtf8()), index);
     require(InstallRuntimePart(RuntimeScriptsPart(), folder, RuntimeCopy::Replace),
             paths::bookPath(folder, WorkPath::Js));
 }
 
+BookPageFacts HtmlPublication::bookPageFacts() const
+{
+    BookPageFacts facts = BookPageFactsOf(m_project);
+    facts.pages = m_pageTexts;
+    return facts;
+}
+
 void HtmlPublication::finishMobile()
 {
     FinishMobileEdition(m_project, out(WorkPath::Mobile), work(WorkPath::TocXml));
+    QFile page(out(WorkPath::Mobile) + QStringLiteral("index.html"));
+    if (page.open(QIODevice::ReadOnly)) {
+        const QString html = FillBookPage(QString::fromUtf8(page.readAll()), bookPageFacts());
+        page.close();
+        require(WriteFileAtomically(page.fileName(), html.toUtf8()), page.fileName());
+    }
     progress(95);
 }
 

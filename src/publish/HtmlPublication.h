@@ -6,6 +6,7 @@
 // with js/, and the HTML5 edition.
 #include "foundation/PathGetter.h"
 #include "foundation/Worker.h"
+#include "publish/BookPage.h"
 #include "publish/PublishRequest.h"
 
 #include <QList>
@@ -84,6 +85,8 @@ private:
     void progress(int position) const;
     QString work(const QString& relative) const { return m_workDir + relative; }
     QString out(const QString& relative) const { return m_target + relative; }
+    // The start page's title, settings and the page texts gathered by copyPages.
+    BookPageFacts bookPageFacts() const;
     QString work(paths::WorkPath place) const { return paths::bookPath(m_workDir, place); }
     QString out(paths::WorkPath place) const { return paths::bookPath(m_target, place); }
 
@@ -94,6 +97,7 @@ private:
     ProgressFn m_progress;
     QString m_target;
     std::unique_ptr<MobileEdition> m_mobile;
+    QList<PageText> m_pageTexts;
 };
 
 } // namespace leafline

@@ -1,5 +1,6 @@
 #include "publish/MobileEdition.h"
 
+#include "formats/converter/PageWords.h"
 #include "foundation/BookRuntime.h"
 
 #include "foundation/Errors.h"
@@ -118,6 +119,15 @@ void MobileEdition::AddPage(int pageNumber, const QString& pictureName, const QL
         TMsearchpage* entry = m_search->AddSearchPage();
         entry->pageNumber = pageNumber;
         entry->text->nodevalue = readText(textFile);
+    }
+    // The words' boxes of the first source that has them, beside the page picture: the
+    // reader lays the page's text over it.
+    for (const PageSource& source : sources) {
+        const QString words = PageWordsPath(source.path);
+        if (!QFileInfo::exists(words))
+            continue;
+        copyInto(words, QStringLiteral("content/pages/"), QFileInfo(pictureName).completeBaseName());
+        break;
     }
 }
 

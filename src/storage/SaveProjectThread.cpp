@@ -1,4 +1,6 @@
 #include "storage/SaveProjectThread.h"
+
+#include "formats/converter/PageWords.h"
 #include "storage/ProjectPacker.h"
 #include "storage/SaveTarget.h"
 #include "storage/StoredPaths.h"
@@ -146,10 +148,12 @@ void TSaveProjectThread::packPages(ProjectPacker& packer)
                             imagesDir + source->lang() + QStringLiteral("/low/") + baseName + QStringLiteral(".jpg");
                         if (position == 0 && QFileInfo(thumbnail).isFile())
                             m_coverSource = thumbnail;
-                        // The page's text, and its rendering and thumbnail when the import
-                        // made them: opening the project then needs not render the page again.
-                        for (const QString& companion : {withExtension(file, QStringLiteral(".txt")),
-                                                         withExtension(file, QStringLiteral(".png")), thumbnail}) {
+                        // The page's text and its words' boxes, and its rendering and thumbnail
+                        // when the import made them: opening the project then needs not render
+                        // the page again.
+                        for (const QString& companion :
+                             {withExtension(file, QStringLiteral(".txt")), PageWordsPath(file),
+                              withExtension(file, QStringLiteral(".png")), thumbnail}) {
                             if (QFileInfo(companion).isFile())
                                 packer.PackFile(companion);
                         }

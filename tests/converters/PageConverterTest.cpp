@@ -5,6 +5,7 @@
 
 #include "converters/PageFileSet.h"
 #include "formats/converter/ConverterSupport.h"
+#include "formats/converter/PageWords.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "import/pdf/QuickPDF.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
+#include <QXmlStreamReader>
 
 #include <thread>
 
@@ -195,4 +198,139 @@ TEST(PageFileJob, TravelsAsOneLineAndOddLinesAreRefused)
     for (const QByteArray& odd : {QByteArray("not json"), QByteArray("[1,2]"), EncodePageFileJob(noPage),
                                   EncodePageFileJob(badQuality), EncodePageFileJob(noText)})
         EXPECT_FALSE(DecodePageFileJob(odd, &back)) << odd.toStdString();
+}
+
+namespace {
+
+struct BoxedWord {
+    QRectF box; // points
+    QString text;
+};
+
+// The words of every page in pdftotext's -bbox output (Debian's poppler-utils): one list a page.
+QList<QList<BoxedWord>> referenceWords(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("/usr/bin/pdftotext", {"-bbox", pdf, "-"});
+    tool.waitForFinished(60000);
+    QList<QList<BoxedWord>> pages;
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page") {
+            pages.append(QList<BoxedWord>());
+        } else if (xml.name() == u"word" && !pages.isEmpty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF topLeft(a.value("xMin").toDouble(), a.value("yMin").toDouble());
+            const QPointF bottomRight(a.value("xMax").toDouble(), a.value("yMax").toDouble());
+            pages.last().append({QRectF(topLeft, bottomRight), xml.readElementText()});
+        }
+    }
+    return pages;
+}
+
+struct WordFile {
+    QSizeF page;
+    QList<BoxedWord> words;
+    QString text; // the words with the spaces and line ends the file gives
+};
+
+WordFile readWordFile(const QString& path)
+{
+    WordFile file;
+    const QList<QByteArray> lines = ReadFile(path).split('\n');
+    const QList<QByteArray> head = lines.value(0).split(' ');
+    if (head.size() != 3 || head[0] != "LLW1")
+        return file;
+    file.page = QSizeF(head[1].toDouble() / 10, head[2].toDouble() / 10);
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        if (lines[l].isEmpty())
+            continue;
+        for (const QByteArray& word : lines[l].split('\t')) {
+            const QList<QByteArray> f = word.split(' ');
+            const QString text = QString::fromUtf8(f.mid(5).join(' '));
+            file.words.append(
+                {QRectF(f[0].toDouble() / 10, f[1].toDouble() / 10, f[2].toDouble() / 10, f[3].toDouble() / 10), text});
+            file.text += text + ((f[4].toInt() & 1) ? "" : " ");
+        }
+        file.text = file.text.trimmed() + '\n';
+    }
+    return file;
+}
+
+// Pages of lines of text (DejaVu Sans 12 pt, 20 pt apart from y = 100); an empty list is an
+// empty page.
+void makeTextPdf(const QString& path, const QList<QStringList>& pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(A4, QPageSize::Point));
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (qsizetype l = 0; l < pages[p].size(); ++l)
+            painter.drawText(QPointF(60, 100 + 20 * double(l)), pages[p][l]);
+    }
+}
+
+} // namespace
+
+TEST_F(PageConverterTest, WordBoxesAreThoseOfThePdfInReadingOrder)
+{
+    const QString pdf = root() + "text.pdf";
+    const QList<QStringList> pages = {
+        {QStringLiteral("The quick brown fox"), QStringLiteral("jumps over <b>&amp; the lazy dog.")},
+        {},
+        {QStringLiteral("Ünïcode wörds, ligature office"), QStringLiteral("ab"), QStringLiteral("last line")},
+    };
+    makeTextPdf(pdf, pages);
+    const QList<QList<BoxedWord>> reference = referenceWords(pdf);
+    ASSERT_EQ(reference.size(), pages.size());
+    PdfPageService service = this->service(pdf);
+    for (int p = 1; p <= int(pages.size()); ++p) {
+        SCOPED_TRACE(p);
+        const PageFileJob job = jobFor(QString("w%1").arg(p), p);
+        QString error;
+        ASSERT_TRUE(service.convert(job, &error)) << error.toStdString();
+        const WordFile file = readWordFile(PageWordsPath(job.files.text));
+        EXPECT_EQ(file.page, A4);
+        // The text as lines of words, exactly as written on the page.
+        EXPECT_EQ(file.text, pages[p - 1].isEmpty() ? QString() : pages[p - 1].join('\n') + '\n');
+        // Every word where Poppler's own text tool finds it, in the same order.
+        const QList<BoxedWord>& expected = reference[p - 1];
+        ASSERT_EQ(file.words.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].text.toStdString());
+            // Ligatures are copied and found as their letters.
+            EXPECT_EQ(file.words[i].text, expected[i].text.normalized(QString::NormalizationForm_KC));
+            for (const auto& [mine, theirs] : {std::pair{file.words[i].box.left(), expected[i].box.left()},
+                                               {file.words[i].box.top(), expected[i].box.top()},
+                                               {file.words[i].box.right(), expected[i].box.right()},
+                                               {file.words[i].box.bottom(), expected[i].box.bottom()}})
+                EXPECT_NEAR(mine, theirs, 0.2);
+        }
+    }
+}
+
+TEST(PageWords, FileNameAndSeparatorsInsideWords)
+{
+    for (const auto& [page, words] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/a/b/doc_1_{id}_en.txt", "/a/b/doc_1_{id}_en.words"},
+             {"page0001.swf", "page0001.words"},
+             {"/a.b/page", "/a.b/page.words"},
+             {"files\\pages\\p.jpg", "files\\pages\\p.words"}})
+        EXPECT_EQ(PageWordsPath(page), QString(words)) << page;
+
+    // A word holding the file's own separators keeps to one field of one line.
+    PageWords odd;
+    odd.pageSize = QSizeF(100, 50);
+    odd.words = {{QRectF(1, 2, 3, 4), QStringLiteral("a\tb\nc"), true, false, false},
+                 {QRectF(5.25, 6, 7, 8), QStringLiteral("d"), false, true, true}};
+    EXPECT_EQ(EncodePageWords(odd), QByteArray("LLW1 1000 500\n10 20 30 40 0 a\xC2\xA0"
+                                               "b\xC2\xA0"
+                                               "c\t53 60 70 80 3 d\n"));
 }

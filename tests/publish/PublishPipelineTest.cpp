@@ -686,3 +686,72 @@ TEST_F(PublishPipelineTest, StopDuringPagesLeavesAnEmptyOutputFolder)
 }
 
 } // namespace
+
+TEST_F(PublishPipelineTest, StartPagesCarryTheBookTextAndTheWordBoxes)
+{
+    // Pages 1 to 5 have their words' boxes; page 6 comes from an older project without.
+    for (int i = 1; i <= 5; ++i)
+        test::writeText(work + QStringLiteral("files/pages/en/low/pic_%1.words").arg(i),
+                        QStringLiteral("LLW1 12000 16000\n100 100 900 200 0 words\n").repeated(i));
+    test::writeText(work + "files/pages/en/low/pic_3.txt", "<script>window.x=1</script> & \"more\"\f");
+    project.book->title = QStringLiteral("The <Book> Title");
+
+    struct Case {
+        const char* title;
+        const char* script;
+        const char* expectedTitle;
+        const char* expectedScript;
+    };
+    for (const Case& c : {Case{"", "", "<title>The &lt;Book&gt; Title</title>", nullptr},
+                          Case{"Tom & Jerry's", "console.log('mine')", "<title>Tom &amp; Jerry&#39;s</title>",
+                               "<script>\nconsole.log('mine')\n</script>"},
+                          Case{" Own ", "<script src=\"https://example.org/a.js\"></script>", "<title>Own</title>",
+                               "<script src=\"https://example.org/a.js\"></script>"}}) {
+        SCOPED_TRACE(c.title);
+        project.HtmlTitle = QString::fromUtf8(c.title);
+        project.HtmlScript = QString::fromUtf8(c.script);
+        project.HtmlKeywords = QStringLiteral("flip, \"book\"");
+        project.HtmlDescription = QStringLiteral("A <small>\nbook");
+        QDir(root() + "out").removeRecursively();
+        const QString out = publish(request(PublishFormat::Html, true));
+
+        for (const char* page : {"index.html", "mobile/index.html"}) {
+            SCOPED_TRACE(page);
+            const QString html = test::readText(out + page);
+            EXPECT_TRUE(html.contains(c.expectedTitle));
+            EXPECT_TRUE(html.contains("<html lang=\"en\">"));
+            EXPECT_TRUE(html.contains("<meta name=\"keywords\" content=\"flip, &quot;book&quot;\" />"));
+            EXPECT_TRUE(html.contains("<meta name=\"description\" content=\"A &lt;small&gt; book\" />"));
+            if (c.expectedScript)
+                EXPECT_TRUE(html.contains(c.expectedScript));
+            EXPECT_FALSE(html.contains("###"));
+            // The pages' texts in order inside <noscript>, none of them read as markup.
+            const qsizetype from = html.indexOf("<noscript>");
+            const qsizetype to = html.indexOf("</noscript>");
+            ASSERT_TRUE(from > 0 && to > from);
+            const QString noscript = html.mid(from, to - from);
+            qsizetype at = 0;
+            for (const char* text : {"<section id=\"page-1\">\n<p>words of page 1</p>", "<section id=\"page-2\">",
+                                     "<p>&lt;script&gt;window.x=1&lt;/script&gt; &amp; &quot;more&quot;</p>",
+                                     "<section id=\"page-6\">\n<p>words of page 6</p>"}) {
+                const qsizetype found = noscript.indexOf(QString::fromUtf8(text), at);
+                EXPECT_GT(found, at) << text;
+                at = std::max(at, found);
+            }
+            EXPECT_FALSE(html.contains("<script>window.x")) << "page text stays text";
+            EXPECT_FALSE(noscript.contains(QChar(12)));
+        }
+
+        // The word boxes beside the reading pictures of both editions, under the pages' names.
+        const QString words = QStringLiteral("LLW1 12000 16000\n100 100 900 200 0 words\n");
+        for (const int i : {1, 5}) {
+            EXPECT_EQ(test::readText(out + QStringLiteral("files/pages/en/low/page%1.words").arg(i)),
+                      words.repeated(i));
+            EXPECT_EQ(test::readText(out + QStringLiteral("mobile/content/pages/page%1.words").arg(i)),
+                      words.repeated(i));
+        }
+        for (const char* missing :
+             {"files/pages/en/low/page6.words", "mobile/content/pages/page6.words", "files/pages/en/high/page1.words"})
+            EXPECT_FALSE(QFileInfo::exists(out + missing)) << missing;
+    }
+}

@@ -55,6 +55,7 @@ protected:
             test::writeFile(low->nodevalue(), "low swf");
             test::writePicture(page(QStringLiteral("doc_1_{id}_en.png")), 60, 80);
             test::writeFile(page(QStringLiteral("doc_1_{id}_en.txt")), "text of page one");
+            test::writeFile(page(QStringLiteral("doc_1_{id}_en.words")), "LLW1 5950 8420\n");
             test::writePicture(thumb(QStringLiteral("doc_1_{id}_en.jpg")), 15, 20, qRgb(200, 0, 0));
         }
         // Pages 1..4: pictures with their thumbnails.
@@ -212,8 +213,9 @@ TEST_F(ProjectRoundTripTest, SavesEveryReferenceRelativeToTheBookRoot)
     EXPECT_FALSE(entries.contains(QStringLiteral("files/langs/xx/")));
     // Page files with their companions; the unreferenced folders are not in the file.
     for (const char* name : {"files/pages/en/high/doc_1_{id}_en.swf", "files/pages/en/low/doc_1_{id}_en.swf",
-                             "files/pages/en/low/doc_1_{id}_en.txt", "files/pages/en/low/doc_1_{id}_en.png",
-                             "files/images/en/low/doc_1_{id}_en.jpg", "files/pages/en/low/pic4.jpg"})
+                             "files/pages/en/low/doc_1_{id}_en.txt", "files/pages/en/low/doc_1_{id}_en.words",
+                             "files/pages/en/low/doc_1_{id}_en.png", "files/images/en/low/doc_1_{id}_en.jpg",
+                             "files/pages/en/low/pic4.jpg"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(name))) << name;
     // Media from outside under the names the save gives them.
     const QMap<QString, QByteArray> expectedMedia = {

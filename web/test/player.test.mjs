@@ -163,7 +163,8 @@ test('every toolbar button opens what it names', async () => {
   const cases = [
     ['btn_thumbnails', '.ll-side[data-panel="thumbnails"] .ll-thumb-pic canvas'],
     ['btn_bookmarks', '.ll-side[data-panel="bookmarks"] .ll-entry:has-text("The Lighthouse")'],
-    ['btn_textselect', '.ll-side[data-panel="select"] .ll-select-text'],
+    // Selecting mode: the pages' text takes the pointer instead of the turning.
+    ['btn_textselect', '.ll-stage.ll-selecting .ll-leaf[data-page="1"] .ll-text-layer span'],
     ['btn_print', '[data-dialog="print"]'],
     ['btn_share', '[data-dialog="share"] .ll-share-url'],
     ['btn_bookcase', '[data-dialog="bookcase"] .ll-bookcase-item:has-text("Another book")'],

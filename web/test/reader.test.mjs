@@ -151,7 +151,6 @@ test('every menu button opens its panel', async () => {
     ['sns', 'mobile/index.html'],
     ['about', company],
     ['help', 'Swipe'],
-    ['hightlight', 'Welcome to Leafline'],
     ['notes', ''],
     ['setting', 'Auto flip'],
   ];
@@ -161,6 +160,11 @@ test('every menu button opens its panel', async () => {
     if (text) assert.ok((await page.$eval('.lr-panel', (p) => p.textContent)).includes(text), id);
     await page.click('.lr-panel-head .lr-btn');
   }
+  // The text button switches to selecting the text laid over the pages.
+  await page.click('[data-id="hightlight"]');
+  await page.waitForSelector('.lr-stage.ll-selecting .ll-text-layer span', { state: 'attached' });
+  const text = await page.$$eval('.lr-stage .ll-text-layer', (ls) => ls.map((l) => l.textContent).join(' '));
+  assert.ok(text.replace(/\s+/g, ' ').includes('Welcome to Leafline'), text);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -6,6 +6,7 @@
 import { PageFlip } from 'page-flip';
 import { h, clear } from './dom.js';
 import { colorFromNumber } from '../core/expr.js';
+import { reducedMotion, turnStill } from '../text/access.js';
 
 export class FlipView {
   constructor(
@@ -249,19 +250,19 @@ export class FlipView {
     if (visible.includes(target)) return;
     // page-flip animates only between neighbouring spreads; far jumps turn at once.
     const near = Math.abs(target - (visible[0] || 0)) <= 2;
-    if (animate && near) this.flip.flip(f, 'bottom');
+    if (animate && near && !reducedMotion()) this.flip.flip(f, 'bottom');
     else this.flip.turnToPage(f);
     this.changed();
   }
 
   next() {
-    if (!this.flip) return;
+    if (!this.flip || turnStill(this.flip, !this.rtl)) return;
     if (this.rtl) this.flip.flipPrev('bottom');
     else this.flip.flipNext('bottom');
   }
 
   prev() {
-    if (!this.flip) return;
+    if (!this.flip || turnStill(this.flip, this.rtl)) return;
     if (this.rtl) this.flip.flipNext('bottom');
     else this.flip.flipPrev('bottom');
   }

@@ -28,6 +28,8 @@ import { bindLayer } from '../elements/interact.js';
 import { bookKey, readState, saveState } from '../core/memory.js';
 import { ICONS } from './icons.js';
 import { PLAYER_CSS } from './styles.js';
+import { TextLayers, TEXT_CSS, setSelecting } from '../text/textlayer.js';
+import { ACCESS_CSS } from '../text/access.js';
 
 // Toolbar buttons in their order on the bar: identifier, icon, text key, plug-in.
 export const BUTTONS = [
@@ -63,7 +65,7 @@ let cssInstalled = false;
 function installCss() {
   if (cssInstalled) return;
   cssInstalled = true;
-  document.head.appendChild(h('style', { text: PLAYER_CSS }));
+  document.head.appendChild(h('style', { text: PLAYER_CSS + TEXT_CSS + ACCESS_CSS }));
 }
 
 /**
@@ -111,6 +113,8 @@ export class Player {
     this.buttonCfg = null;
     this.contents = null;
     this.searchTexts = null;
+    // The pages' text over their pictures (selecting, search marks, screen readers).
+    this.text = new TextLayers(this.loader);
     this.zoom = 1;
     this.slideshow = null;
     this.music = null;
@@ -682,8 +686,12 @@ export class Player {
         return this.openPanel('print');
       case 'btn_share':
         return this.openPanel('share');
-      case 'btn_textselect':
-        return this.openPanel('select');
+      case 'btn_textselect': {
+        const on = setSelecting(this.stage);
+        const b = this.buttons && this.buttons.get('btn_textselect');
+        if (b) b.setAttribute('aria-pressed', String(on));
+        return on;
+      }
       case 'btn_draw':
         return this.openPanel('draw');
       case 'btn_about':
@@ -846,6 +854,15 @@ export class Player {
     }
     this.renderElements(el, page);
     this.pageReady(el);
+    this.attachText(el, page, src, leaf.half);
+  }
+
+  // The page's text over its picture, once the first spread is on screen.
+  attachText(el, page, src, half = null) {
+    const token = el._llToken;
+    const isCurrent = () => el._llToken === token;
+    const label = this.t('LNG_SEARCH_PAGE', (page.index ?? 0) + 1);
+    return this.firstShown.then(() => this.text.attach(el, src, { label, isCurrent, half }));
   }
 
   pageReady(el) {
@@ -1017,7 +1034,8 @@ export class Player {
   }
 
   key(e) {
-    if (e.defaultPrevented || /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName)) return;
+    // Escape closes what is open even from a field inside it.
+    if (e.defaultPrevented || (e.key !== 'Escape' && /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName))) return;
     const rtl = !this.settings.ltr;
     const map = {
       ArrowRight: () => (rtl ? this.prev() : this.next()),
@@ -1116,6 +1134,7 @@ export class Player {
       if (pic) cell.appendChild(h('img', { class: 'll-pic', src: pic.url, alt: '' }));
       else this.showMissing(cell, page);
       this.zoomElements(cell, page, pw * this.zoom);
+      this.attachText(cell, page, pickSource(page, this.langs.current));
     }
   }
 

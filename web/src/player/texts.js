@@ -23,6 +23,8 @@ export const DEFAULT_TEXTS = {
   LNG_SEARCH_BUTTON: 'Find',
   LNG_SEARCH_NO_RESULT: 'No page contains this text.',
   LNG_SEARCH_PAGE: 'Page %s',
+  LNG_SEARCH_PREV: 'Previous match',
+  LNG_SEARCH_NEXT: 'Next match',
   LNG_GOTO_PAGE: 'Go to page',
   LNG_PRINT: 'Print',
   LNG_PRINT_CURRENT: 'Print these pages',
@@ -50,7 +52,6 @@ export const DEFAULT_TEXTS = {
   LNG_PASSWORD_WRONG: 'Wrong password.',
   LNG_UNVERIFIED: 'Unverified edition',
   LNG_PAGE_OF: '%s / %s',
-  LNG_SELECT_HINT: 'The text of these pages:',
 };
 
 export function format(text, ...values) {

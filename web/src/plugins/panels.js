@@ -1,14 +1,15 @@
 // @ts-check
 // Player plug-ins (files/plugins/panels.js): the panels and windows opened from
-// the toolbar — contents, thumbnails, bookmarks, search, print, share, text
-// selection, drawing, about, bookcase and the language switch. Loaded after the
-// first spread is on screen.
+// the toolbar — contents, thumbnails, bookmarks, search, print, share,
+// drawing, about, bookcase and the language switch (selecting text is a mode of
+// the book itself: web/src/text/). Loaded after the first spread is on screen.
 import { h, icon, clear, safeUrl } from '../player/dom.js';
 import { ICONS } from '../player/icons.js';
 import { pickSource } from '../player/book.js';
 import { colorFromNumber } from '../core/expr.js';
 
 function closeSide(player) {
+  if (player.sideOpen === 'search' && player.text) player.text.setQuery('');
   player.sidePanel.hidden = true;
   player.sideOpen = null;
   clear(player.sidePanel);
@@ -216,25 +217,71 @@ async function search(player, initial = '') {
     h('button', { type: 'submit', class: 'll-textbtn', text: player.t('LNG_SEARCH_BUTTON') }),
   );
   const results = h('ul', { class: 'll-list ll-search-results' });
-  body.append(form, results);
-  input.addEventListener('keydown', (e) => e.stopPropagation());
+  // Previous and next match: from page to page of the matches, the matches on
+  // the shown pages marked over their text.
+  const step = (dir, key, ic) => {
+    const b = h(
+      'button',
+      { type: 'button', class: 'll-btn ll-search-step', title: player.t(key), 'aria-label': player.t(key) },
+      icon(ICONS[ic]),
+    );
+    b.addEventListener('click', () => move(dir));
+    return b;
+  };
+  const steps = h(
+    'div',
+    { class: 'll-search-steps' },
+    step(-1, 'LNG_SEARCH_PREV', 'previous'),
+    step(1, 'LNG_SEARCH_NEXT', 'next'),
+  );
+  body.append(form, steps, results);
+  input.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') e.stopPropagation();
+  });
+  let hits = [];
+  let at = -1;
+  let done = '';
+  const move = (dir) => {
+    if (hits.length === 0) return;
+    const here = player.currentPage();
+    if (at < 0) at = 0;
+    else if (dir > 0) {
+      const after = hits.findIndex((p) => p > Math.max(here, hits[at]));
+      at = after >= 0 ? after : 0;
+    } else {
+      const before = hits.findLastIndex((p) => p < Math.min(here, hits[at]));
+      at = before >= 0 ? before : hits.length - 1;
+    }
+    player.goToPage(hits[at]);
+  };
   const run = async () => {
     const word = input.value.trim();
+    if (word && word === done && hits.length) {
+      move(1);
+      return;
+    }
+    done = word;
     clear(results);
+    hits = [];
+    at = -1;
+    if (player.text) player.text.setQuery(word);
     if (!word) return;
     const texts = await player.loadSearchTexts();
-    const hits = [];
+    const wanted = word.replace(/\s+/g, ' ').toLowerCase();
     texts.forEach((t, i) => {
-      if (t && t.toLowerCase().includes(word.toLowerCase())) hits.push(i);
+      if (t && t.replace(/\s+/g, ' ').toLowerCase().includes(wanted)) hits.push(i);
     });
     if (hits.length === 0)
       results.appendChild(h('li', { class: 'll-noresult', text: player.t('LNG_SEARCH_NO_RESULT') }));
     for (const i of hits) {
-      const e = entry('', i + 1, () => player.goToPage(i));
+      const e = entry('', i + 1, () => {
+        at = hits.indexOf(i);
+        player.goToPage(i);
+      });
       e.querySelector('.ll-entry-title').appendChild(snippet(texts[i], word));
       results.appendChild(h('li', {}, e));
     }
-    if (hits.length) player.goToPage(hits[0]);
+    move(1);
   };
   form.addEventListener('submit', (e) => {
     e.preventDefault();
@@ -242,19 +289,6 @@ async function search(player, initial = '') {
   });
   setTimeout(() => input.focus(), 0);
   if (initial) run();
-}
-
-async function select(player) {
-  const body = side(player, 'select', 'LNG_TEXT_SELECT', h('div', { class: 'll-side-body' }));
-  if (!body) return;
-  const texts = await player.loadSearchTexts();
-  body.appendChild(h('p', { text: player.t('LNG_SELECT_HINT') }));
-  for (const p of player.visiblePages()) {
-    body.appendChild(h('h4', { text: player.t('LNG_SEARCH_PAGE', p + 1) }));
-    body.appendChild(
-      h('pre', { class: 'll-select-text', style: { whiteSpace: 'pre-wrap', font: 'inherit' }, text: texts[p] || '' }),
-    );
-  }
 }
 
 async function print(player) {
@@ -419,7 +453,7 @@ async function lang(player) {
   dialog(player, 'lang', player.t('LNG_LANGUAGE'), list);
 }
 
-const PANELS = { toc, thumbnails, bookmarks, search, select, print, share, draw, about, bookcase, lang };
+const PANELS = { toc, thumbnails, bookmarks, search, print, share, draw, about, bookcase, lang };
 
 globalThis.LeaflinePlugins = {
   open(player, name, ...args) {

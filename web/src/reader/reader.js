@@ -12,6 +12,8 @@ import { h, icon, clear, safeUrl } from '../player/dom.js';
 import { ICONS } from '../player/icons.js';
 import { parseContents } from '../player/book.js';
 import { READER_CSS } from './styles.js';
+import { TextLayers, TEXT_CSS, setSelecting } from '../text/textlayer.js';
+import { ACCESS_CSS, turnStill } from '../text/access.js';
 import { readElements } from '../elements/model.js';
 import { drawLayer } from '../elements/draw.js';
 import { bindLayer } from '../elements/interact.js';
@@ -33,7 +35,7 @@ const T = {
   zoom: 'Zoom',
   autoflip: 'Auto flip',
   search: 'Search',
-  hightlight: 'Highlight',
+  hightlight: 'Select text',
   bookmark: 'Bookmarks',
   notes: 'Notes',
   fullscreen: 'Fullscreen',
@@ -204,11 +206,13 @@ export class Reader {
     this.container = container;
     this.loader = new Loader(baseUrl, { dataScript: 'data/bookdata.js' });
     this.zoom = 1;
+    // The pages' text over their pictures (selecting, search marks, screen readers).
+    this.text = new TextLayers(this.loader);
   }
 
   async start() {
     if (!cssDone) {
-      document.head.appendChild(h('style', { text: READER_CSS }));
+      document.head.appendChild(h('style', { text: READER_CSS + TEXT_CSS + ACCESS_CSS }));
       cssDone = true;
     }
     this.container.classList.add('lr-root');
@@ -341,8 +345,13 @@ export class Reader {
         this.soundOn = this.soundOn === false;
         if (!this.soundOn && this.pageAudio) this.pageAudio.pause();
         return null;
-      case 'hightlight':
-        return this.showPageTexts();
+      case 'hightlight': {
+        // Switches between turning and selecting the pages' text.
+        const on = setSelecting(this.stage);
+        const el = this.stage.querySelector('[data-id="hightlight"]');
+        if (el) el.setAttribute('aria-pressed', String(on));
+        return on;
+      }
       case 'notes':
         return this.showNotes();
       case 'setting':
@@ -486,6 +495,7 @@ export class Reader {
     img.src = this.loader.url(p.medium || p.source);
     el.appendChild(img);
     this.placeItems(el, idx + 1);
+    this.firstShown.then(() => this.text.attach(el, p.source, { label: String(idx + 1) }));
   }
 
   ready(el) {
@@ -502,6 +512,7 @@ export class Reader {
   turn(dir) {
     if (!this.flip) return;
     const forward = this.rtl ? dir < 0 : dir > 0;
+    if (turnStill(this.flip, forward)) return;
     if (forward) this.flip.flipNext('bottom');
     else this.flip.flipPrev('bottom');
   }
@@ -666,6 +677,7 @@ export class Reader {
       e.preventDefault();
       if (!this.searchMap) this.searchMap = parseSearch(await this.loader.text('data/search.xml'));
       const word = input.value.trim().toLowerCase();
+      this.text.setQuery(word);
       clear(results);
       if (!word) return;
       const hits = [...this.searchMap.entries()]
@@ -685,16 +697,6 @@ export class Reader {
     });
     this.openPanel(T.search, h('div', {}, form, results));
     setTimeout(() => input.focus(), 0);
-  }
-
-  async showPageTexts() {
-    if (!this.searchMap) this.searchMap = parseSearch(await this.loader.text('data/search.xml'));
-    const box = h('div', { class: 'lr-text' });
-    for (const idx of this.visible()) {
-      box.appendChild(h('h4', { text: String(idx + 1) }));
-      box.appendChild(h('p', { text: this.searchMap.get(idx + 1) || '' }));
-    }
-    this.openPanel(T.hightlight, box);
   }
 
   // Notes of the reader, kept in this browser for this book.
