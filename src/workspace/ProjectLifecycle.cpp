@@ -3,6 +3,7 @@
 #include "formats/swf/SWFStreamReader.h"
 #include "foundation/BookRuntime.h"
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
@@ -183,7 +184,13 @@ void ProjectLifecycle::CompleteWorkingFolder()
         const bool sounds = part.target == WorkPath::FilesSnd;
         InstallRuntimePart(part, paths::WorkDir(), sounds ? RuntimeCopy::AddMissingFiles : RuntimeCopy::SkipExisting);
     }
-    copyFolderWhenMissing(paths::appPath(AppPath::Langs), paths::workPath(WorkPath::FilesLangs, true));
+    const QString workLangs = paths::workPath(WorkPath::FilesLangs, true);
+    if (!QFileInfo::exists(workLangs)) {
+        // The shipped languages with the user's own over them (a user copy wins).
+        copyFolderWhenMissing(paths::appPath(AppPath::Langs), workLangs);
+        if (QFileInfo(paths::userPath(paths::UserPath::Langs)).isDir())
+            CopyTreeReplacing(paths::userPath(paths::UserPath::Langs), workLangs);
+    }
     InstallRuntimePart(RuntimeScriptsPart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     InstallRuntimePart(ReaderRuntimePart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     QDir().mkpath(paths::workPath(WorkPath::Data, true));
