@@ -2,6 +2,7 @@
 
 #include "flash/FlashParamHandler.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"

@@ -176,33 +176,10 @@ QString userPath(UserPath which)
     static const char* const relative[] = {
         "config.cfg",           "published/",   "Log/",           "recentpro.xml", "recentpub.xml",
         "templates_recent.xml", "tutorail.xml", "promanager.xml", "update.xml",    "download/",
-        "PageEditorConfig.cfg", "ScreenShot/",  "recovery/",      "langs/",        "flags/",
+        "PageEditorConfig.cfg", "ScreenShot/",  "recovery/",
     };
-    static_assert(std::size(relative) == static_cast<std::size_t>(UserPath::Flags) + 1);
+    static_assert(std::size(relative) == static_cast<std::size_t>(UserPath::Recovery) + 1);
     return UserDataDir() + QLatin1String(relative[static_cast<int>(which)]);
-}
-
-QString languageFolder(const QString& code)
-{
-    if (code.isEmpty() || code.contains(u'/') || code.contains(u'\\') || code.startsWith(u'.'))
-        return {};
-    for (const QString& root : {userPath(UserPath::Langs), appPath(AppPath::Langs)}) {
-        if (QFileInfo(root + code).isDir())
-            return root + code + u'/';
-    }
-    return {};
-}
-
-QString flagPicture(const QString& code)
-{
-    if (!code.isEmpty() && !code.contains(u'/') && !code.contains(u'\\') && !code.startsWith(u'.')) {
-        for (const QString& root : {userPath(UserPath::Flags), appPath(AppPath::Flags)}) {
-            const QString file = root + code.toLower() + QStringLiteral(".png");
-            if (QFileInfo(file).isFile())
-                return file;
-        }
-    }
-    return appPath(AppPath::Flags) + QStringLiteral("none.png");
 }
 
 namespace {

@@ -71,17 +71,8 @@ enum class UserPath {
     PageEditorConfig,
     ScreenShot,
     Recovery, // folder of the project copies saved when the program ended on an error
-    Langs,    // book languages the user added, over AppDir's langs/
-    Flags,    // their flag pictures, over AppDir's flags/
 };
 QString userPath(UserPath which);
-
-// An installed book language's folder (trailing "/"): the per-user copy when there is one,
-// else AppDir's. Empty when the code is installed in neither.
-QString languageFolder(const QString& code);
-// The flag picture of a book language: the per-user one, else AppDir's, else AppDir's
-// flags/none.png.
-QString flagPicture(const QString& code);
 
 // Files and folders below WorkDir. Relative (absolute = false) gives the stored text.
 enum class WorkPath {

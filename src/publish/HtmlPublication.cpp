@@ -7,6 +7,7 @@
 #include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"

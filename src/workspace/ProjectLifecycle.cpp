@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/WorkFolder.h"
@@ -188,8 +189,8 @@ void ProjectLifecycle::CompleteWorkingFolder()
     if (!QFileInfo::exists(workLangs)) {
         // The shipped languages with the user's own over them (a user copy wins).
         copyFolderWhenMissing(paths::appPath(AppPath::Langs), workLangs);
-        if (QFileInfo(paths::userPath(paths::UserPath::Langs)).isDir())
-            CopyTreeReplacing(paths::userPath(paths::UserPath::Langs), workLangs);
+        if (QFileInfo(paths::userLangs()).isDir())
+            CopyTreeReplacing(paths::userLangs(), workLangs);
     }
     InstallRuntimePart(RuntimeScriptsPart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     InstallRuntimePart(ReaderRuntimePart(), paths::WorkDir(), RuntimeCopy::SkipExisting);

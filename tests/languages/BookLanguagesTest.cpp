@@ -1,5 +1,6 @@
 #include "languages/BookLanguages.h"
 #include "foundation/Errors.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "languages/LanguageFile.h"
 #include "support/TestEnv.h"
