@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace leafline {
 namespace {
@@ -30,6 +31,16 @@ constexpr int FileRole = Qt::UserRole;
 constexpr int NameRole = Qt::UserRole + 1;
 
 QString workLangs() { return paths::workPath(paths::WorkPath::FilesLangs, true); }
+
+// Tells the live preview; a preview that cannot take it only leaves a log line.
+void tellPreview(const std::function<void()>& send)
+{
+    try {
+        send();
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("Languages: ") + e.message());
+    }
+}
 
 } // namespace
 
@@ -163,7 +174,7 @@ void LanguagesPanel::showLanguage(const QString& code)
     }
     m_filling = false;
     if (m_project)
-        m_context.adapter.RefreshLang();
+        tellPreview([this] { m_context.adapter.RefreshLang(); });
 }
 
 void LanguagesPanel::writeBack(QTreeWidgetItem* item)
@@ -184,7 +195,7 @@ void LanguagesPanel::writeBack(QTreeWidgetItem* item)
         return;
     }
     if (m_project)
-        m_context.adapter.RefreshLang();
+        tellPreview([this] { m_context.adapter.RefreshLang(); });
 }
 
 void LanguagesPanel::editBookLanguages()
@@ -205,7 +216,7 @@ void LanguagesPanel::editBookLanguages()
         LogMessage(e.message());
     }
     fillLanguages(m_shown);
-    m_context.adapter.RefreshFlags(m_project->BookLangs());
+    tellPreview([this] { m_context.adapter.RefreshFlags(m_project->BookLangs()); });
 }
 
 } // namespace leafline
