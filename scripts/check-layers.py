@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "online", "workspace"]
+CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "online", "languages", "workspace"]
 
 # What the non-window code of each folder below src/ may include.
 ALLOWED = {
@@ -23,6 +23,8 @@ ALLOWED = {
     "flash": {"foundation", "model", "flash"},
     "publish": {"foundation", "model", "formats", "import", "publish"},
     "online": {"foundation", "model", "online"},
+    # Book language files and flags: above storage and publish, below workspace.
+    "languages": {"foundation", "model", "formats", "import", "storage", "publish", "languages"},
     "workspace": set(CORE),
     "catalogue": {"foundation", "model", "catalogue"},
     "app": set(CORE),

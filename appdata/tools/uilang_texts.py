@@ -105,6 +105,23 @@ CONSTANTS = {
     "CONST_PDF_DAMAGED": ("The file %1 is damaged and cannot be read.", "Die Datei %1 ist beschädigt und kann nicht gelesen werden."),
     "CONST_PROJECT_OUTSIDE_REFERENCES": ("This project names %1 files outside its own folder. They were left out and not read.",
                                          "Dieses Projekt verweist auf %1 Dateien außerhalb seines eigenen Ordners. Sie wurden weggelassen und nicht gelesen."),
+    # Book languages: the language windows and the "Languages" tab.
+    "LANG_DELSHIPPED_ERROR": ("The language %s comes with the program and cannot be deleted.",
+                              "Die Sprache %s gehört zum Programm und kann nicht gelöscht werden."),
+    "LANG_LANG_CODE": ("\"%s\" is not a language code. Use letters, digits, \"-\" and \"_\" only.",
+                       "„%s“ ist kein Sprachcode. Verwenden Sie nur Buchstaben, Ziffern, „-“ und „_“."),
+    "LANG_FLAG_UNREADABLE": ("The picture %s cannot be read.", "Das Bild %s kann nicht gelesen werden."),
+    "LANG_LANG_FAILED": ("The files of the language %s could not be written or deleted. The log names the file.",
+                         "Die Dateien der Sprache %s konnten nicht geschrieben oder gelöscht werden. Das Protokoll nennt die Datei."),
+    "LANG_LANG_MALFORMED": ("These language files cannot be read and were copied unchanged: %s",
+                            "Diese Sprachdateien sind nicht lesbar und wurden unverändert kopiert: %s"),
+    "LANG_LANGFILE_UNREADABLE": ("This file cannot be read and is left as it is.",
+                                 "Diese Datei ist nicht lesbar und bleibt unverändert."),
+    "CONST_LANG_COLUMNS": ("Language,Filename,Name,Text", "Sprache,Dateiname,Name,Text"),
+    "CONST_LANG_GROUPS": ("Navigation bar,Book,Magazine,Bookcase,Bookmarks,Thumbnails,Draw,Table of contents,Print PDF,"
+                          "Search,Print,Zoom,Slideshow,Password,Select",
+                          "Navigationsleiste,Buch,Magazin,Bücherregal,Lesezeichen,Miniaturen,Zeichnen,Inhaltsverzeichnis,PDF drucken,"
+                          "Suchen,Drucken,Zoom,Diashow,Passwort,Auswählen"),
 }
 
 MENUS = {
@@ -150,6 +167,48 @@ PREVIEW_TIP = ("For best results, we recommend that you type the address above o
 # Windows: class name -> nested controls (name -> (caption_en, caption_de, hint_en, hint_de, children))
 def c(en, de, hint_en="", hint_de="", children=None):
     return (en, de, hint_en, hint_de, children or {})
+
+# Book languages: the language windows and the "Languages" tab of the design page.
+LANGUAGES_TAB = c("Languages", "Sprachen", children={
+    "lb_language": c("Book language", "Buchsprache"),
+    "rbt_language": c("Language", "Sprache", "Choose the book's languages", "Die Sprachen des Buchs wählen"),
+    "lb_font": c("Font", "Schrift"),
+})
+LANGUAGE_FORMS = {
+    "TLanguageEditForm": c("Book Languages", "Buchsprachen", children={
+        "rbt_add": c("Add", "Hinzufügen", "Add a new language", "Eine neue Sprache hinzufügen"),
+        "rbt_del": c("Delete", "Löschen", "Delete a language you added", "Eine selbst hinzugefügte Sprache löschen"),
+        "rbt_up": c("Up", "Nach oben"),
+        "rbt_down": c("Down", "Nach unten"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Close", "Schließen"),
+    }),
+    "TAddLanguageForm": c("Add Language", "Sprache hinzufügen", children={
+        "lb_lang": c("Language", "Sprache"),
+        "lb_copyfrom": c("Copy from", "Kopieren von"),
+        "lb_flag": c("Flag", "Flagge"),
+        "BtnFlagView": c("Choose...", "Wählen...", "Choose the flag picture", "Das Flaggenbild wählen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    "TFlagForm": c("Flag", "Flagge", children={
+        "lb_filename": c("File", "Datei"),
+        "BtnBrowse": c("...", "...", "Choose a picture", "Ein Bild wählen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    "TLanguageForm": c("Multi-Language", "Mehrsprachig", children={
+        "rbt_add": c("Add", "Hinzufügen", "Add a PDF in another language", "Ein PDF in einer weiteren Sprache hinzufügen"),
+        "rbt_delete": c("Delete", "Löschen", "Remove the selected row", "Die gewählte Zeile entfernen"),
+        "rbt_browse": c("...", "...", "Choose a PDF", "Ein PDF wählen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+}
 
 FORMS = {
     "TProgressForm": c("Progress", "Fortschritt", children={
@@ -373,9 +432,7 @@ FORMS = {
                 "ts_settings": c("Settings", "Einstellungen", children={
                     "lb_hint": c("Book settings appear here.", "Hier erscheinen die Einstellungen des Buchs."),
                 }),
-                "ts_languages": c("Languages", "Sprachen", children={
-                    "lb_hint": c("Reader languages appear here.", "Hier erscheinen die Sprachen des Lesers."),
-                }),
+                "ts_languages": LANGUAGES_TAB,
                 "ts_layout": c("Layout", "Layout", children={
                     "lb_hint": c("Layout settings appear here.", "Hier erscheinen die Layout-Einstellungen."),
                 }),
@@ -406,6 +463,8 @@ FORMS = {
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
     }),
 }
+
+FORMS.update(LANGUAGE_FORMS)
 
 
 def write(lang_index, lang_id, path):

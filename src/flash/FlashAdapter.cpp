@@ -2,6 +2,7 @@
 
 #include "flash/FlashParamHandler.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
@@ -215,8 +216,6 @@ void TFlashAdapter::RefreshFlags(const QString& bookLangs)
 {
     if (m_locked)
         return;
-    const QString appLangs = paths::appPath(paths::AppPath::Langs);
-    const QString appFlags = paths::appPath(paths::AppPath::Flags);
     const QString workLangs = paths::workPath(paths::WorkPath::FilesLangs, true);
     const QString workFlags = paths::workPath(paths::WorkPath::FilesFlags, true);
     QDir().mkpath(workFlags);
@@ -226,11 +225,10 @@ void TFlashAdapter::RefreshFlags(const QString& bookLangs)
         if (code.isEmpty() || code.contains(u'/') || code.contains(u'\\') || code == QLatin1String("..") ||
             code == QLatin1String("."))
             continue;
-        if (!QFileInfo(workLangs + code).isDir() && QFileInfo(appLangs + code).isDir())
-            CopyFolder(appLangs + code, workLangs + code);
-        QString flag = appFlags + code + QStringLiteral(".png");
-        if (!QFileInfo::exists(flag))
-            flag = appFlags + QStringLiteral("none.png");
+        const QString installed = paths::languageFolder(code);
+        if (!QFileInfo(workLangs + code).isDir() && !installed.isEmpty())
+            CopyFolder(installed, workLangs + code);
+        const QString flag = paths::flagPicture(code);
         const QString target = workFlags + code + QStringLiteral(".png");
         QFile::remove(target);
         if (!QFile::copy(flag, target))

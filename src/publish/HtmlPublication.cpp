@@ -8,6 +8,7 @@
 #include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
@@ -223,16 +224,13 @@ void HtmlPublication::copyStaticFolder()
 {
     for (const RuntimePart& part : PlayerRuntimeParts())
         require(InstallRuntimePart(part, m_target, RuntimeCopy::Replace), out(part.target));
-    const QString appFlags = paths::appPath(AppPath::Flags);
     for (const QString& code : bookLanguages(m_project)) {
         const QString langFolder = out(WorkPath::FilesLangs) + code;
         if (!QFileInfo::exists(langFolder)) {
             const QString own = work(WorkPath::FilesLangs) + code;
-            CopyFolder(QFileInfo::exists(own) ? own : paths::appPath(AppPath::Langs) + code, langFolder);
+            CopyFolder(QFileInfo::exists(own) ? own : paths::languageFolder(code), langFolder);
         }
-        const QString flag = appFlags + code + QStringLiteral(".png");
-        CopyFileReplacing(QFileInfo::exists(flag) ? flag : appFlags + QStringLiteral("none.png"),
-                          out(WorkPath::FilesFlags) + code + QStringLiteral(".png"));
+        CopyFileReplacing(paths::flagPicture(code), out(WorkPath::FilesFlags) + code + QStringLiteral(".png"));
     }
     progress(20);
 }

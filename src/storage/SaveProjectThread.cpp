@@ -7,6 +7,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
@@ -402,9 +403,7 @@ void TSaveProjectThread::packLanguages(ProjectPacker& packer)
                     ShellCopy(langs, entry, stagedLangs);
             }
         }
-        QString flag = paths::appPath(paths::AppPath::Flags) + code + QStringLiteral(".png");
-        if (!QFileInfo(flag).isFile())
-            flag = paths::appPath(paths::AppPath::Flags) + QStringLiteral("none.png");
+        const QString flag = paths::flagPicture(code);
         QDir().mkpath(flags);
         QFile::remove(flags + code + QStringLiteral(".png"));
         QFile::copy(flag, flags + code + QStringLiteral(".png"));

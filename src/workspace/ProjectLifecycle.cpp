@@ -3,7 +3,9 @@
 #include "formats/swf/SWFStreamReader.h"
 #include "foundation/BookRuntime.h"
 #include "foundation/Errors.h"
+#include "foundation/FileCopy.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LanguagePaths.h"
 #include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/WorkFolder.h"
@@ -183,7 +185,13 @@ void ProjectLifecycle::CompleteWorkingFolder()
         const bool sounds = part.target == WorkPath::FilesSnd;
         InstallRuntimePart(part, paths::WorkDir(), sounds ? RuntimeCopy::AddMissingFiles : RuntimeCopy::SkipExisting);
     }
-    copyFolderWhenMissing(paths::appPath(AppPath::Langs), paths::workPath(WorkPath::FilesLangs, true));
+    const QString workLangs = paths::workPath(WorkPath::FilesLangs, true);
+    if (!QFileInfo::exists(workLangs)) {
+        // The shipped languages with the user's own over them (a user copy wins).
+        copyFolderWhenMissing(paths::appPath(AppPath::Langs), workLangs);
+        if (QFileInfo(paths::userLangs()).isDir())
+            CopyTreeReplacing(paths::userLangs(), workLangs);
+    }
     InstallRuntimePart(RuntimeScriptsPart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     InstallRuntimePart(ReaderRuntimePart(), paths::WorkDir(), RuntimeCopy::SkipExisting);
     QDir().mkpath(paths::workPath(WorkPath::Data, true));

@@ -9,6 +9,11 @@
 #include "foundation/ui/ProgressForm.h"
 #include "import/ui/ImportForm.h"
 #include "import/ui/PasswordForm.h"
+#include "languages/BookLanguages.h"
+#include "languages/ui/AddLanguageForm.h"
+#include "languages/ui/FlagForm.h"
+#include "languages/ui/LanguageEditForm.h"
+#include "languages/ui/LanguageForm.h"
 #include "model/BookcaseList.h"
 #include "model/MainProject.h"
 #include "publish/ui/HtmlAdvanceForm.h"
@@ -28,6 +33,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <functional>
@@ -141,6 +147,7 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
     TProject project;
     TBookcase bookcase;
     QStringList categories{"All"};
+    const LanguageStore languages;
     const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> windows[] = {
         {"main window", [] { return std::make_unique<TMainForm>(); }},
         {"import", [&] { return std::make_unique<TImportForm>(project); }},
@@ -154,6 +161,20 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
         {"category", [&] { return std::make_unique<TAddCataForm>(categories); }},
         {"progress", [] { return std::make_unique<TProgressForm>(); }},
         {"about", [] { return std::make_unique<TAboutForm>(); }},
+        {"book languages",
+         [&] { return std::make_unique<TLanguageEditForm>(QStringList{"en"}, QString(), languages); }},
+        {"add language", [&] { return std::make_unique<TAddLanguageForm>(languages, QStringList{"en"}); }},
+        {"flag", [&] { return std::make_unique<TFlagForm>(languages); }},
+        {"language editions",
+         [] { return std::make_unique<TLanguageForm>(QList<LanguageEdition>{}, QStringList{"en"}); }},
+        {"languages tab",
+         [] {
+             auto main = std::make_unique<TMainForm>();
+             main->findChild<QTabWidget*>("pc_settings")->setCurrentIndex(2);
+             auto* design = main->findChild<QWidget*>("tsDesign");
+             qobject_cast<QStackedWidget*>(design->parentWidget())->setCurrentWidget(design);
+             return main;
+         }},
     };
     for (const auto& [name, make] : windows) {
         const std::unique_ptr<QWidget> window = make();

@@ -7,6 +7,11 @@
 #include "foundation/ui/BaseForm.h"
 #include "foundation/ui/ProgressForm.h"
 #include "import/ui/ImportForm.h"
+#include "languages/BookLanguages.h"
+#include "languages/ui/AddLanguageForm.h"
+#include "languages/ui/FlagForm.h"
+#include "languages/ui/LanguageEditForm.h"
+#include "languages/ui/LanguageForm.h"
 #include "model/CatalogXml.h"
 #include "online/ui/DownloadForm.h"
 #include "publish/ui/FTPForm.h"
@@ -23,10 +28,13 @@
 #include "workspace/ui/WelcomePage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -124,6 +132,37 @@ TEST_F(ScreenshotTest, Windows)
     video.formatChooser()->toggleBelow(video.formatBox());
     settle();
     ASSERT_TRUE(video.formatChooser()->grab().save(m_folder + QStringLiteral("/video-format-chooser.png")));
+}
+
+TEST_F(ScreenshotTest, LanguageWindows)
+{
+    // The "Languages" tab of a book from the sample document, German shown.
+    const QString sample = sourceDir() + "appdata/data/samples/sample.pdf";
+    TMainForm main;
+    main.resize(1280, 800);
+    test::whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
+    main.newProject({sample});
+    ASSERT_NE(main.project(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return main.designComplete(); }, 90000));
+    main.findChild<QTabWidget*>("pc_settings")->setCurrentIndex(2);
+    auto* languages = main.findChild<QComboBox*>("rcb_language");
+    ASSERT_NE(languages, nullptr);
+    languages->setCurrentIndex(std::max(0, languages->findData(QStringLiteral("de"))));
+    settle(3000);
+    shoot(&main, "languages-tab");
+
+    const LanguageStore store;
+    TLanguageEditForm edit({"en", "de", "fr"}, QString(), store);
+    shoot(&edit, "book-languages");
+    TAddLanguageForm add(store, store.InstalledCodes());
+    shoot(&add, "add-language");
+    TFlagForm flags(store);
+    flags.gallery()->setCurrentRow(2);
+    shoot(&flags, "flags");
+    TLanguageForm editions({{QStringLiteral("en"), QDir::homePath() + "/Books/report-en.pdf", {}},
+                            {QStringLiteral("de"), QDir::homePath() + "/Books/bericht-de.pdf", {}}},
+                           store.InstalledCodes());
+    shoot(&editions, "multi-language");
 }
 
 TEST_F(ScreenshotTest, FtpDialogs)

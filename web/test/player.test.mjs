@@ -37,7 +37,7 @@ before(async () => {
   const project = await sampleProject(root);
   const variants = {
     sample: {},
-    rtl: { settings: { IsRight2Left: 'true' } },
+    rtl: { settings: { IsRight2Left: 'true', BookLangs: 'en,ar,ko' } },
     markup: { title: '<script>window.__pwned=1</script> & <b>bold</b>' },
     locked: { settings: { UsePSW: 'true', PSW: 'open sesame', StartPage: '4' } },
     // An opened book: it starts on page 2, its inside cover and back cover stay fixed.
@@ -267,6 +267,23 @@ test('switches the interface language with flags', async () => {
     () => /** @type {HTMLElement} */ (document.querySelector('[data-id="btn_next"]')).title === 'Page suivante',
   );
   assert.equal(await page.$eval('.ll-stage', (s) => s.dataset.lang), 'fr');
+  await page.close();
+});
+
+test('a right-to-left language turns the bars and panels, and back', async () => {
+  const page = await open(httpUrl('rtl') + '?lang=ar');
+  const bar = () => page.$eval('.ll-bottombar', (b) => /** @type {HTMLElement} */ (b).dir);
+  assert.equal(await bar(), 'rtl');
+  assert.equal(await page.getAttribute('[data-id="btn_next"]', 'title'), 'الصفحة التالية');
+  await press(page, 'btn_lang');
+  await page.waitForSelector('[data-lang="ko"]');
+  const flags = await page.$$eval('.ll-langs img', (imgs) => imgs.map((i) => i.src.split('/').pop()));
+  assert.deepEqual(flags, ['en.png', 'ar.png', 'ko.png']);
+  await page.click('[data-lang="ko"]');
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.querySelector('[data-id="btn_next"]')).title === '다음 페이지',
+  );
+  assert.equal(await bar(), 'ltr');
   await page.close();
 });
 

@@ -7,6 +7,8 @@
 #include "import/SwfPicture.h"
 #include "import/ui/PasswordForm.h"
 #include "import/ui/SizeAdvanceForm.h"
+#include "languages/BookLanguages.h"
+#include "languages/ui/LanguageForm.h"
 #include "model/MainProject.h"
 
 #include <QApplication>
@@ -82,7 +84,7 @@ QString TImportForm::PictureFilter()
 }
 
 TImportForm::TImportForm(TProject& project, QWidget* parent)
-    : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project))
+    : TBaseForm(parent), m_model(std::make_unique<ImportDialogModel>(project)), m_bookLangs(project.BookLangs())
 {
     m_model->setOfficeConverter([this](const QString& source, const QString& target) {
         const QString text = GetConstText(QStringLiteral("LANG_CONVERT_FILE")) + QFileInfo(source).fileName();
@@ -159,10 +161,9 @@ QWidget* TImportForm::buildSourceGroup()
         if (!files.isEmpty())
             chooseFiles(files);
     });
-    // Further editions in other book languages need the book-language dialog, which this
-    // program does not have yet: the button stays hidden until it does.
+    // Further editions of the book in other languages: one PDF each.
     QPushButton* language = pushButton("rbt_language", QStringLiteral("Multi-Language"), m_sourceGroup);
-    language->setVisible(false);
+    connect(language, &QPushButton::clicked, this, &TImportForm::editLanguages);
     row->addWidget(m_fileName, 1);
     row->addWidget(browse);
     row->addWidget(language);
@@ -415,6 +416,33 @@ bool TImportForm::chooseFiles(const QStringList& files)
     m_model->StartReader([this] { return TPasswordForm::Ask(this); },
                          [this](ImportDialogModel::ReaderStep step) { readerStep(step); });
     return true;
+}
+
+void TImportForm::editLanguages()
+{
+    QList<LanguageEdition> rows;
+    if (m_model->kind() != SourceKind::ImageOrSwf) {
+        for (int i = 0; i < m_model->files().size(); ++i)
+            rows.append({m_model->languages().value(i), m_model->files()[i], m_model->passwords().value(i)});
+    }
+    QStringList offered = SplitLanguageCodes(m_bookLangs);
+    for (const QString& code : LanguageStore().InstalledCodes()) {
+        if (!offered.contains(code))
+            offered << code;
+    }
+    if (TLanguageForm::Execute(rows, offered, this) != mrOk)
+        return;
+    const bool sameFirst = !m_model->files().isEmpty() && m_model->files().first() == rows.first().file;
+    if (!sameFirst && m_model->Select({rows.first().file}) != ImportDialogModel::SelectOutcome::Accepted)
+        return;
+    QList<ImportDialogModel::LanguageRow> languageRows;
+    for (const LanguageEdition& row : rows)
+        languageRows.append({row.code, row.file, row.password});
+    m_model->ApplyLanguageRows(languageRows);
+    m_fileName->setText(sameFirst ? m_model->sourceText() : rows.first().file);
+    showKind();
+    m_model->StartReader([this] { return TPasswordForm::Ask(this); },
+                         [this](ImportDialogModel::ReaderStep step) { readerStep(step); });
 }
 
 void TImportForm::showKind()

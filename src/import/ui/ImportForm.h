@@ -51,6 +51,10 @@ public:
     int previewPage() const;
     bool rangeHintShowing() const;
 
+    // The Multi-Language button: the language editions (one PDF per book language) in their
+    // window; on OK they become the sources and the first one is read.
+    void editLanguages();
+
     // The file filters of the three choosers.
     static QString AllSourcesFilter();
     static QString DocumentFilter();
@@ -76,6 +80,7 @@ private:
     void readerStep(ImportDialogModel::ReaderStep step);
 
     std::unique_ptr<ImportDialogModel> m_model;
+    QString m_bookLangs;
     OfficeConversion m_officeConversion;
     QGroupBox* m_sourceGroup;
     QGroupBox* m_imageGroup;

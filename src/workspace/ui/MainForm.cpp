@@ -15,6 +15,7 @@
 #include "foundation/ui/ProgressForm.h"
 #include "foundation/ui/TranslateForm.h"
 #include "import/ui/ImportForm.h"
+#include "languages/ui/LanguagesPanel.h"
 #include "model/BookXml.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
@@ -100,6 +101,12 @@ TMainForm::TMainForm(QWidget* parent)
     buildMenus();
     connectWelcomePage();
     connectDesignPage();
+    // Book languages: the player's texts per language in the "Languages" tab.
+    {
+        auto* languages = new LanguagesPanel(designContext(), m_design);
+        m_design->setSettingsTab(DesignPage::SettingsTab::Languages, languages);
+        addDesignPanel(languages);
+    }
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
 

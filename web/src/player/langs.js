@@ -22,6 +22,14 @@ export const LANGUAGE_FILES = [
   'select.xml',
 ];
 
+// Languages whose script runs from the right: the player's bars and panels follow it.
+const RIGHT_TO_LEFT = new Set(['ar', 'fa', 'he', 'ur']);
+
+/** @param {string} code */
+export function textDirection(code) {
+  return RIGHT_TO_LEFT.has(String(code).toLowerCase()) ? 'rtl' : 'ltr';
+}
+
 export function parseLanguageFile(xmlText, into = {}) {
   const doc = parseXml(xmlText);
   if (!doc) return into;

@@ -19,7 +19,7 @@ import {
   BOOK_DEFAULTS,
 } from './book.js';
 import { parseLayout, DEFAULT_LAYOUT, parseBrand } from './layout.js';
-import { Languages } from './langs.js';
+import { Languages, textDirection } from './langs.js';
 import { PictureCache } from './pictures.js';
 import { FlipView } from './flipview.js';
 import { h, icon, clear, safeUrl } from './dom.js';
@@ -326,6 +326,7 @@ export class Player {
       this.overlay,
     );
     if (this.settings.navbarbehindbook) this.stage.insertBefore(this.magazine, this.bottomBar.nextSibling);
+    this.markLanguage(this.langs.current);
     this.applyBackground();
     this.applyBoxes();
     this.applyTitle();
@@ -1360,7 +1361,7 @@ export class Player {
   async setLanguage(code) {
     await this.langs.use(code);
     this.searchTexts = null;
-    this.stage.dataset.lang = code;
+    this.markLanguage(code);
     this.buildToolbar();
     this.buildMiniBar();
     if (this.view) {
@@ -1368,6 +1369,15 @@ export class Player {
       this.turned(this.view.visibleLeaves());
     }
     this.notify('language', code);
+  }
+
+  // The interface language on the stage: its code, and the direction of its script for the
+  // bars and panels that carry its texts.
+  markLanguage(code) {
+    this.stage.dataset.lang = code;
+    this.stage.lang = code;
+    const dir = textDirection(code);
+    for (const el of [this.topBar, this.bottomBar, this.sidePanel]) el.dir = dir;
   }
 
   parseXmlText(t) {
