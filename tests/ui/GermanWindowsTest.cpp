@@ -15,6 +15,9 @@
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/TestEnv.h"
+#include "workspace/ui/AboutNavForm.h"
+#include "workspace/ui/DesignPage.h"
+#include "workspace/ui/FontForm.h"
 #include "workspace/ui/MainForm.h"
 
 #include <QAbstractButton>
@@ -29,6 +32,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -154,10 +158,28 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
         {"category", [&] { return std::make_unique<TAddCataForm>(categories); }},
         {"progress", [] { return std::make_unique<TProgressForm>(); }},
         {"about", [] { return std::make_unique<TAboutForm>(); }},
+        {"title font", [&] { return std::make_unique<TFontForm>(*project.MyFont, TFontForm::Kind::Title); }},
+        {"logo font", [&] { return std::make_unique<TFontForm>(*project.Logo, TFontForm::Kind::Logo); }},
+        {"about window", [this] { return std::make_unique<TAboutNavForm>(root() + "about.xml"); }},
     };
     for (const auto& [name, make] : windows) {
         const std::unique_ptr<QWidget> window = make();
         const QStringList foreign = foreignTexts(window.get());
         EXPECT_TRUE(foreign.isEmpty()) << name << " shows: " << foreign.join(" | ").toStdString();
+    }
+}
+
+TEST_F(GermanWindowsTest, EveryTabOfTheDesignPageShowsOnlyGermanTexts)
+{
+    TMainForm form;
+    form.showDesignPage();
+    QTabWidget* tabs = form.designPage()->settingsTabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        // Every group of the settings opened.
+        for (QToolButton* group : form.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^rp_"))))
+            group->setChecked(true);
+        const QStringList foreign = foreignTexts(&form);
+        EXPECT_TRUE(foreign.isEmpty()) << "tab " << i << " shows: " << foreign.join(" | ").toStdString();
     }
 }
