@@ -416,7 +416,9 @@ CONSTANTS.update({
 
 _design_tabs = FORMS["TMainForm"][4]["tsDesign"][4]["pc_settings"][4]
 _design_tabs["ts_template"][4].update({
-    "lb_group_recent": c("Recently used", "Zuletzt verwendet"),
+    "gmb_template": c("", "", children={
+        "lb_group_recent": c("Recently used", "Zuletzt verwendet"),
+    }),
 })
 _design_tabs["ts_layout"][4].update({
     "lb_layouts": c("Layouts", "Layouts"),

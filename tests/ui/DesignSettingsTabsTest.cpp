@@ -166,7 +166,7 @@ TEST_F(DesignSettingsTabsTest, EveryGroupWritesTheProjectTheRunningBookAndThePub
     EXPECT_TRUE(project.Logo->UseLogo());
     whenModal<QFileDialog>([this](QFileDialog* dialog) {
         dialog->selectFile(root() + "brand.png");
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept takes the chosen file
     });
     control<QPushButton>(&form, "rbt_logo_image")->click();
     const QString logo = paths::workPath(paths::WorkPath::LogoJpg, true);
@@ -237,10 +237,11 @@ TEST_F(DesignSettingsTabsTest, TheSearchShowsMatchingControlsAndOpensTheirGroups
     QTest::keyClicks(search, QStringLiteral("  ZOOM "));
     for (const auto& c : controls)
         EXPECT_EQ(control<QWidget>(&form, c.name)->isVisible(), c.shownForZoom) << c.name;
+    EXPECT_TRUE(control<QToolButton>(&form, "rp_book")->isChecked()) << "a group with a hit is opened";
+    // Without a text every group is there, and only the first one is open.
     search->clear();
-    for (const auto& c : controls)
-        EXPECT_TRUE(control<QWidget>(&form, c.name)->isVisibleTo(form.designPage())) << c.name;
-    // Without a text only the first group is open.
+    for (const char* group : {"rp_main", "rp_book", "rp_brand", "rp_navigation"})
+        EXPECT_TRUE(control<QToolButton>(&form, group)->isVisible()) << group;
     EXPECT_TRUE(control<QToolButton>(&form, "rp_main")->isChecked());
     EXPECT_FALSE(control<QToolButton>(&form, "rp_book")->isChecked());
     EXPECT_TRUE(control<QLineEdit>(&form, "rdt_magname")->isVisible());

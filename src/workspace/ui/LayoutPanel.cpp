@@ -57,8 +57,8 @@ LayoutPanel::LayoutPanel(DesignContext& context, QWidget* parent) : QWidget(pare
         }
         QImageReader reader(QDir(style).filePath(category + u'/' + name + QStringLiteral(".jpg")));
         reader.setScaledSize(reader.size().scaled(m_view->iconSize(), Qt::KeepAspectRatio));
-        const QString caption = category.isEmpty() ? name : category + u' ' + name;
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(reader.read())), caption, m_view);
+        const QString text = category.isEmpty() ? name : category + u' ' + name;
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(reader.read())), text, m_view);
         item->setData(kFileRole, layouts.filePath(file));
         item->setToolTip(file);
     }

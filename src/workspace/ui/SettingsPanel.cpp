@@ -1069,6 +1069,9 @@ void SettingsPanel::toggleMiniPreview()
             preview->setMinimumSize(0, 0);
             preview->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
+        // The mini book stands in the middle of the preview's place.
+        if (QWidget* place = preview->parentWidget(); place && place->layout())
+            place->layout()->setAlignment(preview, m_miniRunning ? Qt::AlignCenter : Qt::Alignment());
     }
     if (m_project)
         send([this, width, height] { m_context.adapter.SetMiniMode(m_miniRunning, width, height); });
