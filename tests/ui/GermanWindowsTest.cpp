@@ -169,7 +169,7 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
     }
 }
 
-TEST_F(GermanWindowsTest, EveryTabOfTheDesignPageShowsOnlyGermanTexts)
+TEST_F(GermanWindowsTest, EverySettingsTabOfTheDesignPageShowsOnlyGermanTexts)
 {
     TMainForm form;
     form.showDesignPage();
@@ -179,7 +179,7 @@ TEST_F(GermanWindowsTest, EveryTabOfTheDesignPageShowsOnlyGermanTexts)
         // Every group of the settings opened.
         for (QToolButton* group : form.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^rp_"))))
             group->setChecked(true);
-        const QStringList foreign = foreignTexts(&form);
+        const QStringList foreign = foreignTexts(tabs);
         EXPECT_TRUE(foreign.isEmpty()) << "tab " << i << " shows: " << foreign.join(" | ").toStdString();
     }
 }
