@@ -38,7 +38,7 @@ double msSince(const QElapsedTimer& clock, int count) { return double(clock.nsec
 double bareCallMs(WebMovieHost& host)
 {
     TFlashParamMerger merger(QStringLiteral("as_bookprop"));
-    merger.AddString(QStringLiteral("dragspeed"));
+    merger.AddString(QStringLiteral("pagethickness"));
     merger.AddNumber(QStringLiteral("0.5"));
     const QString request = merger.GetInvokeXml();
     QElapsedTimer clock;
@@ -48,10 +48,11 @@ double bareCallMs(WebMovieHost& host)
     return msSince(clock, kChanges);
 }
 
-// Changes through the panel's controls: a real-valued spin and a check box in turn.
+// Changes through the panel's controls: a real-valued spin and a check box in turn, both
+// taken by the running book without rebuilding its pages.
 double panelChangeMs(SettingsPanel& panel)
 {
-    auto* speed = panel.findChild<QDoubleSpinBox*>(QStringLiteral("rst_speed"));
+    auto* thickness = panel.findChild<QDoubleSpinBox*>(QStringLiteral("rst_thick"));
     auto* corner = panel.findChild<QCheckBox*>(QStringLiteral("rck_corner"));
     QElapsedTimer clock;
     clock.start();
@@ -59,7 +60,7 @@ double panelChangeMs(SettingsPanel& panel)
         if (i % 2)
             corner->setChecked(!corner->isChecked());
         else
-            speed->setValue(speed->value() >= 0.9 ? 0.1 : speed->value() + 0.1);
+            thickness->setValue(thickness->value() >= 4.9 ? 0.1 : thickness->value() + 0.1);
     }
     return msSince(clock, kChanges);
 }
@@ -134,10 +135,17 @@ int main(int argc, char** argv)
     panel.showProject(project);
     adapter.SetLocked(false);
 
-    bareCallMs(host); // warm up
-    panelChangeMs(panel);
-    const double bare = bareCallMs(host);
-    const double change = panelChangeMs(panel);
+    double bare = 0;
+    double change = 0;
+    try {
+        bareCallMs(host); // warm up
+        panelChangeMs(panel);
+        bare = bareCallMs(host);
+        change = panelChangeMs(panel);
+    } catch (const LeaflineError& e) {
+        std::fprintf(stderr, "a call failed: %s\n", qPrintable(e.message()));
+        return 1;
+    }
     std::printf("%d setting changes  bare call %7.3f ms (baseline)  panel change %7.3f ms  ratio %.2f\n", kChanges,
                 bare, change, change / bare);
 

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -436,7 +437,8 @@ TEST_F(DesignTabsScreenshotTest, TemplateSettingsAndLayoutTabs)
         for (QToolButton* group : form.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^rp_"))))
             group->setChecked(true);
         settle(600);
-        ASSERT_TRUE(tabs->grab().save(m_folder + QStringLiteral("/design-settings-groups-%1.png").arg(code)));
-        form.closeProject();
+        auto* area = tabs->currentWidget()->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        ASSERT_TRUE(area->widget()->grab().save(m_folder + QStringLiteral("/design-settings-groups-%1.png").arg(code)));
     }
 }

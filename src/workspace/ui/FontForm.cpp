@@ -22,7 +22,9 @@ namespace {
 void showColor(QPushButton* button, const QColor& color)
 {
     button->setProperty("color", color);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; min-width: 48px; }").arg(color.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; min-width: 48px; border: 1px solid #8a8a8a; }")
+            .arg(color.name()));
     button->setAccessibleDescription(color.name());
 }
 

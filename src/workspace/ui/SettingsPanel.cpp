@@ -53,7 +53,9 @@ QString langText(const char* key, const char* builtIn)
 void showColor(QPushButton* button, const QColor& color)
 {
     button->setProperty("color", color);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; min-width: 48px; }").arg(color.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; min-width: 48px; border: 1px solid #8a8a8a; }")
+            .arg(color.name()));
     button->setAccessibleDescription(color.name());
 }
 
@@ -87,6 +89,7 @@ SettingsPanel::SettingsPanel(DesignContext& context, std::function<void()> hardP
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     m_groupsLayout = new QVBoxLayout(content);
     m_groupsLayout->setContentsMargins(0, 0, 0, 0);
@@ -293,12 +296,12 @@ void SettingsPanel::buildMain()
     m_imageBrowse = new QPushButton(QStringLiteral("..."), imageRow);
     m_imageBrowse->setObjectName(QStringLiteral("rbt_image"));
     m_imageBrowse->setToolTip(QStringLiteral("Choose a picture"));
-    m_imageFind = new QPushButton(QStringLiteral("Gallery"), imageRow);
+    m_imageFind = new QPushButton(QStringLiteral("Gallery"), this);
     m_imageFind->setObjectName(QStringLiteral("rbt_find"));
     imageLayout->addWidget(m_image, 1);
     imageLayout->addWidget(m_imageBrowse);
-    imageLayout->addWidget(m_imageFind);
     addRow(background, "lb_image_path", "Picture", imageRow, "background,picture,image");
+    addRow(background, m_imageFind, "background,picture,image,gallery");
     m_imageStyle = new QComboBox(this);
     m_imageStyle->setObjectName(QStringLiteral("rcb_image"));
     m_imageStyle->addItem(langText("LANG_FILL_TILE", "Tile"), QStringLiteral("Tile"));

@@ -42,8 +42,7 @@ QIcon thumbnail(const QString& picture)
 // A list that is as high as its rows of pictures.
 void fitHeight(QListWidget* list)
 {
-    const int width = std::max(list->viewport()->width(), kThumbWidth + 24);
-    const int perRow = std::max(1, width / (kThumbWidth + 24));
+    const int perRow = std::max(1, (list->width() - 2 * list->frameWidth()) / (kThumbWidth + 24));
     const int rows = std::max(1, int((list->count() + perRow - 1) / perRow));
     list->setFixedHeight(rows * (kThumbHeight + 40) + 8);
 }
@@ -79,7 +78,9 @@ QListWidget* TemplatePanel::addGroup(const QString& group)
     const QString named = GetConstText(QStringLiteral("LANG_TEMPLATE_GROUP_") + group);
     auto* caption = new QLabel(named.isEmpty() ? group : named, gallery);
     caption->setObjectName(QStringLiteral("lb_group_") + group);
-    caption->setProperty("role", QStringLiteral("title"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
     auto* list = new QListWidget(gallery);
     list->setObjectName(QStringLiteral("lv_") + group);
     list->setAccessibleName(caption->text());
