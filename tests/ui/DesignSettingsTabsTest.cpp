@@ -167,7 +167,8 @@ TEST_F(DesignSettingsTabsTest, EveryGroupWritesTheProjectTheRunningBookAndThePub
     EXPECT_TRUE(project.Logo->UseLogo());
     whenModal<QFileDialog>([this](QFileDialog* dialog) {
         dialog->selectFile(root() + "brand.png");
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept takes the chosen file
+        // Ended as chosen, without waiting for the dialog to list the folder.
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     control<QPushButton>(&form, "rbt_logo_image")->click();
     const QString logo = paths::workPath(paths::WorkPath::LogoJpg, true);
