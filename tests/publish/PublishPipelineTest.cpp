@@ -722,8 +722,9 @@ TEST_F(PublishPipelineTest, StartPagesCarryTheBookTextAndTheWordBoxes)
             EXPECT_TRUE(html.contains("<html lang=\"en\">"));
             EXPECT_TRUE(html.contains("<meta name=\"keywords\" content=\"flip, &quot;book&quot;\" />"));
             EXPECT_TRUE(html.contains("<meta name=\"description\" content=\"A &lt;small&gt; book\" />"));
-            if (c.expectedScript)
+            if (c.expectedScript) {
                 EXPECT_TRUE(html.contains(c.expectedScript));
+            }
             EXPECT_FALSE(html.contains("###"));
             // The pages' texts in order inside <noscript>, none of them read as markup.
             const qsizetype from = html.indexOf("<noscript>");

@@ -20,6 +20,9 @@
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/TestEnv.h"
+#include "workspace/ui/AboutNavForm.h"
+#include "workspace/ui/DesignPage.h"
+#include "workspace/ui/FontForm.h"
 #include "workspace/ui/MainForm.h"
 
 #include <QAbstractButton>
@@ -35,6 +38,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -175,10 +179,28 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
              qobject_cast<QStackedWidget*>(design->parentWidget())->setCurrentWidget(design);
              return main;
          }},
+        {"title font", [&] { return std::make_unique<TFontForm>(*project.MyFont, TFontForm::Kind::Title); }},
+        {"logo font", [&] { return std::make_unique<TFontForm>(*project.Logo, TFontForm::Kind::Logo); }},
+        {"about window", [this] { return std::make_unique<TAboutNavForm>(root() + "about.xml"); }},
     };
     for (const auto& [name, make] : windows) {
         const std::unique_ptr<QWidget> window = make();
         const QStringList foreign = foreignTexts(window.get());
         EXPECT_TRUE(foreign.isEmpty()) << name << " shows: " << foreign.join(" | ").toStdString();
+    }
+}
+
+TEST_F(GermanWindowsTest, EverySettingsTabOfTheDesignPageShowsOnlyGermanTexts)
+{
+    TMainForm form;
+    form.showDesignPage();
+    QTabWidget* tabs = form.designPage()->settingsTabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        // Every group of the settings opened.
+        for (QToolButton* group : form.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^rp_"))))
+            group->setChecked(true);
+        const QStringList foreign = foreignTexts(tabs);
+        EXPECT_TRUE(foreign.isEmpty()) << "tab " << i << " shows: " << foreign.join(" | ").toStdString();
     }
 }

@@ -33,7 +33,10 @@
 #include "storage/ui/SaveForm.h"
 #include "workspace/RecoveryCopy.h"
 #include "workspace/ui/DesignPage.h"
+#include "workspace/ui/LayoutPanel.h"
 #include "workspace/ui/PreviewForm.h"
+#include "workspace/ui/SettingsPanel.h"
+#include "workspace/ui/TemplatePanel.h"
 #include "workspace/ui/WelcomePage.h"
 
 #include <QAction>
@@ -106,6 +109,27 @@ TMainForm::TMainForm(QWidget* parent)
         auto* languages = new LanguagesPanel(designContext(), m_design);
         m_design->setSettingsTab(DesignPage::SettingsTab::Languages, languages);
         addDesignPanel(languages);
+    }
+    {
+        // The book settings: template gallery, settings groups and layouts.
+        auto refill = [this] {
+            if (!project())
+                return;
+            const bool locked = m_adapter.Locked();
+            m_adapter.SetLocked(true);
+            for (DesignPanel* panel : m_panels)
+                panel->showProject(*project());
+            m_adapter.SetLocked(locked);
+        };
+        auto* templates = new TemplatePanel(designContext(), refill);
+        auto* settings = new SettingsPanel(designContext(), [this] { m_hardPagesChanged = true; });
+        auto* layouts = new LayoutPanel(designContext());
+        m_design->setSettingsTab(DesignPage::SettingsTab::Template, templates);
+        m_design->setSettingsTab(DesignPage::SettingsTab::Settings, settings);
+        m_design->setSettingsTab(DesignPage::SettingsTab::Layout, layouts);
+        addDesignPanel(templates);
+        addDesignPanel(settings);
+        addDesignPanel(layouts);
     }
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
