@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "workspace"]
+CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "pageeditor", "workspace"]
 
 # What the non-window code of each folder below src/ may include.
 ALLOWED = {
@@ -22,6 +22,7 @@ ALLOWED = {
     "storage": {"foundation", "model", "formats", "import", "storage"},
     "flash": {"foundation", "model", "flash"},
     "publish": {"foundation", "model", "formats", "import", "publish"},
+    "pageeditor": {"foundation", "model", "formats", "import", "storage", "flash", "pageeditor"},
     "workspace": set(CORE),
     "catalogue": {"foundation", "model", "catalogue"},
     "app": set(CORE),
