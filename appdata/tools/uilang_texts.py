@@ -92,6 +92,14 @@ CONSTANTS = {
     "CONST_PDF_DAMAGED": ("The file %1 is damaged and cannot be read.", "Die Datei %1 ist beschädigt und kann nicht gelesen werden."),
     "CONST_PROJECT_OUTSIDE_REFERENCES": ("This project names %1 files outside its own folder. They were left out and not read.",
                                          "Dieses Projekt verweist auf %1 Dateien außerhalb seines eigenen Ordners. Sie wurden weggelassen und nicht gelesen."),
+    # Page editor window and its text dialog.
+    "CONST_PE_PAGE": ("Page", "Seite"),
+    "CONST_PE_TOTAL": ("total", "gesamt"),
+    "CONST_PE_SHEETS": ("Insert,Dynamic TXT,TXT,Bubbles,Image,Gallery,Video,YouTube,Vimeo,Sound,SWF,Shape,Properties",
+                        "Einfügen,Dynamischer Text,Text,Sprechblasen,Bild,Galerie,Video,YouTube,Vimeo,Ton,SWF,Form,Eigenschaften"),
+    "CONST_PE_MODIFY_TXT": ("Modify TXT", "Text ändern"),
+    "CONST_PE_ADD_IMAGE": ("Add image", "Bild hinzufügen"),
+    "CONST_PE_ADD_SWF": ("Add SWF", "SWF hinzufügen"),
 }
 
 MENUS = {
@@ -137,6 +145,16 @@ PREVIEW_TIP = ("For best results, we recommend that you type the address above o
 # Windows: class name -> nested controls (name -> (caption_en, caption_de, hint_en, hint_de, children))
 def c(en, de, hint_en="", hint_de="", children=None):
     return (en, de, hint_en, hint_de, children or {})
+
+# The page editor's element sheets share their buttons.
+LAYER_BUTTONS = {
+    "lb_element": c("", ""),
+    "rbt_front": c("Bring to front", "In den Vordergrund"),
+    "rbt_back": c("Send to back", "In den Hintergrund"),
+    "rbt_up": c("Move up layer", "Eine Ebene nach oben"),
+    "rbt_down": c("Move down layer", "Eine Ebene nach unten"),
+    "rbt_delete": c("Delete", "Löschen", "Delete the element", "Das Element löschen"),
+}
 
 FORMS = {
     "TProgressForm": c("Progress", "Fortschritt", children={
@@ -379,6 +397,61 @@ FORMS = {
             "rrb_path": c("To Directory", "In einen Ordner"),
             "rbt_path": c("...", "...", "Choose a folder", "Einen Ordner wählen"),
         }),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    # Page editor window and its text dialog.
+    "TPageEditorfrm": c("Page Editor", "Seiteneditor", children={
+        "rbt_undo": c("\u21b6", "\u21b6", "Undo", "Rückgängig"),
+        "rbt_redo": c("\u21b7", "\u21b7", "Redo", "Wiederholen"),
+        "rbt_saveexit": c("Save and Exit", "Speichern und beenden"),
+        "rbt_close": c("", "", "Save and Exit", "Speichern und beenden"),
+        "pn_main": c("", "", children={
+            "pn_left": c("", "", children={
+                "lb_pages": c("Pages", "Seiten"),
+                "lb_elements": c("Elements", "Elemente"),
+            }),
+            "lb_zoomcaption": c("Zoom", "Zoom"),
+            "rbt_zoomout": c("\u2212", "\u2212", "Zoom out", "Verkleinern"),
+            "rbt_zoomin": c("+", "+", "Zoom in", "Vergrößern"),
+            "pn_tools": c("", "", children={
+                "rbt_tab_insert": c("Insert", "Einfügen"),
+                "rbt_tab_dytxt": c("Dynamic TXT", "Dynamischer Text"),
+                "pc_tools": c("", "", children={
+                    "ts_insert": c("", "", children={
+                        "rbt_tool_txt": c("Plain TXT", "Einfacher Text"),
+                        "rbt_tool_dytxt": c("Dynamic TXT", "Dynamischer Text"),
+                        "rbt_tool_butxt": c("Bubbles", "Sprechblasen"),
+                        "rbt_tool_image": c("Image", "Bild"),
+                        "rbt_tool_gallery": c("Gallery", "Galerie"),
+                        "rbt_tool_flickr": c("Flickr", "Flickr"),
+                        "rbt_tool_shot": c("Screenshot", "Bildschirmfoto"),
+                        "rbt_tool_video": c("Video", "Video"),
+                        "rbt_tool_youtube": c("YouTube", "YouTube"),
+                        "rbt_tool_vimeo": c("Vimeo", "Vimeo"),
+                        "rbt_tool_music": c("Music", "Musik"),
+                        "rbt_tool_swf": c("SWF", "SWF"),
+                        "rbt_tool_shape": c("Shape", "Form"),
+                    }),
+                "ts_dytxt": c("", "", children=LAYER_BUTTONS),
+                "ts_txt": c("", "", children=LAYER_BUTTONS),
+                "ts_bubbles": c("", "", children=LAYER_BUTTONS),
+                "ts_image": c("", "", children=LAYER_BUTTONS),
+                "ts_gallery": c("", "", children=LAYER_BUTTONS),
+                "ts_video": c("", "", children=LAYER_BUTTONS),
+                "ts_youtube": c("", "", children=LAYER_BUTTONS),
+                "ts_vimeo": c("", "", children=LAYER_BUTTONS),
+                "ts_sound": c("", "", children=LAYER_BUTTONS),
+                "ts_swf": c("", "", children=LAYER_BUTTONS),
+                "ts_shape": c("", "", children=LAYER_BUTTONS),
+                }),
+            }),
+        }),
+    }),
+    "TAddTxtFrm": c("Add TXT", "Text hinzufügen", children={
+        "lb_intro": c("Intro", "Einleitung"),
+        "lb_contents": c("Contents", "Inhalt"),
         "rbt_ok": c("OK", "OK"),
         "rbt_cancel": c("Cancel", "Abbrechen"),
         "rbt_close": c("", "", "Cancel", "Abbrechen"),

@@ -20,6 +20,7 @@
 #include "model/MainProject.h"
 #include "model/RecentList.h"
 #include "model/SettingsCommit.h"
+#include "pageeditor/ui/PageEditorForm.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
 #include "publish/ui/FTPForm.h"
@@ -98,6 +99,19 @@ TMainForm::TMainForm(QWidget* parent)
     buildMenus();
     connectWelcomePage();
     connectDesignPage();
+    // Page editor: "Edit Page" opens it on the selected page; afterwards book.xml is written
+    // and the preview reloads.
+    if (auto* editPage = m_design->findChild<QWidget*>(QStringLiteral("rbt_editpage")))
+        editPage->setVisible(true);
+    connect(m_design, &DesignPage::editPageClicked, this, [this] {
+        TProject* p = project();
+        if (!p || p->book()->PageCount() == 0)
+            return;
+        TPageEditorfrm editor(this);
+        editor.OpenBook(p->book(), paths::WorkDir(), std::max(m_design->selectedPage(), 0));
+        editor.exec();
+        designContext().reloadPreview();
+    });
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
 

@@ -12,6 +12,7 @@
 //   de_mouseup x,y,w,h                  the rubber band started by as_mousedown ended
 //   de_txtmodify i,text                 a text edited in place
 //   de_dclick i                         a double click on an element that is not text
+//   de_textedit 1 / 0                   in-place editing of a text starts / ends
 import { parseXml } from '../core/xml.js';
 import { readElement } from '../elements/model.js';
 import { drawElement, ensureElementCss } from '../elements/draw.js';
@@ -523,6 +524,8 @@ export class EditorCanvas {
     body.contentEditable = html ? 'true' : 'plaintext-only';
     box.classList.add('lled-editing');
     this.editing = { index, box, body, html };
+    // While a text is edited, the program leaves the Delete key to it.
+    this.send('de_textedit', [1]);
     body.addEventListener('keydown', (ev) => {
       if (ev.key === 'Escape') this.cancelEditing(false);
       else if (ev.key === 'Enter' && (ev.ctrlKey || ev.metaKey)) this.cancelEditing(true);
@@ -544,6 +547,7 @@ export class EditorCanvas {
     const ed = this.editing;
     if (!ed) return;
     this.editing = null;
+    this.send('de_textedit', [0]);
     const node = this.nodes[ed.index];
     const before = node ? node.getAttribute('content') || '' : '';
     let text = ed.html ? sanitizeHtmlText(ed.body.innerHTML) : ed.body.innerText.replace(/\r\n?/g, '\n');

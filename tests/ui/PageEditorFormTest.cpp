@@ -1,0 +1,296 @@
+#include "pageeditor/ui/PageEditorForm.h"
+#include "flash/ui/WebMovieHost.h"
+#include "model/BookProj.h"
+#include "pageeditor/ui/AddTextForm.h"
+#include "support/ModalAnswers.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEngineView>
+
+using namespace leafline;
+
+namespace {
+
+template <typename Predicate>
+bool waitFor(Predicate done, int milliseconds = 20000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Canvas of the body pages in page units.
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+
+class PageEditorFormTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        work = tempDir() + QStringLiteral("work/");
+        QDir().mkpath(work + QStringLiteral("files/pages"));
+        const QString appMovie = QStringLiteral(LEAFLINE_TEST_APPDIR "/PageEditor.swf");
+        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf", "LSPageEditor.swf"})
+            ASSERT_TRUE(QFile::copy(appMovie, work + QString::fromLatin1(name)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_TEST_APPDIR "/leafline.png"),
+                                work + QStringLiteral("files/pages/page.png")));
+        Tchapter* cover = book.AddChapter();
+        cover->pagewidth = kWidth;
+        cover->pageheight = kHeight;
+        addPage(*cover);
+        Tchapter* body = book.AddChapter();
+        body->pagewidth = kWidth;
+        body->pageheight = kHeight;
+        addPage(*body);
+        addPage(*body);
+
+        editor = std::make_unique<TPageEditorfrm>();
+        editor->OpenBook(&book, work, 1);
+        editor->show();
+        ASSERT_TRUE(waitLoaded());
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        UndoHistory().ClearHistory();
+    }
+    static void addPage(Tchapter& chapter)
+    {
+        Tpage* page = chapter.AddPage();
+        page->AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
+    }
+    bool waitLoaded()
+    {
+        return waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); });
+    }
+    Tpage& page(int c, int p) const { return *book.Chapter(c)->Page(p); }
+    QWidget* canvas() const { return editor->movieHost()->view()->focusProxy(); }
+    // A point of the canvas (page units) in the movie control's pixels.
+    QPointF at(double x, double y) const
+    {
+        const QWidget* movie = editor->movieHost();
+        return {x * movie->width() / kWidth, y * movie->height() / kHeight};
+    }
+    void mouse(QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QWidget* target = canvas();
+        QMouseEvent event(type, point, target->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    // Presses at from, moves to to in steps, releases: the user's drag on the canvas.
+    void drag(QPointF from, QPointF to)
+    {
+        mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) {
+            QTest::qWait(30);
+            mouse(QEvent::MouseMove, from + (to - from) * i / 6, Qt::NoButton, Qt::LeftButton);
+        }
+        QTest::qWait(30);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void click(QPointF point)
+    {
+        mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    }
+    void tool(const char* name) { editor->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
+    static QRect rectOf(const TBaseElem& e) { return {e.left(), e.top(), e.width(), e.height()}; }
+    static bool near(const QRect& a, const QRect& b)
+    {
+        return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && std::abs(a.width() - b.width()) <= 2 &&
+               std::abs(a.height() - b.height()) <= 2;
+    }
+    QStringList outline(int pageNo) const
+    {
+        QStringList out;
+        QTreeWidgetItem* node = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"))->topLevelItem(pageNo);
+        for (int i = 0; node && i < node->childCount(); ++i)
+            out << node->child(i)->text(0);
+        return out;
+    }
+
+    QString work;
+    TBook book;
+    std::unique_ptr<TPageEditorfrm> editor;
+};
+
+TEST_F(PageEditorFormTest, InsertMoveResizeEditDeleteUndoRedoAcrossPages)
+{
+    Tpage& first = page(1, 0);
+    EXPECT_EQ(editor->CurrentPageNo(), 1);
+    EXPECT_EQ(editor->ZoomPosition(), 100);
+
+    // A shape drawn with its tool.
+    tool("rbt_tool_shape");
+    ASSERT_TRUE(editor->ArmedTool().has_value());
+    drag(at(100, 100), at(300, 200));
+    ASSERT_TRUE(waitFor([&] { return first.Count() == 2; }));
+    EXPECT_FALSE(editor->ArmedTool().has_value());
+    EXPECT_TRUE(near(rectOf(*first.Element(1)), QRect(100, 100, 200, 100))) << first.ToXml().toStdString();
+    EXPECT_EQ(first.Element(1)->caption(), QStringLiteral("Shape 1"));
+
+    // A text through its dialog.
+    tool("rbt_tool_txt");
+    test::AnswerNextModal([](QWidget* w) {
+        auto* form = qobject_cast<TAddTxtFrm*>(w);
+        if (!form)
+            return;
+        form->contentsBox()->setPlainText(QStringLiteral("Hello <b>"));
+        form->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
+    });
+    drag(at(350, 250), at(550, 320));
+    ASSERT_TRUE(waitFor([&] { return first.Count() == 3; }));
+    auto* text = dynamic_cast<Ttxt*>(first.Element(2));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->content(), QStringLiteral("Hello <b>"));
+    EXPECT_EQ(outline(1), (QStringList{QStringLiteral("txt 2"), QStringLiteral("Shape 1")}));
+
+    // Move the shape by the mouse: one undo step for the whole drag.
+    const int recordsBefore = editor->adapter().History().Count();
+    click(at(200, 150));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 1; }));
+    drag(at(200, 150), at(260, 110));
+    ASSERT_TRUE(waitFor([&] { return first.Element(1)->left() != 100; }));
+    ASSERT_TRUE(waitFor([&] { return editor->adapter().History().Count() == recordsBefore + 1; }));
+    EXPECT_TRUE(near(rectOf(*first.Element(1)), QRect(160, 60, 200, 100))) << first.ToXml().toStdString();
+
+    // Resize at the lower right handle (it sits on the corner of the selection frame).
+    drag(at(360, 160), at(400, 200));
+    ASSERT_TRUE(waitFor([&] { return first.Element(1)->width() > 220; }));
+    EXPECT_TRUE(near(rectOf(*first.Element(1)), QRect(160, 60, 240, 140))) << first.ToXml().toStdString();
+
+    // Edit the text in place.
+    const QPointF onText = at(450, 285);
+    mouse(QEvent::MouseButtonPress, onText, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onText, Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonDblClick, onText, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onText, Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(300);
+    QTest::keyClicks(canvas(), QStringLiteral("Bye & <i>"));
+    // Delete inside the text is the text's, not the element's.
+    QTest::keyClick(canvas(), Qt::Key_Delete);
+    click(at(20, 380));
+    ASSERT_TRUE(waitFor([&] { return text->content() == QStringLiteral("Bye & <i>"); }))
+        << text->content().toStdString();
+    EXPECT_EQ(first.Count(), 3);
+
+    // Layers: the text goes to the back.
+    click(at(450, 285));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 2; }));
+    editor->findChild<QWidget*>(QStringLiteral("ts_txt"))->findChild<QPushButton*>(QStringLiteral("rbt_back"))->click();
+    EXPECT_EQ(first.Element(1)->caption(), QStringLiteral("txt 2"));
+    EXPECT_EQ(editor->SelectedIndex(), 1);
+
+    // Delete the shape with the Delete key.
+    click(at(380, 190));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 2; }));
+    QTest::keyClick(canvas(), Qt::Key_Delete);
+    ASSERT_EQ(first.Count(), 2);
+
+    // A change on the next page.
+    editor->findChild<QListWidget*>(QStringLiteral("lv_thumbs"))->setCurrentRow(2);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(editor->CurrentPageNo(), 2);
+    tool("rbt_tool_shape");
+    drag(at(10, 10), at(110, 60));
+    ASSERT_TRUE(waitFor([&] { return page(1, 1).Count() == 2; }));
+
+    // Undo everything: the second page's add, then back on the first page the delete,
+    // the layer move, the text, the resize, the move, the text's add and the shape's add.
+    struct Step {
+        const char* what;
+        std::function<bool()> holds;
+    };
+    const Step undos[] = {
+        {"add on page 2", [&] { return page(1, 1).Count() == 1; }},
+        {"delete", [&] { return first.Count() == 3 && editor->CurrentPageNo() == 1; }},
+        {"layer", [&] { return first.Element(2)->caption() == QStringLiteral("txt 2"); }},
+        {"text", [&] { return static_cast<Ttxt*>(first.Element(2))->content() == QStringLiteral("Hello <b>"); }},
+        {"resize", [&] { return near(rectOf(*first.Element(1)), QRect(160, 60, 200, 100)); }},
+        {"move", [&] { return near(rectOf(*first.Element(1)), QRect(100, 100, 200, 100)); }},
+        {"add text", [&] { return first.Count() == 2; }},
+        {"add shape", [&] { return first.Count() == 1; }},
+    };
+    for (const Step& step : undos) {
+        ASSERT_TRUE(waitLoaded());
+        editor->Undo();
+        ASSERT_TRUE(waitFor(step.holds)) << step.what;
+    }
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("rbt_undo"))->isEnabled());
+    EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("rbt_redo"))->isEnabled());
+
+    // Redo by its shortcut brings the elements back.
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(waitLoaded());
+        QTest::keySequence(editor.get(), QKeySequence::Redo);
+    }
+    ASSERT_TRUE(waitFor([&] { return first.Count() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return near(rectOf(*first.Element(1)), QRect(160, 60, 200, 100)); }));
+    EXPECT_EQ(outline(1), (QStringList{QStringLiteral("txt 2"), QStringLiteral("Shape 1")}));
+}
+
+TEST_F(PageEditorFormTest, EscapeDisarmsAndASecondClickDisarmsTools)
+{
+    tool("rbt_tool_shape");
+    EXPECT_EQ(editor->ArmedTool(), InsertTool::Shape);
+    tool("rbt_tool_shape");
+    EXPECT_FALSE(editor->ArmedTool().has_value());
+    tool("rbt_tool_txt");
+    tool("rbt_tool_shape");
+    EXPECT_EQ(editor->ArmedTool(), InsertTool::Shape);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->ArmedTool().has_value());
+    tool("rbt_tool_butxt");
+    QTest::keyClick(editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline")), Qt::Key_Escape);
+    EXPECT_FALSE(editor->ArmedTool().has_value());
+    EXPECT_TRUE(editor->isVisible());
+    // A cancelled text dialog adds nothing.
+    tool("rbt_tool_txt");
+    test::AnswerNextModal([](QWidget* w) {
+        if (auto* form = qobject_cast<TAddTxtFrm*>(w))
+            form->findChild<QPushButton*>(QStringLiteral("rbt_cancel"))->click();
+    });
+    drag(at(100, 100), at(200, 200));
+    ASSERT_TRUE(waitFor([&] { return !editor->ArmedTool().has_value(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(page(1, 0).Count(), 1);
+    EXPECT_EQ(editor->adapter().History().Count(), 0);
+}
+
+TEST_F(PageEditorFormTest, ZoomStepsAndThePageMovieSize)
+{
+    const struct {
+        const char* button;
+        int position;
+        const char* label;
+    } steps[] = {{"rbt_zoomin", 102, "110%"}, {"rbt_zoomout", 100, "100%"}, {"rbt_zoomout", 80, "90%"}};
+    for (const auto& step : steps) {
+        editor->findChild<QPushButton*>(QString::fromLatin1(step.button))->click();
+        EXPECT_EQ(editor->ZoomPosition(), step.position);
+        EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("lb_zoom"))->text(), QString::fromLatin1(step.label));
+    }
+    editor->SetZoomPosition(100);
+    const QSize at100 = editor->movieHost()->size();
+    editor->SetZoomPosition(200);
+    EXPECT_EQ(editor->movieHost()->width(), at100.width() * 6);
+    // The canvas keeps the page's aspect.
+    EXPECT_NEAR(double(at100.width()) / at100.height(), double(kWidth) / kHeight, 0.02);
+}
+
+} // namespace
