@@ -1,4 +1,5 @@
 #include "pageeditor/EditorAdapter.h"
+#include "flash/QtPrinting.h"
 #include "flash/ScriptedMovieHost.h"
 #include "model/BookProj.h"
 #include "support/TestEnv.h"
@@ -111,7 +112,6 @@ TEST_F(EditorAdapterTest, EveryChangeReachesDocumentMovieAndHistory)
     auto* shape = new Tarea();
     shape->caption = QStringLiteral("Shape 3");
     const QString shapeXml = TEditorAdapter::ElementXml(*shape);
-    auto moved = [&] { return TEditorAdapter::ElementXml(*page(1).Element(1)); };
     const Step steps[] = {
         {"add",
          [&] { adapter.AddElement(shape); },
@@ -133,7 +133,7 @@ TEST_F(EditorAdapterTest, EveryChangeReachesDocumentMovieAndHistory)
          {"0:0:0", "4:3:0", "2:3:1", "1:2:0"}},
         {"modify with data and reload",
          [&] { adapter.ModifyElement(1, true, QStringLiteral("a.jpg|b.jpg")); },
-         invoke("as_modify", str(moved()) + num(1) + QStringLiteral("<true/>")),
+         invoke("as_modify", str(shapeXml) + num(1) + QStringLiteral("<true/>")),
          {"Shape 3", "txt 1", "txt 2"},
          {"0:0:0", "4:3:0", "2:3:1", "1:2:0", "6:1:0"}},
         {"delete",

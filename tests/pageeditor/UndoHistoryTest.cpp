@@ -28,14 +28,14 @@ QString kindLetter(UndoKind kind)
 //   B<page>:<v>  base snapshot of page (1, page) at version v
 //   M|A|D<page>:<v>  a change of that kind on the page, element v, page at version v
 //   U  undo    R  redo    P  peek at the present record    C  clear
-struct Run {
+struct ScriptRun {
     QStringList out;
     int notices = 0;
 };
 
-Run runScript(TCareTaker& history, const QString& script)
+ScriptRun runScript(TCareTaker& history, const QString& script)
 {
-    Run run;
+    ScriptRun run;
     history.OnRecorded = [&run] { ++run.notices; };
     Tpage page;
     for (const QString& op : script.split(u' ', Qt::SkipEmptyParts)) {
@@ -112,7 +112,7 @@ TEST_P(UndoHistoryTable, Script)
     const HistoryCase& c = GetParam();
     TOriginator originator;
     TCareTaker history(originator);
-    const Run run = runScript(history, QString::fromLatin1(c.script));
+    const ScriptRun run = runScript(history, QString::fromLatin1(c.script));
     EXPECT_EQ(run.out.join(u' '), QString::fromLatin1(c.handedOut));
     EXPECT_EQ(history.CanUndo(), c.canUndo);
     EXPECT_EQ(history.CanRedo(), c.canRedo);
