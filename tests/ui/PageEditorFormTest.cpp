@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -233,12 +234,14 @@ TEST_F(PageEditorFormTest, InsertMoveResizeEditDeleteUndoRedoAcrossPages)
     EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("rbt_undo"))->isEnabled());
     EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("rbt_redo"))->isEnabled());
 
-    // Redo by its shortcut brings the elements back.
+    // Redo by its shortcut in the canvas and in the outline brings the elements back.
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    for (int i = 0; i < 3; ++i) {
+    QWidget* outlineView = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
+    for (QWidget* target : {canvas(), canvas(), outlineView}) {
         ASSERT_TRUE(waitLoaded());
-        QTest::keySequence(editor.get(), QKeySequence::Redo);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }
     ASSERT_TRUE(waitFor([&] { return first.Count() == 3; }));
     ASSERT_TRUE(waitFor([&] { return near(rectOf(*first.Element(1)), QRect(160, 60, 200, 100)); }));

@@ -163,11 +163,20 @@ TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(
             return;
         m_adapter.MouseDownAt(x * m_canvas.width() / m_movie->width(), y * m_canvas.height() / m_movie->height());
     };
-    m_movie->OnKeyDown = [this](int key, Qt::KeyboardModifiers) {
+    // Keys in the movie: the web view keeps the editing keys from the window's shortcuts, so
+    // undo and redo are read here too; while a text is edited in place they are the text's.
+    m_movie->OnKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) {
+        const bool control = modifiers.testFlag(Qt::ControlModifier);
         if (key == Qt::Key_Escape)
             DisarmTools();
-        else if ((key == Qt::Key_Delete || key == Qt::Key_Period) && !m_textEditing)
+        else if (m_textEditing)
+            return;
+        else if (key == Qt::Key_Delete || (key == Qt::Key_Period && modifiers.testFlag(Qt::KeypadModifier)))
             DeleteSelected();
+        else if (control && key == Qt::Key_Z)
+            modifiers.testFlag(Qt::ShiftModifier) ? Redo() : Undo();
+        else if (control && key == Qt::Key_Y)
+            Redo();
     };
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, this, &TPageEditorfrm::Undo);
