@@ -1,9 +1,16 @@
 #include "pageeditor/ui/PageEditorForm.h"
 #include "flash/ui/WebMovieHost.h"
+#include "foundation/PathGetter.h"
+#include "foundation/UILang.h"
+#include "import/ui/ImportForm.h"
 #include "model/BookProj.h"
+#include "model/MainProject.h"
 #include "pageeditor/ui/AddTextForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
+#include "ui/UiFlow.h"
+#include "workspace/ui/DesignPage.h"
+#include "workspace/ui/MainForm.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -294,6 +301,83 @@ TEST_F(PageEditorFormTest, ZoomStepsAndThePageMovieSize)
     EXPECT_EQ(editor->movieHost()->width(), at100.width() * 6);
     // The canvas keeps the page's aspect.
     EXPECT_NEAR(double(at100.width()) / at100.height(), double(kWidth) / kHeight, 0.02);
+}
+
+// From the main window: "Edit Page" opens the editor on the selected page; what was added
+// there is in the book.xml written when the editor closes.
+class EditPageTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        LoadUILanguage();
+    }
+    void TearDown() override
+    {
+        SetUILanguage(nullptr);
+        UndoHistory().ClearHistory();
+    }
+};
+
+TEST_F(EditPageTest, TheSavedBookCarriesTheElementsAddedInTheEditor)
+{
+    TMainForm form;
+    form.show();
+    test::whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
+    form.newProject({sourceDir() + "appdata/data/samples/sample.pdf"});
+    ASSERT_NE(form.project(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return form.designComplete(); }, 90000));
+    auto* editPage = form.designPage()->findChild<QPushButton*>(QStringLiteral("rbt_editpage"));
+    ASSERT_TRUE(editPage);
+    EXPECT_TRUE(editPage->isVisibleTo(&form));
+    form.designPage()->selectPage(2);
+
+    QRect drawn;
+    int pageNo = -1;
+    test::whenModal<TPageEditorfrm>([&](TPageEditorfrm* editor) {
+        test::whenReady([editor] { return editor->LayoutReady() && !editor->PageLoading(); },
+                        [&, editor] {
+                            pageNo = editor->CurrentPageNo();
+                            Tpage* page = editor->adapter().LoadedPage();
+                            const int before = page->Count();
+                            editor->ClickTool(InsertTool::Shape);
+                            QWidget* target = editor->movieHost()->view()->focusProxy();
+                            const QSize size = editor->movieHost()->size();
+                            auto send = [target](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+                                QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton, buttons,
+                                                  Qt::NoModifier);
+                                QApplication::sendEvent(target, &event);
+                            };
+                            const QPointF from(size.width() * 0.25, size.height() * 0.25);
+                            const QPointF to(size.width() * 0.5, size.height() * 0.5);
+                            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+                            for (int i = 1; i <= 5; ++i) {
+                                QTest::qWait(30);
+                                send(QEvent::MouseMove, from + (to - from) * i / 5, Qt::LeftButton);
+                            }
+                            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+                            if (test::waitFor([&] { return page->Count() == before + 1; }, 20000)) {
+                                const TBaseElem* e = page->Element(before);
+                                drawn = QRect(e->left(), e->top(), e->width(), e->height());
+                            }
+                            editor->findChild<QPushButton*>(QStringLiteral("rbt_saveexit"))->click();
+                        });
+    });
+    editPage->click();
+    EXPECT_EQ(pageNo, 2);
+    ASSERT_FALSE(drawn.isEmpty());
+
+    TBook saved;
+    saved.LoadFromFile(paths::workPath(paths::WorkPath::BookXml, true));
+    Tpage* page = saved.PageAt(2);
+    ASSERT_TRUE(page);
+    const auto* shape = dynamic_cast<Tarea*>(page->Element(page->Count() - 1));
+    ASSERT_TRUE(shape) << page->ToXml().toStdString();
+    EXPECT_EQ(QRect(shape->left(), shape->top(), shape->width(), shape->height()), drawn);
+    // A quarter of the page in from the top left corner.
+    const QSize canvas = CanvasSize(saved, PageOfLinear(saved, 2));
+    EXPECT_NEAR(shape->left(), canvas.width() / 4, 2);
+    EXPECT_NEAR(shape->width(), canvas.width() / 4, 2);
 }
 
 } // namespace
