@@ -303,6 +303,37 @@ TEST_F(PageEditorFormTest, ZoomStepsAndThePageMovieSize)
     EXPECT_NEAR(double(at100.width()) / at100.height(), double(kWidth) / kHeight, 0.02);
 }
 
+// A picture of the editor with elements for the documentation; runs only when
+// LEAFLINE_SCREENSHOT_DIR names a folder (see ScreenshotTest.cpp for the Xvfb command).
+TEST_F(PageEditorFormTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "LEAFLINE_SCREENSHOT_DIR is not set";
+    qApp->setStyleSheet(TBaseForm::styleSheet());
+    editor.reset();
+    Tpage& first = page(1, 0);
+    first.AddElement(NewToolElement(InsertTool::Shape, QRect(40, 250, 240, 110), 1, QString()));
+    first.AddElement(
+        NewToolElement(InsertTool::PlainText, QRect(60, 40, 480, 90), 2, QStringLiteral("Welcome to the tour")));
+    first.AddElement(NewToolElement(InsertTool::Image, QRect(330, 170, 220, 190), 3, QString(),
+                                    work + QStringLiteral("files/pages/page.png")));
+    editor = std::make_unique<TPageEditorfrm>();
+    editor->OpenBook(&book, work, 1);
+    editor->resize(1400, 860);
+    editor->show();
+    ASSERT_TRUE(waitLoaded());
+    // The text chosen in the outline (listed from the topmost element down).
+    auto* outlineView = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
+    outlineView->topLevelItem(1)->setExpanded(true);
+    outlineView->setCurrentItem(outlineView->topLevelItem(1)->child(1));
+    ASSERT_TRUE(
+        waitFor([&] { return editor->SelectedIndex() == 2 && editor->ActiveSheet() == TPageEditorfrm::Sheet::Text; }));
+    QTest::qWait(1500);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(editor->grab().save(folder + QStringLiteral("/page-editor.png")));
+}
+
 // From the main window: "Edit Page" opens the editor on the selected page; what was added
 // there is in the book.xml written when the editor closes.
 class EditPageTest : public test::TempFolderTest {

@@ -509,13 +509,6 @@ void TPageEditorfrm::LoadPage(int chapter, int page, int select, bool syncList)
     m_movie->SetBackgroundColor(SwapRedBlue(rgb));
     const QString movie = m_bookFolder + EditorMovieFile(chapter, target->landscape());
     applyZoom();
-    try {
-        m_adapter.LoadPageMovie(movie, chapter, page, m_canvas.width(), m_canvas.height());
-    } catch (const LeaflineError& e) {
-        LogMessage(QStringLiteral("[Page editor]: the page did not load: ") + e.message());
-        m_main->setEnabled(true);
-        m_loading = false;
-    }
     if (syncList) {
         m_currentPageNo = LinearPageNumber(*m_book, {chapter, page});
         const QSignalBlocker block(m_thumbs);
@@ -526,7 +519,15 @@ void TPageEditorfrm::LoadPage(int chapter, int page, int select, bool syncList)
         if (select != 0)
             UnselectElement();
     }
+    // Restored when the movie reports the page complete, which may happen inside the call.
     m_selectedIndex = select;
+    try {
+        m_adapter.LoadPageMovie(movie, chapter, page, m_canvas.width(), m_canvas.height());
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: the page did not load: ") + e.message());
+        m_main->setEnabled(true);
+        m_loading = false;
+    }
 }
 
 void TPageEditorfrm::applyZoom()
