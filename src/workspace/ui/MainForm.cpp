@@ -101,8 +101,6 @@ TMainForm::TMainForm(QWidget* parent)
     connectDesignPage();
     // Page editor: "Edit Page" opens it on the selected page; afterwards book.xml is written
     // and the preview reloads.
-    if (auto* editPage = m_design->findChild<QWidget*>(QStringLiteral("rbt_editpage")))
-        editPage->setVisible(true);
     connect(m_design, &DesignPage::editPageClicked, this, [this] {
         TProject* p = project();
         if (!p || p->book()->PageCount() == 0)
@@ -196,9 +194,6 @@ void TMainForm::connectDesignPage()
             }
         }
     });
-    // Page editing comes with its own window.
-    if (auto* b = m_design->findChild<QWidget*>(QStringLiteral("rbt_editpage")))
-        b->setVisible(false);
 }
 
 void TMainForm::buildMenus()
