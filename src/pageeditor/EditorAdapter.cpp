@@ -21,12 +21,11 @@ TFlashParamMerger request(const QString& name, std::initializer_list<qint64> num
 std::unique_ptr<TBaseElem> freshCopy(const TBaseElem& element)
 {
     std::unique_ptr<TBaseObj> node(CreateObject(QString::fromLatin1(element.ClassName()), nullptr));
-    auto* copy = dynamic_cast<TBaseElem*>(node.get());
-    if (!copy)
+    if (!dynamic_cast<TBaseElem*>(node.get()))
         throw LeaflineError(QStringLiteral("Unknown element class %1").arg(QString::fromLatin1(element.ClassName())));
-    node.release();
+    std::unique_ptr<TBaseElem> copy(static_cast<TBaseElem*>(node.release()));
     copy->AssignContent(element);
-    return std::unique_ptr<TBaseElem>(copy);
+    return copy;
 }
 
 } // namespace

@@ -244,7 +244,7 @@ QString UniqueFileName(const QString& path)
     const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     const QString base = info.fileName().left(info.fileName().size() - suffix.size());
     for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1%2(%3)%4").arg(folder, base).arg(n).arg(suffix);
+        QString candidate = QStringLiteral("%1%2(%3)%4").arg(folder, base).arg(n).arg(suffix);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

@@ -563,7 +563,7 @@ void TPageEditorfrm::resizeEvent(QResizeEvent* event)
 void TPageEditorfrm::flashCall(const QString& request)
 {
     const TFlashParamParser parser(request, TFlashParamParser::Variant::PageEditor);
-    const QString name = parser.GetFunctionName();
+    const QString& name = parser.GetFunctionName();
     const QStringList& params = parser.Params();
     auto param = [&params, &name](int i) {
         if (i >= params.size())
