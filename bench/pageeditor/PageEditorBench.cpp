@@ -103,9 +103,29 @@ int main(int argc, char** argv)
         }
         return double(clock.nsecsElapsed()) / 1e6 / kSteps;
     };
+    {
+        // The parts of a step: writing and reading the page's XML.
+        QElapsedTimer parts;
+        parts.start();
+        for (int i = 0; i < 20; ++i)
+            (void)TEditorAdapter::PageXml(*page);
+        const double write = double(parts.nsecsElapsed()) / 1e6 / 20;
+        const QString xml = TEditorAdapter::PageXml(*page);
+        parts.restart();
+        for (int i = 0; i < 20; ++i) {
+            Tpage copy;
+            copy.ReadFromXml(xml);
+        }
+        const double read = double(parts.nsecsElapsed()) / 1e6 / 20;
+        std::printf("page XML %6.0f KB: write %.3f ms, read %.3f ms\n", double(xml.size()) / 1024, write, read);
+    }
     bareCallMs(); // warm up
     const double call = bareCallMs();
+    adapter.RecordHistory = false;
+    const double callOnly = moveMs();
+    adapter.RecordHistory = true;
     const double move = moveMs();
+    std::printf("element move without record %.3f ms\n", callOnly);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kSteps; ++i)

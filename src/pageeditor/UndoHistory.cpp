@@ -2,6 +2,9 @@
 
 #include "model/BookProj.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 namespace leafline {
 
 TMemento::TMemento(QByteArray pageXml, const UndoStep& step)
@@ -21,6 +24,50 @@ void TMemento::CopyPageTo(Tpage& page) const
 {
     page.ClearItems();
     page.ReadFromXml(QString::fromUtf8(m_pageXml));
+}
+
+std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
+{
+    // The child element at index is copied token by token into a page of its own.
+    QXmlStreamReader reader(m_pageXml);
+    if (!reader.readNextStartElement())
+        return nullptr;
+    const QString root = reader.name().toString();
+    QString single;
+    QXmlStreamWriter writer(&single);
+    writer.writeStartElement(root);
+    int child = -1;
+    bool copied = false;
+    while (!copied && reader.readNextStartElement()) {
+        if (++child != index) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        int depth = 0;
+        for (;;) {
+            writer.writeCurrentToken(reader);
+            if (reader.isStartElement())
+                ++depth;
+            else if (reader.isEndElement() && --depth == 0)
+                break;
+            if (reader.atEnd())
+                break;
+            reader.readNext();
+        }
+        copied = true;
+    }
+    if (!copied || reader.hasError())
+        return nullptr;
+    writer.writeEndElement();
+    Tpage page;
+    page.ReadFromXml(single);
+    if (page.Count() != 1)
+        return nullptr;
+    TBaseObj* item = page.ExtractItem(0);
+    if (auto* element = dynamic_cast<TBaseElem*>(item))
+        return std::unique_ptr<TBaseElem>(element);
+    delete item;
+    return nullptr;
 }
 
 qsizetype TMemento::Size() const { return m_pageXml.size() + m_data.size() + qsizetype(sizeof(TMemento)); }
@@ -77,7 +124,7 @@ void TCareTaker::record(const Tpage& page, const UndoStep& step)
         OnRecorded();
 }
 
-bool TCareTaker::StepBack(Tpage& page, UndoStep& step)
+bool TCareTaker::StepBack(Tpage* page, UndoStep& step)
 {
     if (!CanUndo())
         return false;
@@ -86,7 +133,8 @@ bool TCareTaker::StepBack(Tpage& page, UndoStep& step)
     const TMemento& memento = *m_records[size_t(m_position)];
     --m_position;
     m_originator.SetMemento(memento);
-    memento.CopyPageTo(page);
+    if (page)
+        memento.CopyPageTo(*page);
     step = memento.Step();
     return true;
 }
@@ -101,7 +149,7 @@ bool TCareTaker::PeekCurrent(Tpage& page, QString& data) const
     return true;
 }
 
-bool TCareTaker::StepForward(Tpage& page, UndoStep& step)
+bool TCareTaker::StepForward(Tpage* page, UndoStep& step)
 {
     if (!CanRedo())
         return false;
@@ -110,7 +158,8 @@ bool TCareTaker::StepForward(Tpage& page, UndoStep& step)
         ++m_position;
     const TMemento& memento = *m_records[size_t(m_position)];
     m_originator.SetMemento(memento);
-    memento.CopyPageTo(page);
+    if (page)
+        memento.CopyPageTo(*page);
     step = memento.Step();
     return true;
 }

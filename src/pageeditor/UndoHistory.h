@@ -19,6 +19,7 @@
 
 namespace leafline {
 
+class TBaseElem;
 class Tpage;
 
 enum class UndoKind {
@@ -51,6 +52,9 @@ public:
     UndoKind Kind() const { return m_step.kind; }
     // Rebuilds the recorded page into page (all its attributes and elements are replaced).
     void CopyPageTo(Tpage& page) const;
+    // A copy of one element of the recorded page (nullptr when the page has no such
+    // element): only that element is read, which is what undoing a change of it needs.
+    std::unique_ptr<TBaseElem> CopyElement(int index) const;
     const QByteArray& PageXml() const { return m_pageXml; }
     // Bytes held by this record (page text and data).
     qsizetype Size() const;
@@ -98,12 +102,17 @@ public:
     // Undo: hands out the record describing the present state (the record before it when
     // that is a base snapshot) and moves the position back behind it. False when there is
     // nothing to undo.
-    bool StepBack(Tpage& page, UndoStep& step);
+    bool StepBack(Tpage& page, UndoStep& step) { return StepBack(&page, step); }
+    // The same without reading the page copy (nullptr); the record handed out is then
+    // Record(HistoryPosition() + 1).
+    bool StepBack(Tpage* page, UndoStep& step);
     // The page copy and the data of the record at the position (the state an undo returns
     // to). False when the list is empty.
     bool PeekCurrent(Tpage& page, QString& data) const;
     // Redo: moves forward to the next record (past a base snapshot) and hands it out.
-    bool StepForward(Tpage& page, UndoStep& step);
+    bool StepForward(Tpage& page, UndoStep& step) { return StepForward(&page, step); }
+    // Without reading the page copy (nullptr); the record handed out is Record(HistoryPosition()).
+    bool StepForward(Tpage* page, UndoStep& step);
     void ClearHistory();
 
     int Count() const { return static_cast<int>(m_records.size()); }

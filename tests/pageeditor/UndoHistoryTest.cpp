@@ -183,6 +183,17 @@ TEST(UndoHistory, RecordsCarryEveryPropertyChildAndTheDataText)
     EXPECT_EQ(step.data, QStringLiteral("seite|größe|"));
     EXPECT_TRUE(restored.landscape());
     EXPECT_EQ(restored.Element(1)->ClassName(), std::string("Tdytxt"));
+
+    // One element alone, read from the record, is the element as it was.
+    const TMemento& record = history.Record(1);
+    for (int i = 0; i < restored.Count(); ++i) {
+        const std::unique_ptr<TBaseElem> element = record.CopyElement(i);
+        ASSERT_TRUE(element) << i;
+        EXPECT_STREQ(element->ClassName(), restored.Element(i)->ClassName());
+        EXPECT_EQ(element->ToXml(), restored.Element(i)->ToXml());
+    }
+    EXPECT_EQ(record.CopyElement(3), nullptr);
+    EXPECT_EQ(record.CopyElement(-1), nullptr);
 }
 
 } // namespace

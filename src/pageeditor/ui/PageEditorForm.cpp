@@ -951,12 +951,12 @@ bool TPageEditorfrm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- undo and redo -----------------------------------------------------------------------
 
-bool TPageEditorfrm::restoreElement(const UndoStep& step, const Tpage& scratch, bool reload)
+bool TPageEditorfrm::restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload)
 {
     Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
-    if (step.element < 1 || step.element >= page->Count() || step.element >= scratch.Count())
+    if (!stored || step.element < 1 || step.element >= page->Count())
         return false;
-    page->Element(step.element)->AssignContent(*scratch.Element(step.element));
+    page->Element(step.element)->AssignContent(*stored);
     if (step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage()) {
         m_adapter.ModifyElement(step.element, reload);
         ShowElementPanel(step.element);
@@ -975,18 +975,19 @@ void TPageEditorfrm::Undo()
         return;
     m_adapter.RecordHistory = false;
     try {
-        Tpage scratch;
+        // Only the element concerned is read back from a record.
         UndoStep step;
-        history.StepBack(scratch, step);
+        history.StepBack(nullptr, step);
+        const TMemento& handed = history.Record(history.HistoryPosition() + 1);
         const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
         Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
         switch (step.kind) {
         case UndoKind::Modify:
         case UndoKind::ModifyData:
         case UndoKind::Action: {
-            QString data;
-            history.PeekCurrent(scratch, data);
-            restoreElement(step, scratch, !data.isEmpty() && step.kind == UndoKind::ModifyData);
+            const TMemento& before = history.Record(history.HistoryPosition());
+            const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
+            restoreElement(step, stored.get(), !before.Step().data.isEmpty() && step.kind == UndoKind::ModifyData);
             break;
         }
         case UndoKind::Move:
@@ -1000,17 +1001,21 @@ void TPageEditorfrm::Undo()
                 refreshOutline(step.element);
             }
             break;
-        case UndoKind::Delete:
+        case UndoKind::Delete: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (!stored)
+                break;
             if (here) {
-                m_adapter.ReinsertElement(*scratch.Element(step.element), step.element);
+                m_adapter.ReinsertElement(*stored, step.element);
                 refreshOutline(step.element);
             } else {
-                TEditorAdapter::ReinsertElementQuiet(*page, *scratch.Element(step.element), step.element);
+                TEditorAdapter::ReinsertElementQuiet(*page, *stored, step.element);
                 m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
                 LoadPage(step.chapter, step.pageIndex, step.element, true);
                 refreshOutline(step.element);
             }
             break;
+        }
         case UndoKind::Add:
             if (here) {
                 if (m_adapter.DeleteElement(step.element))
@@ -1043,17 +1048,19 @@ void TPageEditorfrm::Redo()
         return;
     m_adapter.RecordHistory = false;
     try {
-        Tpage scratch;
         UndoStep step;
-        history.StepForward(scratch, step);
+        history.StepForward(nullptr, step);
+        const TMemento& handed = history.Record(history.HistoryPosition());
         const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
         Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
         switch (step.kind) {
         case UndoKind::Modify:
         case UndoKind::ModifyData:
-        case UndoKind::Action:
-            restoreElement(step, scratch, !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
+        case UndoKind::Action: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            restoreElement(step, stored.get(), !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
             break;
+        }
         case UndoKind::Move:
             if (here) {
                 m_adapter.MoveElement(step.element, step.extra);
@@ -1075,16 +1082,20 @@ void TPageEditorfrm::Redo()
             refreshOutline(-1);
             ShowTab(Sheet::Insert);
             break;
-        case UndoKind::Add:
+        case UndoKind::Add: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (!stored)
+                break;
             if (here) {
-                m_adapter.ReinsertElement(*scratch.Element(step.element), step.element);
+                m_adapter.ReinsertElement(*stored, step.element);
             } else {
-                TEditorAdapter::ReinsertElementQuiet(*page, *scratch.Element(step.element), step.element);
+                TEditorAdapter::ReinsertElementQuiet(*page, *stored, step.element);
                 m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
                 LoadPage(step.chapter, step.pageIndex, step.element, true);
             }
             refreshOutline(step.element);
             break;
+        }
         default:
             break;
         }

@@ -116,7 +116,7 @@ private:
     void repickSource(int index);
 
     Tpage* loadedPage() const { return m_adapter.LoadedPage(); }
-    bool restoreElement(const UndoStep& step, const Tpage& scratch, bool reload);
+    bool restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload);
 
     TEditorAdapter m_adapter;
     TBook* m_book = nullptr;
