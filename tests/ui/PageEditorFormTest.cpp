@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -281,6 +282,43 @@ TEST_F(PageEditorFormTest, EscapeDisarmsAndASecondClickDisarmsTools)
     QTest::qWait(200);
     EXPECT_EQ(page(1, 0).Count(), 1);
     EXPECT_EQ(editor->adapter().History().Count(), 0);
+}
+
+TEST_F(PageEditorFormTest, PictureAndSwfToolsTakeTheChosenFile)
+{
+    ASSERT_TRUE(QFile::copy(work + QStringLiteral("files/pages/page.png"), work + QStringLiteral("anim.GIF")));
+    ASSERT_TRUE(QFile::copy(work + QStringLiteral("PageEditor.swf"), work + QStringLiteral("clip.swf")));
+    const struct {
+        const char* tool;
+        const char* file;
+        int filetype;
+        const char* caption;
+    } cases[] = {
+        {"rbt_tool_image", "files/pages/page.png", 0, "image 1"},
+        {"rbt_tool_image", "anim.GIF", 4, "image 2"},
+        {"rbt_tool_swf", "clip.swf", 1, "SWF 3"},
+    };
+    Tpage& first = page(1, 0);
+    for (const auto& c : cases) {
+        const int before = first.Count();
+        const QString file = work + QString::fromLatin1(c.file);
+        tool(c.tool);
+        test::AnswerNextModal([file](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        drag(at(100, 100), at(200, 200));
+        ASSERT_TRUE(waitFor([&] { return first.Count() == before + 1; })) << c.file;
+        auto* image = dynamic_cast<Timg*>(first.Element(before));
+        ASSERT_TRUE(image) << c.file;
+        EXPECT_EQ(image->filetype(), c.filetype) << c.file;
+        EXPECT_EQ(QDir::fromNativeSeparators(image->Src(0)->nodevalue()), file);
+        EXPECT_EQ(image->caption(), QString::fromLatin1(c.caption));
+    }
+    // One base snapshot and an add record for each.
+    EXPECT_EQ(editor->adapter().History().Count(), 4);
 }
 
 TEST_F(PageEditorFormTest, ZoomStepsAndThePageMovieSize)
