@@ -449,6 +449,13 @@ FORMS = {
             }),
         }),
     }),
+    "TaddSWFfrm": c("Add SWF", "SWF hinzufügen", children={
+        "lb_prompt": c("Please import or select SWF file", "Bitte importieren oder wählen Sie eine SWF-Datei"),
+        "rbt_browse": c("...", "...", "Choose a SWF file", "Eine SWF-Datei wählen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
     "TAddTxtFrm": c("Add TXT", "Text hinzufügen", children={
         "lb_intro": c("Intro", "Einleitung"),
         "lb_contents": c("Contents", "Inhalt"),

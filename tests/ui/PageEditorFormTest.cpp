@@ -5,6 +5,7 @@
 #include "import/ui/ImportForm.h"
 #include "model/BookProj.h"
 #include "model/MainProject.h"
+#include "pageeditor/ui/AddSwfForm.h"
 #include "pageeditor/ui/AddTextForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
@@ -18,10 +19,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
@@ -307,6 +311,9 @@ TEST_F(PageEditorFormTest, PictureAndSwfToolsTakeTheChosenFile)
             if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
                 dialog->selectFile(file);
                 QMetaObject::invokeMethod(dialog, "accept");
+            } else if (auto* swf = qobject_cast<TaddSWFfrm*>(w)) {
+                swf->pathBox()->setText(QDir::toNativeSeparators(file));
+                swf->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
             }
         });
         drag(at(100, 100), at(200, 200));
@@ -319,6 +326,47 @@ TEST_F(PageEditorFormTest, PictureAndSwfToolsTakeTheChosenFile)
     }
     // One base snapshot and an add record for each.
     EXPECT_EQ(editor->adapter().History().Count(), 4);
+}
+
+TEST_F(PageEditorFormTest, SwfDialogChecksThePath)
+{
+    const QString swf = work + QStringLiteral("PageEditor.swf");
+    const struct {
+        bool edit;
+        QString current;
+        QString typed;
+        const char* message; // the message shown first (English texts), or nullptr
+        int code;
+    } cases[] = {
+        {false, QString(), QStringLiteral("   "), "Please choose a picture.", 2},
+        {false, QString(), work + QStringLiteral("missing.swf"), "The chosen file does not exist.", 2},
+        {false, QString(), QStringLiteral("  ") + swf + QStringLiteral(" "), nullptr, 1},
+        {true, swf.toUpper(), swf, nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        test::AnswerNextModal([&](QWidget* w) {
+            auto* form = qobject_cast<TaddSWFfrm*>(w);
+            if (!form)
+                return;
+            form->pathBox()->setText(c.typed);
+            if (c.message) {
+                // The message keeps the dialog open; then it is cancelled.
+                test::AnswerNextModal([&, form](QWidget* box) {
+                    shown = static_cast<QMessageBox*>(box)->text();
+                    static_cast<QMessageBox*>(box)->accept();
+                    QTimer::singleShot(50, form, [form] { form->findChild<QPushButton*>("rbt_cancel")->click(); });
+                });
+            }
+            form->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
+        });
+        const TaddSWFfrm::Result result = TaddSWFfrm::Ask(editor.get(), nullptr, c.edit, c.current);
+        EXPECT_EQ(result.code, c.code) << c.typed.toStdString();
+        if (c.message)
+            EXPECT_EQ(shown, QString::fromLatin1(c.message));
+        if (c.code == 1)
+            EXPECT_EQ(result.path, swf);
+    }
 }
 
 TEST_F(PageEditorFormTest, ZoomStepsAndThePageMovieSize)

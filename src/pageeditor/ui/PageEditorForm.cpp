@@ -6,6 +6,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/ui/AddSwfForm.h"
 #include "pageeditor/ui/AddTextForm.h"
 
 #include <QCloseEvent>
@@ -426,6 +427,11 @@ void TPageEditorfrm::showEvent(QShowEvent* event)
         return;
     m_started = true;
     QDir().mkpath(EditorDataDir());
+    try {
+        m_config.Open();
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: ") + e.message());
+    }
     QTimer::singleShot(1, this, &TPageEditorfrm::start);
 }
 
@@ -637,14 +643,20 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
             element = NewToolElement(*tool, rect, index, answer.text);
         break;
     }
-    case InsertTool::Image:
-    case InsertTool::Swf: {
-        const bool swf = *tool == InsertTool::Swf;
-        const QString file = QFileDialog::getOpenFileName(
-            this, swf ? text("CONST_PE_ADD_SWF", "Add SWF") : text("CONST_PE_ADD_IMAGE", "Add image"), QString(),
-            swf ? QStringLiteral("SWF file (*.swf)") : QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
-        if (!file.isEmpty() && QFileInfo(file).isFile())
+    case InsertTool::Image: {
+        const QString file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
+                                                          m_config.value(QStringLiteral("Image")).toString(),
+                                                          QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            m_config.setValue(QStringLiteral("Image"), QDir::toNativeSeparators(QFileInfo(file).absolutePath() + u'/'));
             element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(file));
+        }
+        break;
+    }
+    case InsertTool::Swf: {
+        const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, false);
+        if (answer.code == mrOk)
+            element = NewToolElement(*tool, rect, index, QString(), answer.path);
         break;
     }
     case InsertTool::Shape:
@@ -722,13 +734,20 @@ void TPageEditorfrm::repickSource(int index)
     if (!image || (image->filetype() != 0 && image->filetype() != 1 && image->filetype() != 4) || image->Count() == 0)
         return;
     const bool swf = image->filetype() == 1;
-    const QString file = QFileDialog::getOpenFileName(
-        this, swf ? text("CONST_PE_ADD_SWF", "Add SWF") : text("CONST_PE_ADD_IMAGE", "Add image"),
-        QFileInfo(image->Src(0)->nodevalue()).path(),
-        swf ? QStringLiteral("SWF file (*.swf)") : QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
-    if (file.isEmpty() || !QFileInfo(file).isFile() ||
-        QDir::toNativeSeparators(file).compare(image->Src(0)->nodevalue(), Qt::CaseInsensitive) == 0)
-        return;
+    QString file;
+    if (swf) {
+        const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, true, image->Src(0)->nodevalue());
+        if (answer.code != mrOk)
+            return;
+        file = answer.path;
+    } else {
+        file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
+                                            QFileInfo(image->Src(0)->nodevalue()).path(),
+                                            QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
+        if (file.isEmpty() || !QFileInfo(file).isFile() ||
+            QDir::toNativeSeparators(file).compare(image->Src(0)->nodevalue(), Qt::CaseInsensitive) == 0)
+            return;
+    }
     m_adapter.EnsureBaseSnapshot();
     image->Src(0)->nodevalue = QDir::toNativeSeparators(file);
     if (!swf)
@@ -1114,6 +1133,12 @@ void TPageEditorfrm::closeEvent(QCloseEvent* event)
     DisarmTools();
     m_adapter.History().ClearHistory();
     m_movie->OnFlashCall = nullptr;
+    try {
+        if (!m_config.fileName().isEmpty())
+            m_config.Save();
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: ") + e.message());
+    }
     TBaseForm::closeEvent(event);
     accept();
 }

@@ -6,6 +6,7 @@
 //
 // The editor changes the book document in memory; whoever opened it writes book.xml after
 // it closed.
+#include "foundation/AppConfig.h"
 #include "foundation/ui/BaseForm.h"
 #include "pageeditor/EditorAdapter.h"
 #include "pageeditor/EditorRules.h"
@@ -131,6 +132,7 @@ private:
     bool m_dragCopyTaken = false;
     bool m_textEditing = false; // the movie edits a text in place: Delete is the text's
     QSize m_canvas;
+    TPageEditConfig m_config; // the folders last chosen per kind of file
 
     QPushButton* m_undo = nullptr;
     QPushButton* m_redo = nullptr;
