@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "online", "languages", "workspace"]
+CORE = ["foundation", "model", "formats", "import", "storage", "flash", "publish", "online", "languages", "pageeditor", "workspace"]
 
 # What the non-window code of each folder below src/ may include.
 ALLOWED = {
@@ -25,6 +25,7 @@ ALLOWED = {
     "online": {"foundation", "model", "online"},
     # Book language files and flags: above storage and publish, below workspace.
     "languages": {"foundation", "model", "formats", "import", "storage", "publish", "languages"},
+    "pageeditor": {"foundation", "model", "formats", "import", "storage", "flash", "pageeditor"},
     "workspace": set(CORE),
     "catalogue": {"foundation", "model", "catalogue"},
     "app": set(CORE),

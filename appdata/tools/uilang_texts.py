@@ -122,6 +122,14 @@ CONSTANTS = {
                           "Search,Print,Zoom,Slideshow,Password,Select",
                           "Navigationsleiste,Buch,Magazin,Bücherregal,Lesezeichen,Miniaturen,Zeichnen,Inhaltsverzeichnis,PDF drucken,"
                           "Suchen,Drucken,Zoom,Diashow,Passwort,Auswählen"),
+    # Page editor window and its text dialog.
+    "CONST_PE_PAGE": ("Page", "Seite"),
+    "CONST_PE_TOTAL": ("total", "gesamt"),
+    "CONST_PE_SHEETS": ("Insert,Dynamic TXT,TXT,Bubbles,Image,Gallery,Video,YouTube,Vimeo,Sound,SWF,Shape,Properties",
+                        "Einfügen,Dynamischer Text,Text,Sprechblasen,Bild,Galerie,Video,YouTube,Vimeo,Ton,SWF,Form,Eigenschaften"),
+    "CONST_PE_MODIFY_TXT": ("Modify TXT", "Text ändern"),
+    "CONST_PE_ADD_IMAGE": ("Add image", "Bild hinzufügen"),
+    "CONST_PE_ADD_SWF": ("Add SWF", "SWF hinzufügen"),
 }
 
 MENUS = {
@@ -208,6 +216,16 @@ LANGUAGE_FORMS = {
         "rbt_cancel": c("Cancel", "Abbrechen"),
         "rbt_close": c("", "", "Cancel", "Abbrechen"),
     }),
+}
+
+# The page editor's element sheets share their buttons.
+LAYER_BUTTONS = {
+    "lb_element": c("", ""),
+    "rbt_front": c("Bring to front", "In den Vordergrund"),
+    "rbt_back": c("Send to back", "In den Hintergrund"),
+    "rbt_up": c("Move up layer", "Eine Ebene nach oben"),
+    "rbt_down": c("Move down layer", "Eine Ebene nach unten"),
+    "rbt_delete": c("Delete", "Löschen", "Delete the element", "Das Element löschen"),
 }
 
 FORMS = {
@@ -458,6 +476,68 @@ FORMS = {
             "rrb_path": c("To Directory", "In einen Ordner"),
             "rbt_path": c("...", "...", "Choose a folder", "Einen Ordner wählen"),
         }),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    # Page editor window and its text dialog.
+    "TPageEditorfrm": c("Page Editor", "Seiteneditor", children={
+        "rbt_undo": c("\u21b6", "\u21b6", "Undo", "Rückgängig"),
+        "rbt_redo": c("\u21b7", "\u21b7", "Redo", "Wiederholen"),
+        "rbt_saveexit": c("Save and Exit", "Speichern und beenden"),
+        "rbt_close": c("", "", "Save and Exit", "Speichern und beenden"),
+        "pn_main": c("", "", children={
+            "pn_left": c("", "", children={
+                "lb_pages": c("Pages", "Seiten"),
+                "lb_elements": c("Elements", "Elemente"),
+            }),
+            "lb_zoomcaption": c("Zoom", "Zoom"),
+            "rbt_zoomout": c("\u2212", "\u2212", "Zoom out", "Verkleinern"),
+            "rbt_zoomin": c("+", "+", "Zoom in", "Vergrößern"),
+            "pn_tools": c("", "", children={
+                "rbt_tab_insert": c("Insert", "Einfügen"),
+                "rbt_tab_dytxt": c("Dynamic TXT", "Dynamischer Text"),
+                "pc_tools": c("", "", children={
+                    "ts_insert": c("", "", children={
+                        "rbt_tool_txt": c("Plain TXT", "Einfacher Text"),
+                        "rbt_tool_dytxt": c("Dynamic TXT", "Dynamischer Text"),
+                        "rbt_tool_butxt": c("Bubbles", "Sprechblasen"),
+                        "rbt_tool_image": c("Image", "Bild"),
+                        "rbt_tool_gallery": c("Gallery", "Galerie"),
+                        "rbt_tool_flickr": c("Flickr", "Flickr"),
+                        "rbt_tool_shot": c("Screenshot", "Bildschirmfoto"),
+                        "rbt_tool_video": c("Video", "Video"),
+                        "rbt_tool_youtube": c("YouTube", "YouTube"),
+                        "rbt_tool_vimeo": c("Vimeo", "Vimeo"),
+                        "rbt_tool_music": c("Music", "Musik"),
+                        "rbt_tool_swf": c("SWF", "SWF"),
+                        "rbt_tool_shape": c("Shape", "Form"),
+                    }),
+                "ts_dytxt": c("", "", children=LAYER_BUTTONS),
+                "ts_txt": c("", "", children=LAYER_BUTTONS),
+                "ts_bubbles": c("", "", children=LAYER_BUTTONS),
+                "ts_image": c("", "", children=LAYER_BUTTONS),
+                "ts_gallery": c("", "", children=LAYER_BUTTONS),
+                "ts_video": c("", "", children=LAYER_BUTTONS),
+                "ts_youtube": c("", "", children=LAYER_BUTTONS),
+                "ts_vimeo": c("", "", children=LAYER_BUTTONS),
+                "ts_sound": c("", "", children=LAYER_BUTTONS),
+                "ts_swf": c("", "", children=LAYER_BUTTONS),
+                "ts_shape": c("", "", children=LAYER_BUTTONS),
+                }),
+            }),
+        }),
+    }),
+    "TaddSWFfrm": c("Add SWF", "SWF hinzufügen", children={
+        "lb_prompt": c("Please import or select SWF file", "Bitte importieren oder wählen Sie eine SWF-Datei"),
+        "rbt_browse": c("...", "...", "Choose a SWF file", "Eine SWF-Datei wählen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    "TAddTxtFrm": c("Add TXT", "Text hinzufügen", children={
+        "lb_intro": c("Intro", "Einleitung"),
+        "lb_contents": c("Contents", "Inhalt"),
         "rbt_ok": c("OK", "OK"),
         "rbt_cancel": c("Cancel", "Abbrechen"),
         "rbt_close": c("", "", "Cancel", "Abbrechen"),

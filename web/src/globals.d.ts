@@ -5,6 +5,7 @@ interface Window {
   leaflinePlayer?: any;
   leaflineMovie?: any;
   leaflineReader?: any;
+  leaflineEditor?: any;
   /** Set only by markup that a book must never run (the tests look for it). */
   __pwned?: unknown;
 }

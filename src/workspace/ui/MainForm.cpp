@@ -23,6 +23,7 @@
 #include "model/SettingsCommit.h"
 #include "online/ui/DownloadForm.h"
 #include "online/ui/UpdateCheck.h"
+#include "pageeditor/ui/PageEditorForm.h"
 #include "publish/PublishRequest.h"
 #include "publish/PublishThread.h"
 #include "publish/ui/FTPForm.h"
@@ -131,6 +132,17 @@ TMainForm::TMainForm(QWidget* parent)
         addDesignPanel(settings);
         addDesignPanel(layouts);
     }
+    // Page editor: "Edit Page" opens it on the selected page; afterwards book.xml is written
+    // and the preview reloads.
+    connect(m_design, &DesignPage::editPageClicked, this, [this] {
+        TProject* p = project();
+        if (!p || p->book()->PageCount() == 0)
+            return;
+        TPageEditorfrm editor(this);
+        editor.OpenBook(p->book(), paths::WorkDir(), std::max(m_design->selectedPage(), 0));
+        editor.exec();
+        designContext().reloadPreview();
+    });
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
 
@@ -223,9 +235,6 @@ void TMainForm::connectDesignPage()
             }
         }
     });
-    // Page editing comes with its own window.
-    if (auto* b = m_design->findChild<QWidget*>(QStringLiteral("rbt_editpage")))
-        b->setVisible(false);
 }
 
 void TMainForm::buildMenus()

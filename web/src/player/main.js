@@ -12,6 +12,7 @@ import { readSwf } from '../core/swf.js';
 import { zipTail, readZip } from '../core/zip.js';
 import { h } from './dom.js';
 import { PLAYER_CSS } from './styles.js';
+import { startEditor } from '../editor/canvas.js';
 
 const PRELOADERS = {
   ring: () => h('div', { class: 'll-ring' }),
@@ -68,8 +69,18 @@ export async function start(el, options = {}) {
   const role = (info.role || 'preloader').toLowerCase();
   container.dataset.role = role;
 
-  if (/^(pageeditor|texteffect|skin|style)/.test(role)) {
-    // Page-editing movies are drawn by the page editor's canvas.
+  if (/^pageeditor/.test(role)) {
+    // The page editor's canvas: the page arrives from the program.
+    const loader = new Loader(baseUrl);
+    startEditor(container, bridge, {
+      width: info.width,
+      height: info.height,
+      ctx: { url: (p) => (p ? loader.url(p) : ''), text: (p) => loader.text(p), bytes: (p) => loader.bytes(p) },
+    });
+    bridge.send('de_complete');
+    return null;
+  }
+  if (/^(texteffect|skin|style)/.test(role)) {
     container.appendChild(h('div', { class: 'll-movie-note', text: role }));
     bridge.send('de_complete');
     return null;

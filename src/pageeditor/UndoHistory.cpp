@@ -1,0 +1,189 @@
+#include "pageeditor/UndoHistory.h"
+
+#include "model/BookProj.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace leafline {
+
+TMemento::TMemento(QByteArray pageXml, const UndoStep& step)
+    : m_pageXml(std::move(pageXml)), m_step(step), m_data(step.data.toUtf8())
+{
+    m_step.data.clear();
+}
+
+UndoStep TMemento::Step() const
+{
+    UndoStep step = m_step;
+    step.data = QString::fromUtf8(m_data);
+    return step;
+}
+
+void TMemento::CopyPageTo(Tpage& page) const
+{
+    page.ClearItems();
+    page.ReadFromXml(QString::fromUtf8(m_pageXml));
+}
+
+std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
+{
+    // The child element at index is copied token by token into a page of its own.
+    QXmlStreamReader reader(m_pageXml);
+    if (!reader.readNextStartElement())
+        return nullptr;
+    const QString root = reader.name().toString();
+    QString single;
+    QXmlStreamWriter writer(&single);
+    writer.writeStartElement(root);
+    int child = -1;
+    bool copied = false;
+    while (!copied && reader.readNextStartElement()) {
+        if (++child != index) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        int depth = 0;
+        for (;;) {
+            writer.writeCurrentToken(reader);
+            if (reader.isStartElement())
+                ++depth;
+            else if (reader.isEndElement() && --depth == 0)
+                break;
+            if (reader.atEnd())
+                break;
+            reader.readNext();
+        }
+        copied = true;
+    }
+    if (!copied || reader.hasError())
+        return nullptr;
+    writer.writeEndElement();
+    Tpage page;
+    page.ReadFromXml(single);
+    if (page.Count() != 1)
+        return nullptr;
+    TBaseObj* item = page.ExtractItem(0);
+    if (auto* element = dynamic_cast<TBaseElem*>(item))
+        return std::unique_ptr<TBaseElem>(element);
+    delete item;
+    return nullptr;
+}
+
+qsizetype TMemento::Size() const { return m_pageXml.size() + m_data.size() + qsizetype(sizeof(TMemento)); }
+
+void TOriginator::SetState(const Tpage& page, const UndoStep& step)
+{
+    m_pageXml = page.ToXml(QStringLiteral("page")).toUtf8();
+    m_step = step;
+}
+
+std::unique_ptr<TMemento> TOriginator::CreateMemento() const { return std::make_unique<TMemento>(m_pageXml, m_step); }
+
+void TOriginator::SetMemento(const TMemento& memento)
+{
+    m_pageXml = memento.PageXml();
+    m_step = memento.Step();
+}
+
+void TOriginator::Forget()
+{
+    m_step.chapter = -1;
+    m_step.pageIndex = -1;
+}
+
+void TCareTaker::EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data)
+{
+    if (chapter == m_originator.Chapter() && pageIndex == m_originator.PageIndex())
+        return;
+    record(page, UndoStep{UndoKind::Base, chapter, pageIndex, 0, 0, data});
+}
+
+void TCareTaker::RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra,
+                              int element, int pageIndex)
+{
+    record(page, UndoStep{kind, chapter, pageIndex, element, extra, data});
+}
+
+void TCareTaker::record(const Tpage& page, const UndoStep& step)
+{
+    m_originator.SetState(page, step);
+    std::unique_ptr<TMemento> memento = m_originator.CreateMemento();
+    // A new change after an undo cuts off what could have been redone.
+    if (Count() > 1 && m_position < Count() - 1)
+        m_records.erase(m_records.begin() + (m_position + 1), m_records.end());
+    // Two base snapshots in a row: the first describes no change.
+    if (step.kind == UndoKind::Base && !m_records.empty() && m_records.back()->Kind() == UndoKind::Base &&
+        m_position == Count() - 1)
+        m_records.pop_back();
+    if (Count() >= MaxRecords)
+        m_records.erase(m_records.begin());
+    m_records.push_back(std::move(memento));
+    m_position = Count() - 1;
+    if (Count() > 1 && OnRecorded)
+        OnRecorded();
+}
+
+bool TCareTaker::StepBack(Tpage* page, UndoStep& step)
+{
+    if (!CanUndo())
+        return false;
+    if (m_records[size_t(m_position)]->Kind() == UndoKind::Base)
+        --m_position;
+    const TMemento& memento = *m_records[size_t(m_position)];
+    --m_position;
+    m_originator.SetMemento(memento);
+    if (page)
+        memento.CopyPageTo(*page);
+    step = memento.Step();
+    return true;
+}
+
+bool TCareTaker::PeekCurrent(Tpage& page, QString& data) const
+{
+    if (m_position < 0 || m_position >= Count())
+        return false;
+    const TMemento& memento = *m_records[size_t(m_position)];
+    memento.CopyPageTo(page);
+    data = memento.Step().data;
+    return true;
+}
+
+bool TCareTaker::StepForward(Tpage* page, UndoStep& step)
+{
+    if (!CanRedo())
+        return false;
+    ++m_position;
+    if (m_records[size_t(m_position)]->Kind() == UndoKind::Base && m_position < Count() - 1)
+        ++m_position;
+    const TMemento& memento = *m_records[size_t(m_position)];
+    m_originator.SetMemento(memento);
+    if (page)
+        memento.CopyPageTo(*page);
+    step = memento.Step();
+    return true;
+}
+
+void TCareTaker::ClearHistory()
+{
+    m_records.clear();
+    m_position = -1;
+    m_originator.Forget();
+}
+
+qsizetype TCareTaker::MemoryUse() const
+{
+    qsizetype total = 0;
+    for (const auto& record : m_records)
+        total += record->Size();
+    return total;
+}
+
+TCareTaker& UndoHistory()
+{
+    static TOriginator originator;
+    static TCareTaker history(originator);
+    return history;
+}
+
+} // namespace leafline

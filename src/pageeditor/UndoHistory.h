@@ -1,0 +1,139 @@
+#pragma once
+// The page editor's undo history: one linear list of page snapshots (the memento pattern).
+//
+// TMemento is one record: a full copy of the page concerned (kept as its XML text, which is
+// what the movie receives anyway and costs about one page file per record), the kind of the
+// change, the page's address and the element indexes the change concerns. TOriginator holds
+// the state about to be recorded and remembers the page of the last record, so that a
+// series of changes on one page costs a single base snapshot. TCareTaker owns the list and
+// the position of the present state in it.
+//
+// A base snapshot is the page before its first change; stepping back never stops on one, so
+// the oldest change of a page is undone by restoring from the base behind it.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace leafline {
+
+class TBaseElem;
+class Tpage;
+
+enum class UndoKind {
+    Base = 0,       // the page before the first change on it
+    Modify = 1,     // an element's properties changed (page after the change)
+    Move = 2,       // an element changed its layer: element = old index, extra = new index
+    Delete = 3,     // an element is about to be removed (page still holding it)
+    Add = 4,        // an element was added (page with the new element)
+    Action = 5,     // an element's click action changed
+    ModifyData = 6, // an element changed together with its data file (photo list, playlist)
+    PageProps = 7,  // the page's own properties changed
+};
+
+// The fields of one record besides its page copy.
+struct UndoStep {
+    UndoKind kind = UndoKind::Base;
+    int chapter = -1;
+    int pageIndex = -1;
+    int element = 0;
+    int extra = 0;
+    QString data;
+};
+
+class TMemento {
+public:
+    TMemento(QByteArray pageXml, const UndoStep& step);
+
+    // The record's fields with its data text.
+    UndoStep Step() const;
+    UndoKind Kind() const { return m_step.kind; }
+    // Rebuilds the recorded page into page (all its attributes and elements are replaced).
+    void CopyPageTo(Tpage& page) const;
+    // A copy of one element of the recorded page (nullptr when the page has no such
+    // element): only that element is read, which is what undoing a change of it needs.
+    std::unique_ptr<TBaseElem> CopyElement(int index) const;
+    const QByteArray& PageXml() const { return m_pageXml; }
+    // Bytes held by this record (page text and data).
+    qsizetype Size() const;
+
+private:
+    QByteArray m_pageXml;
+    UndoStep m_step;   // without the data, which is kept once, below
+    QByteArray m_data; // the data text as 8-bit (UTF-8) text
+};
+
+class TOriginator {
+public:
+    // Takes a copy of page and the step's fields as the state to record next.
+    void SetState(const Tpage& page, const UndoStep& step);
+    std::unique_ptr<TMemento> CreateMemento() const;
+    // Takes every field back from a record (undo and redo do, so that the next change
+    // knows which page the present state belongs to).
+    void SetMemento(const TMemento& memento);
+    // The page of the last state taken; (-1, -1) at first and after Forget.
+    int Chapter() const { return m_step.chapter; }
+    int PageIndex() const { return m_step.pageIndex; }
+    void Forget();
+
+private:
+    QByteArray m_pageXml;
+    UndoStep m_step;
+};
+
+class TCareTaker {
+public:
+    // The list never holds more than this many records.
+    static constexpr int MaxRecords = 301;
+
+    explicit TCareTaker(TOriginator& originator) : m_originator(originator) { }
+
+    // Records a base snapshot of page when (chapter, pageIndex) is not the page of the
+    // last record; otherwise does nothing. A base snapshot that no change followed is
+    // replaced by the next one: it describes no step.
+    void EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data = QString());
+    void RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra, int element,
+                      int pageIndex);
+
+    bool CanUndo() const { return m_position >= 1; }
+    bool CanRedo() const { return m_position < Count() - 1; }
+    // Undo: hands out the record describing the present state (the record before it when
+    // that is a base snapshot) and moves the position back behind it. False when there is
+    // nothing to undo.
+    bool StepBack(Tpage& page, UndoStep& step) { return StepBack(&page, step); }
+    // The same without reading the page copy (nullptr); the record handed out is then
+    // Record(HistoryPosition() + 1).
+    bool StepBack(Tpage* page, UndoStep& step);
+    // The page copy and the data of the record at the position (the state an undo returns
+    // to). False when the list is empty.
+    bool PeekCurrent(Tpage& page, QString& data) const;
+    // Redo: moves forward to the next record (past a base snapshot) and hands it out.
+    bool StepForward(Tpage& page, UndoStep& step) { return StepForward(&page, step); }
+    // Without reading the page copy (nullptr); the record handed out is Record(HistoryPosition()).
+    bool StepForward(Tpage* page, UndoStep& step);
+    void ClearHistory();
+
+    int Count() const { return static_cast<int>(m_records.size()); }
+    int HistoryPosition() const { return m_position; }
+    const TMemento& Record(int index) const { return *m_records.at(static_cast<size_t>(index)); }
+    // Bytes held by all records.
+    qsizetype MemoryUse() const;
+
+    // Runs after a record was added while the list holds more than one record (the editor
+    // then enables Undo and disables Redo).
+    std::function<void()> OnRecorded;
+
+private:
+    void record(const Tpage& page, const UndoStep& step);
+
+    TOriginator& m_originator;
+    std::vector<std::unique_ptr<TMemento>> m_records;
+    int m_position = -1;
+};
+
+// The history of the process: one originator and one care-taker.
+TCareTaker& UndoHistory();
+
+} // namespace leafline

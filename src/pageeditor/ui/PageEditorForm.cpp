@@ -1,0 +1,1146 @@
+#include "pageeditor/ui/PageEditorForm.h"
+
+#include "flash/FlashParamHandler.h"
+#include "flash/ui/WebMovieHost.h"
+#include "foundation/ImageUtils.h"
+#include "foundation/QelLog.h"
+#include "foundation/UILang.h"
+#include "model/BookProj.h"
+#include "pageeditor/ui/AddSwfForm.h"
+#include "pageeditor/ui/AddTextForm.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace leafline {
+
+namespace {
+
+struct ToolInfo {
+    InsertTool tool;
+    const char* name;
+    const char* caption;
+};
+
+// In the order in which an armed tool decides.
+const ToolInfo kTools[InsertToolCount] = {
+    {InsertTool::PlainText, "rbt_tool_txt", "Plain TXT"},    {InsertTool::DynamicText, "rbt_tool_dytxt", "Dynamic TXT"},
+    {InsertTool::Bubbles, "rbt_tool_butxt", "Bubbles"},      {InsertTool::Image, "rbt_tool_image", "Image"},
+    {InsertTool::Gallery, "rbt_tool_gallery", "Gallery"},    {InsertTool::Flickr, "rbt_tool_flickr", "Flickr"},
+    {InsertTool::Screenshot, "rbt_tool_shot", "Screenshot"}, {InsertTool::Video, "rbt_tool_video", "Video"},
+    {InsertTool::YouTube, "rbt_tool_youtube", "YouTube"},    {InsertTool::Vimeo, "rbt_tool_vimeo", "Vimeo"},
+    {InsertTool::Music, "rbt_tool_music", "Music"},          {InsertTool::Swf, "rbt_tool_swf", "SWF"},
+    {InsertTool::Shape, "rbt_tool_shape", "Shape"},
+};
+
+// The tools whose element this window can make now; the others need their dialogs.
+bool toolAvailable(InsertTool tool)
+{
+    switch (tool) {
+    case InsertTool::PlainText:
+    case InsertTool::DynamicText:
+    case InsertTool::Bubbles:
+    case InsertTool::Image:
+    case InsertTool::Swf:
+    case InsertTool::Shape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct SheetInfo {
+    const char* name;
+    const char* caption;
+};
+
+const SheetInfo kSheets[] = {
+    {"ts_insert", "Insert"},         {"ts_dytxt", "Dynamic TXT"}, {"ts_txt", "TXT"},     {"ts_bubbles", "Bubbles"},
+    {"ts_image", "Image"},           {"ts_gallery", "Gallery"},   {"ts_video", "Video"}, {"ts_youtube", "YouTube"},
+    {"ts_vimeo", "Vimeo"},           {"ts_sound", "Sound"},       {"ts_swf", "SWF"},     {"ts_shape", "Shape"},
+    {"ts_properties", "Properties"},
+};
+
+TPageEditorfrm::Sheet sheetOf(const TBaseElem& element)
+{
+    using S = TPageEditorfrm::Sheet;
+    if (dynamic_cast<const Tdytxt*>(&element))
+        return S::DynamicText;
+    if (dynamic_cast<const Tbutxt*>(&element))
+        return S::Bubbles;
+    if (dynamic_cast<const Ttxt*>(&element))
+        return S::Text;
+    if (const auto* image = dynamic_cast<const Timg*>(&element))
+        return image->filetype() == 1 ? S::Swf : image->filetype() == 2 ? S::YouTube : S::Image;
+    if (dynamic_cast<const Tgal*>(&element))
+        return S::Gallery;
+    if (dynamic_cast<const Tvim*>(&element))
+        return S::Vimeo;
+    if (dynamic_cast<const Tvid*>(&element))
+        return S::Video;
+    if (dynamic_cast<const Tsnds*>(&element))
+        return S::Sound;
+    if (dynamic_cast<const Tarea*>(&element))
+        return S::Shape;
+    return S::Properties;
+}
+
+// Values of de_modify and de_resized arrive with "." decimals.
+double decimal(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw FlashRequestError(QStringLiteral("Not a number in a request of the editing movie: ") + text);
+    return value;
+}
+
+int integer(const QString& text) { return int(std::nearbyint(decimal(text))); } // ties to even
+
+// A counter held up while the window changes the outline itself.
+struct Lock {
+    explicit Lock(int& counter) : m_counter(counter) { ++m_counter; }
+    ~Lock() { --m_counter; }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    int& m_counter;
+};
+
+QString text(const char* key, const char* fallback)
+{
+    const QString found = GetConstText(QString::fromLatin1(key));
+    return found.isEmpty() ? QString::fromUtf8(fallback) : found;
+}
+
+} // namespace
+
+TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(std::make_unique<Tpage>())
+{
+    setObjectName(QStringLiteral("TPageEditorfrm"));
+    setWindowTitle(QStringLiteral("Page Editor"));
+    buildTitle();
+    auto* layout = new QHBoxLayout(body());
+    layout->setContentsMargins(6, 6, 6, 6);
+    m_main = new QWidget(body());
+    m_main->setObjectName(QStringLiteral("pn_main"));
+    auto* mainLayout = new QHBoxLayout(m_main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(buildLeft());
+    mainLayout->addWidget(buildCentre(), 1);
+    mainLayout->addWidget(buildTools());
+    layout->addWidget(m_main);
+
+    m_adapter.SetFlash(m_movie);
+    m_adapter.History().OnRecorded = [this] {
+        m_undo->setEnabled(true);
+        m_redo->setEnabled(false);
+    };
+    m_movie->OnFlashCall = [this](const QString& request) { flashCall(request); };
+    m_movie->OnMouseDown = [this](Qt::KeyboardModifiers, int x, int y) {
+        m_movie->setFocus();
+        if (!ArmedTool() || m_movie->width() <= 0 || m_movie->height() <= 0)
+            return;
+        m_adapter.MouseDownAt(x * m_canvas.width() / m_movie->width(), y * m_canvas.height() / m_movie->height());
+    };
+    // Keys in the movie: the web view keeps the editing keys from the window's shortcuts, so
+    // undo and redo are read here too; while a text is edited in place they are the text's.
+    m_movie->OnKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) {
+        const bool control = modifiers.testFlag(Qt::ControlModifier);
+        if (key == Qt::Key_Escape)
+            DisarmTools();
+        else if (m_textEditing)
+            return;
+        else if (key == Qt::Key_Delete || (key == Qt::Key_Period && modifiers.testFlag(Qt::KeypadModifier)))
+            DeleteSelected();
+        else if (control && key == Qt::Key_Z)
+            modifiers.testFlag(Qt::ShiftModifier) ? Redo() : Undo();
+        else if (control && key == Qt::Key_Y)
+            Redo();
+    };
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, &TPageEditorfrm::Undo);
+    auto* redo = new QShortcut(QKeySequence::Redo, this);
+    connect(redo, &QShortcut::activated, this, &TPageEditorfrm::Redo);
+    auto* redoAlt = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
+    connect(redoAlt, &QShortcut::activated, this, &TPageEditorfrm::Redo);
+
+    // At least 80 % of the screen's width and 85 % of its height.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->availableSize();
+        resize(std::max(size.width() * 8 / 10, 900), std::max(size.height() * 85 / 100, 600));
+    }
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    finishCreation();
+    // The sheets' captions (shown on the element button) in the interface language.
+    const QStringList captions = GetConstText(QStringLiteral("CONST_PE_SHEETS")).split(u',');
+    for (int i = 0; i < int(std::size(kSheets)); ++i)
+        m_sheetCaptions << (captions.size() == int(std::size(kSheets)) ? captions[i]
+                                                                       : QString::fromUtf8(kSheets[i].caption));
+    ShowTab(Sheet::Insert);
+}
+
+TPageEditorfrm::~TPageEditorfrm()
+{
+    m_adapter.History().OnRecorded = nullptr;
+    m_movie->OnFlashCall = nullptr;
+}
+
+void TPageEditorfrm::buildTitle()
+{
+    auto* bar = qobject_cast<QBoxLayout*>(header()->layout());
+    auto makeButton = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), header());
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setAccessibleName(QString::fromUtf8(hint));
+        return b;
+    };
+    m_undo = makeButton("rbt_undo", "\u21B6", "Undo");
+    m_redo = makeButton("rbt_redo", "\u21B7", "Redo");
+    m_saveExit = makeButton("rbt_saveexit", "Save and Exit", "Save and Exit");
+    connect(m_undo, &QPushButton::clicked, this, &TPageEditorfrm::Undo);
+    connect(m_redo, &QPushButton::clicked, this, &TPageEditorfrm::Redo);
+    connect(m_saveExit, &QPushButton::clicked, this, &TPageEditorfrm::close);
+    connect(closeButton(), &QPushButton::clicked, this, &TPageEditorfrm::close);
+    const int at = bar ? bar->indexOf(closeButton()) : -1;
+    if (bar && at >= 0) {
+        bar->insertWidget(at, m_saveExit);
+        bar->insertWidget(at, m_redo);
+        bar->insertWidget(at, m_undo);
+    }
+}
+
+QWidget* TPageEditorfrm::buildLeft()
+{
+    auto* left = new QWidget(m_main);
+    left->setObjectName(QStringLiteral("pn_left"));
+    left->setFixedWidth(190);
+    auto* layout = new QVBoxLayout(left);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pageLabel = new QLabel(left);
+    m_pageLabel->setObjectName(QStringLiteral("lb_pageinfo"));
+    m_thumbs = new QListWidget(left);
+    m_thumbs->setObjectName(QStringLiteral("lv_thumbs"));
+    m_thumbs->setAccessibleName(QStringLiteral("Pages"));
+    m_thumbs->setViewMode(QListView::IconMode);
+    m_thumbs->setIconSize(QSize(120, 180));
+    m_thumbs->setMovement(QListView::Static);
+    m_thumbs->setFlow(QListView::TopToBottom);
+    m_thumbs->setWrapping(false);
+    m_thumbs->setSpacing(10);
+    connect(m_thumbs, &QListWidget::currentRowChanged, this, &TPageEditorfrm::thumbnailChosen);
+    m_outline = new QTreeWidget(left);
+    m_outline->setObjectName(QStringLiteral("tv_outline"));
+    m_outline->setAccessibleName(QStringLiteral("Elements"));
+    m_outline->header()->hide();
+    m_outline->installEventFilter(this);
+    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, &TPageEditorfrm::outlineSelectionChanged);
+    auto* pages = new QLabel(QStringLiteral("Pages"), left);
+    pages->setObjectName(QStringLiteral("lb_pages"));
+    pages->setBuddy(m_thumbs);
+    auto* elements = new QLabel(QStringLiteral("Elements"), left);
+    elements->setObjectName(QStringLiteral("lb_elements"));
+    elements->setBuddy(m_outline);
+    layout->addWidget(m_pageLabel);
+    layout->addWidget(pages);
+    layout->addWidget(m_thumbs, 3);
+    layout->addWidget(elements);
+    layout->addWidget(m_outline, 2);
+    return left;
+}
+
+QWidget* TPageEditorfrm::buildCentre()
+{
+    auto* centre = new QWidget(m_main);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_box = new QScrollArea(centre);
+    m_box->setObjectName(QStringLiteral("sb_preview"));
+    m_box->setWidgetResizable(false);
+    m_box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("pn_movie"));
+    m_movie = new WebMovieHost(m_panel);
+    m_movie->setObjectName(QStringLiteral("fl_movie"));
+    m_movie->SetMenu(false);
+    m_box->setWidget(m_panel);
+    auto* zoomRow = new QHBoxLayout;
+    auto* minus = new QPushButton(QStringLiteral("\u2212"), centre);
+    minus->setObjectName(QStringLiteral("rbt_zoomout"));
+    minus->setToolTip(QStringLiteral("Zoom out"));
+    minus->setAccessibleName(QStringLiteral("Zoom out"));
+    auto* plus = new QPushButton(QStringLiteral("+"), centre);
+    plus->setObjectName(QStringLiteral("rbt_zoomin"));
+    plus->setToolTip(QStringLiteral("Zoom in"));
+    plus->setAccessibleName(QStringLiteral("Zoom in"));
+    m_zoom = new QSlider(Qt::Horizontal, centre);
+    m_zoom->setObjectName(QStringLiteral("tb_zoom"));
+    m_zoom->setAccessibleName(QStringLiteral("Zoom"));
+    m_zoom->setRange(0, ZoomMax);
+    m_zoom->setValue(ZoomStart);
+    m_zoom->setFixedWidth(200);
+    m_zoomLabel = new QLabel(QStringLiteral("100%"), centre);
+    m_zoomLabel->setObjectName(QStringLiteral("lb_zoom"));
+    m_zoomLabel->setMinimumWidth(48);
+    connect(minus, &QPushButton::clicked, this, [this] { SetZoomPosition(ZoomMinus(ZoomPosition())); });
+    connect(plus, &QPushButton::clicked, this, [this] { SetZoomPosition(ZoomPlus(ZoomPosition())); });
+    connect(m_zoom, &QSlider::valueChanged, this, [this] { applyZoom(); });
+    auto* zoomCaption = new QLabel(QStringLiteral("Zoom"), centre);
+    zoomCaption->setObjectName(QStringLiteral("lb_zoomcaption"));
+    zoomCaption->setBuddy(m_zoom);
+    zoomRow->addStretch();
+    zoomRow->addWidget(zoomCaption);
+    zoomRow->addWidget(minus);
+    zoomRow->addWidget(m_zoom);
+    zoomRow->addWidget(plus);
+    zoomRow->addWidget(m_zoomLabel);
+    layout->addWidget(m_box, 1);
+    layout->addLayout(zoomRow);
+    return centre;
+}
+
+QWidget* TPageEditorfrm::buildTools()
+{
+    auto* tools = new QWidget(m_main);
+    tools->setObjectName(QStringLiteral("pn_tools"));
+    tools->setFixedWidth(260);
+    auto* layout = new QVBoxLayout(tools);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QHBoxLayout;
+    auto tabButton = [tools](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), tools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCheckable(true);
+        return b;
+    };
+    m_tabInsert = tabButton("rbt_tab_insert", "Insert");
+    m_tabElement = tabButton("rbt_tab_element", "Properties");
+    m_tabDyText = tabButton("rbt_tab_dytxt", "Dynamic TXT");
+    tabs->addWidget(m_tabInsert);
+    tabs->addWidget(m_tabElement);
+    tabs->addWidget(m_tabDyText);
+    layout->addLayout(tabs);
+    connect(m_tabInsert, &QPushButton::clicked, this, [this] { ShowTab(Sheet::Insert); });
+    connect(m_tabDyText, &QPushButton::clicked, this, [this] { ShowTab(Sheet::DynamicText); });
+    connect(m_tabElement, &QPushButton::clicked, this, [this] {
+        for (int i = 2; i < m_sheets->count(); ++i) {
+            if (m_sheetCaptions.value(i) == m_tabElement->text()) {
+                ShowTab(Sheet(i));
+                return;
+            }
+        }
+    });
+
+    m_sheets = new QStackedWidget(tools);
+    m_sheets->setObjectName(QStringLiteral("pc_tools"));
+    for (const SheetInfo& info : kSheets) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(info.name));
+        sheet->setWindowTitle(QString::fromUtf8(info.caption));
+        m_sheets->addWidget(sheet);
+    }
+    // The insert tools.
+    auto* insert = new QGridLayout(m_sheets->widget(0));
+    for (int i = 0; i < InsertToolCount; ++i) {
+        auto* tool = new QToolButton(m_sheets->widget(0));
+        tool->setObjectName(QString::fromLatin1(kTools[i].name));
+        tool->setText(QString::fromUtf8(kTools[i].caption));
+        tool->setCheckable(true);
+        tool->setEnabled(toolAvailable(kTools[i].tool));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setMinimumSize(112, 34);
+        const InsertTool which = kTools[i].tool;
+        connect(tool, &QToolButton::clicked, this, [this, which] { ClickTool(which); });
+        insert->addWidget(tool, i / 2, i % 2);
+        m_tools[size_t(i)] = tool;
+    }
+    insert->setRowStretch(InsertToolCount / 2 + 1, 1);
+    // The element sheets: the element's caption and its layer buttons.
+    for (int s = 1; s < int(std::size(kSheets)) - 1; ++s) {
+        QWidget* sheet = m_sheets->widget(s);
+        auto* column = new QVBoxLayout(sheet);
+        auto* caption = new QLabel(sheet);
+        caption->setObjectName(QStringLiteral("lb_element"));
+        column->addWidget(caption);
+        const char* const layerNames[4][2] = {{"rbt_front", "Bring to front"},
+                                              {"rbt_back", "Send to back"},
+                                              {"rbt_up", "Move up layer"},
+                                              {"rbt_down", "Move down layer"}};
+        for (int command = 0; command < 4; ++command) {
+            auto* b = new QPushButton(QString::fromUtf8(layerNames[command][1]), sheet);
+            b->setObjectName(QString::fromLatin1(layerNames[command][0]));
+            connect(b, &QPushButton::clicked, this, [this, command] { ChangeLayer(command); });
+            column->addWidget(b);
+        }
+        auto* remove = new QPushButton(QStringLiteral("Delete"), sheet);
+        remove->setObjectName(QStringLiteral("rbt_delete"));
+        connect(remove, &QPushButton::clicked, this, &TPageEditorfrm::DeleteSelected);
+        column->addWidget(remove);
+        column->addStretch();
+    }
+    auto* properties = new QVBoxLayout(m_sheets->widget(int(Sheet::Properties)));
+    auto* pageCaption = new QLabel(m_sheets->widget(int(Sheet::Properties)));
+    pageCaption->setObjectName(QStringLiteral("lb_pageprops"));
+    properties->addWidget(pageCaption);
+    properties->addStretch();
+    layout->addWidget(m_sheets, 1);
+    return tools;
+}
+
+void TPageEditorfrm::OpenBook(TBook* book, const QString& bookFolder, int pageNo)
+{
+    m_book = book;
+    m_bookFolder = QDir::fromNativeSeparators(bookFolder);
+    if (!m_bookFolder.endsWith(u'/'))
+        m_bookFolder += u'/';
+    m_currentPageNo = std::max(pageNo, 0);
+    m_adapter.OpenBook(book);
+}
+
+void TPageEditorfrm::showEvent(QShowEvent* event)
+{
+    TBaseForm::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    QDir().mkpath(EditorDataDir());
+    try {
+        m_config.Open();
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: ") + e.message());
+    }
+    QTimer::singleShot(1, this, &TPageEditorfrm::start);
+}
+
+void TPageEditorfrm::start()
+{
+    if (!m_book || m_book->Count() == 0)
+        return;
+    fillLists();
+    PageAddress address = PageOfLinear(*m_book, m_currentPageNo);
+    if (address.chapter < 0) {
+        m_currentPageNo = 0;
+        address = PageOfLinear(*m_book, 0);
+    }
+    if (address.chapter >= 0)
+        LoadPage(address.chapter, address.page, -1, true);
+}
+
+void TPageEditorfrm::fillLists()
+{
+    const Lock lock(m_treeLock);
+    const QSignalBlocker blockThumbs(m_thumbs);
+    m_thumbs->clear();
+    m_outline->clear();
+    const QString pageWord = text("CONST_PE_PAGE", "Page");
+    for (int c = 0; c < m_book->Count(); ++c) {
+        Tchapter* chapter = m_book->Chapter(c);
+        for (int p = 0; p < chapter->Count(); ++p) {
+            Tpage* page = chapter->Page(p);
+            const QString caption = pageWord + QString::number(m_thumbs->count() + 1);
+            auto* item = new QListWidgetItem(caption, m_thumbs);
+            // The low-resolution rendition of the page picture, when there is one.
+            if (page->Count() > 0) {
+                if (auto* image = dynamic_cast<Timg*>(page->Element(0)); image && image->Count() > 0) {
+                    const QString source = QDir::fromNativeSeparators(image->Src(0)->nodevalue());
+                    const QStringList parts = source.split(u'/');
+                    if (parts.size() >= 3) {
+                        const QString thumb = m_bookFolder + QStringLiteral("files/images/") + parts[parts.size() - 3] +
+                                              QStringLiteral("/low/") + QFileInfo(source).completeBaseName() +
+                                              QStringLiteral(".jpg");
+                        if (QFileInfo::exists(thumb))
+                            item->setIcon(QIcon(thumb));
+                    }
+                }
+            }
+            auto* node = new QTreeWidgetItem(m_outline, QStringList{caption});
+            node->setData(0, Qt::UserRole, QPoint(c, p));
+            for (int e = page->Count() - 1; e >= 1; --e)
+                new QTreeWidgetItem(node, QStringList{page->Element(e)->caption()});
+        }
+    }
+    updatePageLabel();
+}
+
+void TPageEditorfrm::updatePageLabel()
+{
+    m_pageLabel->setText(QStringLiteral("%1 %2, %3 %4 %1")
+                             .arg(text("CONST_PE_PAGE", "Page"))
+                             .arg(m_currentPageNo + 1)
+                             .arg(text("CONST_PE_TOTAL", "total"))
+                             .arg(m_thumbs->count()));
+}
+
+QTreeWidgetItem* TPageEditorfrm::pageNode(int pageNo) const { return m_outline->topLevelItem(pageNo); }
+
+void TPageEditorfrm::LoadPage(int chapter, int page, int select, bool syncList)
+{
+    Tchapter* ch = m_book->Chapter(chapter);
+    Tpage* target = ch->Page(page);
+    m_canvas = CanvasSize(*m_book, {chapter, page});
+    if (m_canvas.isEmpty())
+        m_canvas = QSize(800, 600);
+    m_main->setEnabled(false);
+    m_loading = true;
+    m_treeLock = 0;
+    m_selectedIndex = -1;
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    m_textEditing = false;
+    DisarmTools();
+    const quint32 rgb = quint32(target->bgcolor()) & 0xFFFFFF;
+    m_movie->SetBackgroundColor(SwapRedBlue(rgb));
+    const QString movie = m_bookFolder + EditorMovieFile(chapter, target->landscape());
+    applyZoom();
+    if (syncList) {
+        m_currentPageNo = LinearPageNumber(*m_book, {chapter, page});
+        const QSignalBlocker block(m_thumbs);
+        m_thumbs->setCurrentRow(m_currentPageNo);
+        if (QListWidgetItem* item = m_thumbs->item(m_currentPageNo))
+            m_thumbs->scrollToItem(item);
+        updatePageLabel();
+        if (select != 0)
+            UnselectElement();
+    }
+    // Restored when the movie reports the page complete, which may happen inside the call.
+    m_selectedIndex = select;
+    try {
+        m_adapter.LoadPageMovie(movie, chapter, page, m_canvas.width(), m_canvas.height());
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: the page did not load: ") + e.message());
+        m_main->setEnabled(true);
+        m_loading = false;
+    }
+}
+
+void TPageEditorfrm::applyZoom()
+{
+    m_box->horizontalScrollBar()->setValue(0);
+    m_box->verticalScrollBar()->setValue(0);
+    const int percent = ZoomPercent(m_zoom->value());
+    m_zoomLabel->setText(QString::number(percent) + QStringLiteral("%"));
+    const QSize box = m_box->viewport()->size();
+    const QRect panel = ZoomedPanel(box, m_canvas.isEmpty() ? QSize(800, 600) : m_canvas, percent);
+    m_panel->resize(std::max(box.width(), panel.right() + 1), std::max(box.height(), panel.bottom() + 1));
+    m_movie->setGeometry(panel);
+}
+
+int TPageEditorfrm::ZoomPosition() const { return m_zoom->value(); }
+
+void TPageEditorfrm::SetZoomPosition(int position)
+{
+    if (m_zoom->value() == position)
+        applyZoom();
+    m_zoom->setValue(position);
+}
+
+void TPageEditorfrm::resizeEvent(QResizeEvent* event)
+{
+    TBaseForm::resizeEvent(event);
+    if (m_layoutReady)
+        applyZoom();
+}
+
+// ---- requests from the movie ------------------------------------------------------------
+
+void TPageEditorfrm::flashCall(const QString& request)
+{
+    const TFlashParamParser parser(request, TFlashParamParser::Variant::PageEditor);
+    const QString& name = parser.GetFunctionName();
+    const QStringList& params = parser.Params();
+    auto param = [&params, &name](int i) {
+        if (i >= params.size())
+            throw FlashRequestError(QStringLiteral("Too few arguments in ") + name);
+        return params.at(i);
+    };
+    if (name == u"de_complete") {
+        m_adapter.MovieReady();
+    } else if (name == u"de_xmlcomplete") {
+        xmlComplete();
+    } else if (name == u"de_mouseup") {
+        insertArmed(QRect(integer(param(0)), integer(param(1)), integer(param(2)), integer(param(3))));
+    } else if (name == u"de_select") {
+        ShowElementPanel(integer(param(0)));
+    } else if (name == u"de_modify" || name == u"de_resized") {
+        liveChange(params, name == u"de_resized");
+    } else if (name == u"de_txtmodify") {
+        textModified(integer(param(0)), params.value(1));
+    } else if (name == u"de_textedit") {
+        m_textEditing = integer(param(0)) != 0;
+    } else if (name == u"de_dclick") {
+        m_selectedIndex = integer(param(0));
+        repickSource(m_selectedIndex);
+    } else if (name == u"de_unselect") {
+        UnselectElement();
+    }
+}
+
+void TPageEditorfrm::xmlComplete()
+{
+    m_main->setEnabled(true);
+    m_loading = false;
+    updateUndoButtons();
+    m_layoutReady = true;
+    if (m_selectedIndex > 0) {
+        try {
+            m_adapter.SelectElement(m_selectedIndex);
+        } catch (const LeaflineError&) {
+            ShowElementPanel(m_selectedIndex);
+        }
+        return;
+    }
+    if (m_selectedIndex == 0) {
+        ShowTab(Sheet::Properties);
+        m_selectedIndex = -1;
+    }
+}
+
+void TPageEditorfrm::updateUndoButtons()
+{
+    m_undo->setEnabled(m_adapter.History().CanUndo());
+    m_redo->setEnabled(m_adapter.History().CanRedo());
+}
+
+void TPageEditorfrm::insertArmed(const QRect& rect)
+{
+    const std::optional<InsertTool> tool = ArmedTool();
+    Tpage* page = loadedPage();
+    if (!tool || !page) {
+        DisarmTools();
+        return;
+    }
+    const int index = page->Count();
+    TBaseElem* element = nullptr;
+    switch (*tool) {
+    case InsertTool::PlainText:
+    case InsertTool::Bubbles:
+    case InsertTool::DynamicText: {
+        const TAddTxtFrm::Result answer = TAddTxtFrm::Ask(this, false, false);
+        if (answer.code == mrOk)
+            element = NewToolElement(*tool, rect, index, answer.text);
+        break;
+    }
+    case InsertTool::Image: {
+        const QString file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
+                                                          m_config.value(QStringLiteral("Image")).toString(),
+                                                          QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            m_config.setValue(QStringLiteral("Image"), QDir::toNativeSeparators(QFileInfo(file).absolutePath() + u'/'));
+            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(file));
+        }
+        break;
+    }
+    case InsertTool::Swf: {
+        const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, false);
+        if (answer.code == mrOk)
+            element = NewToolElement(*tool, rect, index, QString(), answer.path);
+        break;
+    }
+    case InsertTool::Shape:
+        element = NewToolElement(*tool, rect, index, QString());
+        break;
+    default:
+        break;
+    }
+    if (element) {
+        try {
+            const int added = m_adapter.AddElement(element);
+            if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
+                const Lock lock(m_treeLock);
+                auto* child = new QTreeWidgetItem(QStringList{page->Element(added)->caption()});
+                node->insertChild(0, child);
+                node->setExpanded(true);
+                m_outline->setCurrentItem(child);
+            }
+        } catch (const LeaflineError& e) {
+            LogMessage(QStringLiteral("[Page editor]: the element was not added: ") + e.message());
+        }
+    }
+    DisarmTools();
+}
+
+void TPageEditorfrm::liveChange(const QStringList& params, bool end)
+{
+    Tpage* page = loadedPage();
+    if (!page || m_selectedIndex < 1 || m_selectedIndex >= page->Count() || params.size() < 9)
+        return;
+    if (!end && !m_dragCopyTaken) {
+        m_dragCopy->AssignContent(*page);
+        m_dragCopyTaken = true;
+    }
+    TBaseElem* element = page->Element(m_selectedIndex);
+    element->left = integer(params[1]);
+    element->top = integer(params[2]);
+    element->width = integer(params[3]);
+    element->height = integer(params[4]);
+    element->rotation = integer(params[5]);
+    element->scaleX = decimal(params[7]);
+    element->scaleY = decimal(params[8]);
+    if (end) {
+        if (!m_dragCopyTaken)
+            m_dragCopy->AssignContent(*page);
+        m_dragCopyTaken = false;
+        m_adapter.EnsureBaseSnapshot(*m_dragCopy);
+        if (m_adapter.RecordHistory)
+            m_adapter.History().RecordChange(*page, UndoKind::Modify, m_adapter.CurrentChapter(), QString(), 0,
+                                             m_selectedIndex, m_adapter.CurrentPage());
+    }
+    ShowElementPanel(m_selectedIndex);
+}
+
+void TPageEditorfrm::textModified(int index, const QString& typed)
+{
+    Tpage* page = loadedPage();
+    if (index < 1 || !page || index >= page->Count())
+        return;
+    auto* element = dynamic_cast<Ttxt*>(page->Element(index));
+    if (!element)
+        return;
+    m_adapter.EnsureBaseSnapshot();
+    element->content = element->usehtmltext() ? SanitizeHtmlText(typed) : typed;
+    m_adapter.ModifyElement(index);
+    ShowElementPanel(index);
+}
+
+void TPageEditorfrm::repickSource(int index)
+{
+    Tpage* page = loadedPage();
+    if (index < 1 || !page || index >= page->Count())
+        return;
+    auto* image = dynamic_cast<Timg*>(page->Element(index));
+    if (!image || (image->filetype() != 0 && image->filetype() != 1 && image->filetype() != 4) || image->Count() == 0)
+        return;
+    const bool swf = image->filetype() == 1;
+    QString file;
+    if (swf) {
+        const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, true, image->Src(0)->nodevalue());
+        if (answer.code != mrOk)
+            return;
+        file = answer.path;
+    } else {
+        file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
+                                            QFileInfo(image->Src(0)->nodevalue()).path(),
+                                            QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
+        if (file.isEmpty() || !QFileInfo(file).isFile() ||
+            QDir::toNativeSeparators(file).compare(image->Src(0)->nodevalue(), Qt::CaseInsensitive) == 0)
+            return;
+    }
+    m_adapter.EnsureBaseSnapshot();
+    image->Src(0)->nodevalue = QDir::toNativeSeparators(file);
+    if (!swf)
+        image->filetype = QFileInfo(file).suffix().compare(u"gif", Qt::CaseInsensitive) == 0 ? 4 : 0;
+    m_adapter.ModifyElement(index);
+}
+
+// ---- selection, sheets and the outline ---------------------------------------------------
+
+TPageEditorfrm::Sheet TPageEditorfrm::ActiveSheet() const { return Sheet(m_sheets->currentIndex()); }
+
+void TPageEditorfrm::ShowTab(Sheet sheet)
+{
+    const int index = int(sheet);
+    auto press = [this](QPushButton* which) {
+        for (QPushButton* b : {m_tabInsert, m_tabElement, m_tabDyText})
+            b->setChecked(b == which);
+    };
+    if (sheet == Sheet::Insert) {
+        m_tabElement->setVisible(true);
+        m_tabElement->setText(m_sheetCaptions.value(int(Sheet::Properties)));
+        m_tabDyText->setVisible(false);
+        if (ActiveSheet() == Sheet::Properties && m_sheets->currentIndex() != index) {
+            press(m_tabElement);
+            return;
+        }
+        press(m_tabInsert);
+    } else if (sheet == Sheet::DynamicText) {
+        m_tabElement->setVisible(false);
+        m_tabDyText->setVisible(true);
+        press(m_tabDyText);
+    } else {
+        m_tabElement->setVisible(true);
+        m_tabElement->setText(m_sheetCaptions.value(index));
+        m_tabDyText->setVisible(false);
+        press(m_tabElement);
+    }
+    m_sheets->setCurrentIndex(index);
+}
+
+void TPageEditorfrm::ShowElementPanel(int index)
+{
+    Tpage* page = loadedPage();
+    if (index <= 0 || !page || index >= page->Count()) {
+        ShowTab(Sheet::Insert);
+        const Lock lock(m_treeLock);
+        m_outline->clearSelection();
+        return;
+    }
+    m_selectedIndex = index;
+    const TBaseElem* element = page->Element(index);
+    const Sheet sheet = sheetOf(*element);
+    ShowTab(sheet);
+    if (auto* caption = m_sheets->currentWidget()->findChild<QLabel*>(QStringLiteral("lb_element")))
+        caption->setText(element->caption());
+    if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
+        const Lock lock(m_treeLock);
+        const int position = node->childCount() - index;
+        if (QTreeWidgetItem* child = node->child(position)) {
+            child->setText(0, element->caption());
+            m_outline->setCurrentItem(child);
+        }
+    }
+}
+
+void TPageEditorfrm::UnselectElement()
+{
+    ShowTab(Sheet::Insert);
+    m_selectedIndex = -1;
+    const Lock lock(m_treeLock);
+    m_outline->clearSelection();
+}
+
+void TPageEditorfrm::refreshOutline(int select)
+{
+    Tpage* page = loadedPage();
+    QTreeWidgetItem* node = pageNode(m_currentPageNo);
+    if (!page || !node)
+        return;
+    const Lock lock(m_treeLock);
+    qDeleteAll(node->takeChildren());
+    for (int e = page->Count() - 1; e >= 1; --e)
+        new QTreeWidgetItem(node, QStringList{page->Element(e)->caption()});
+    node->setExpanded(true);
+    if (select > 0 && node->child(node->childCount() - select))
+        m_outline->setCurrentItem(node->child(node->childCount() - select));
+}
+
+void TPageEditorfrm::outlineSelectionChanged()
+{
+    if (m_treeLock > 0)
+        return;
+    QTreeWidgetItem* item = m_outline->currentItem();
+    if (!item)
+        return;
+    QTreeWidgetItem* root = item->parent() ? item->parent() : item;
+    const int pageNo = m_outline->indexOfTopLevelItem(root);
+    const int element = item->parent() ? root->childCount() - root->indexOfChild(item) : -1;
+    const PageAddress address = PageOfLinear(*m_book, pageNo);
+    if (address.chapter < 0)
+        return;
+    if (pageNo != m_currentPageNo) {
+        if (element == -1)
+            UnselectElement();
+        m_currentPageNo = pageNo;
+        LoadPage(address.chapter, address.page, element, false);
+        const QSignalBlocker block(m_thumbs);
+        m_thumbs->setCurrentRow(pageNo);
+        updatePageLabel();
+        return;
+    }
+    if (element != -1 && element != m_selectedIndex) {
+        try {
+            m_adapter.SelectElement(element);
+        } catch (const LeaflineError&) {
+            m_adapter.UnselectAll();
+            m_selectedIndex = element;
+            ShowTab(Sheet::Insert);
+        }
+    }
+}
+
+void TPageEditorfrm::thumbnailChosen(int row)
+{
+    if (row < 0 || row == m_currentPageNo || !m_book)
+        return;
+    UnselectElement();
+    const PageAddress address = PageOfLinear(*m_book, row);
+    if (address.chapter < 0)
+        return;
+    m_currentPageNo = row;
+    updatePageLabel();
+    if (QTreeWidgetItem* node = pageNode(row)) {
+        const Lock lock(m_treeLock);
+        m_outline->setCurrentItem(node);
+    }
+    LoadPage(address.chapter, address.page, -1, false);
+}
+
+// ---- tools, layers, delete ---------------------------------------------------------------
+
+void TPageEditorfrm::ClickTool(InsertTool tool)
+{
+    QToolButton* button = m_tools[size_t(tool)];
+    // The click already toggled the button: it was armed when it is no longer checked.
+    const bool wasArmed = button->property("armed").toBool();
+    DisarmTools();
+    if (!wasArmed && button->isEnabled()) {
+        button->setChecked(true);
+        button->setProperty("armed", true);
+        m_movie->setCursor(Qt::CrossCursor);
+    }
+}
+
+void TPageEditorfrm::DisarmTools()
+{
+    for (QToolButton* b : m_tools) {
+        b->setChecked(false);
+        b->setProperty("armed", false);
+    }
+    m_movie->unsetCursor();
+}
+
+std::optional<InsertTool> TPageEditorfrm::ArmedTool() const
+{
+    for (int i = 0; i < InsertToolCount; ++i) {
+        if (m_tools[size_t(i)]->property("armed").toBool())
+            return kTools[i].tool;
+    }
+    return std::nullopt;
+}
+
+void TPageEditorfrm::ChangeLayer(int command)
+{
+    Tpage* page = loadedPage();
+    if (!page)
+        return;
+    const int target = LayerTarget(command, m_selectedIndex, page->Count() - 1);
+    if (target < 0)
+        return;
+    m_adapter.MoveElement(m_selectedIndex, target);
+    m_selectedIndex = target;
+    refreshOutline(target);
+}
+
+void TPageEditorfrm::DeleteSelected()
+{
+    Tpage* page = loadedPage();
+    if (m_selectedIndex <= 0 || !page || m_selectedIndex >= page->Count())
+        return;
+    const int index = m_selectedIndex;
+    m_selectedIndex = -1;
+    m_adapter.DeleteElement(index);
+    refreshOutline(-1);
+    ShowTab(Sheet::Insert);
+}
+
+void TPageEditorfrm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape disarms the tools; it does not close the editor.
+    if (event->key() == Qt::Key_Escape) {
+        DisarmTools();
+        event->accept();
+        return;
+    }
+    TBaseForm::keyPressEvent(event);
+}
+
+bool TPageEditorfrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_outline && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            DeleteSelected();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+// ---- undo and redo -----------------------------------------------------------------------
+
+bool TPageEditorfrm::restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload)
+{
+    Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
+    if (!stored || step.element < 1 || step.element >= page->Count())
+        return false;
+    page->Element(step.element)->AssignContent(*stored);
+    if (step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage()) {
+        m_adapter.ModifyElement(step.element, reload);
+        ShowElementPanel(step.element);
+    } else {
+        m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+        LoadPage(step.chapter, step.pageIndex, step.element, true);
+        refreshOutline(step.element);
+    }
+    return true;
+}
+
+void TPageEditorfrm::Undo()
+{
+    TCareTaker& history = m_adapter.History();
+    if (m_loading || !history.CanUndo())
+        return;
+    m_adapter.RecordHistory = false;
+    try {
+        // Only the element concerned is read back from a record.
+        UndoStep step;
+        history.StepBack(nullptr, step);
+        const TMemento& handed = history.Record(history.HistoryPosition() + 1);
+        const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
+        Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
+        switch (step.kind) {
+        case UndoKind::Modify:
+        case UndoKind::ModifyData:
+        case UndoKind::Action: {
+            const TMemento& before = history.Record(history.HistoryPosition());
+            const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
+            restoreElement(step, stored.get(), !before.Step().data.isEmpty() && step.kind == UndoKind::ModifyData);
+            break;
+        }
+        case UndoKind::Move:
+            if (here) {
+                m_adapter.MoveElement(step.extra, step.element);
+                refreshOutline(step.element);
+            } else {
+                page->MoveItem(step.extra, step.element);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, step.element, true);
+                refreshOutline(step.element);
+            }
+            break;
+        case UndoKind::Delete: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (!stored)
+                break;
+            if (here) {
+                m_adapter.ReinsertElement(*stored, step.element);
+                refreshOutline(step.element);
+            } else {
+                TEditorAdapter::ReinsertElementQuiet(*page, *stored, step.element);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, step.element, true);
+                refreshOutline(step.element);
+            }
+            break;
+        }
+        case UndoKind::Add:
+            if (here) {
+                if (m_adapter.DeleteElement(step.element))
+                    ShowTab(Sheet::Insert);
+                refreshOutline(-1);
+            } else {
+                page->DeleteItem(step.element);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, -1, true);
+                refreshOutline(-1);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        LogMessage(QStringLiteral("[Page editor]: undo: ") + QString::fromLocal8Bit(e.what()));
+    }
+    if (!m_loading) {
+        m_undo->setEnabled(history.CanUndo());
+        m_redo->setEnabled(history.CanRedo());
+    }
+    m_adapter.RecordHistory = true;
+}
+
+void TPageEditorfrm::Redo()
+{
+    TCareTaker& history = m_adapter.History();
+    if (m_loading || !history.CanRedo())
+        return;
+    m_adapter.RecordHistory = false;
+    try {
+        UndoStep step;
+        history.StepForward(nullptr, step);
+        const TMemento& handed = history.Record(history.HistoryPosition());
+        const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
+        Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
+        switch (step.kind) {
+        case UndoKind::Modify:
+        case UndoKind::ModifyData:
+        case UndoKind::Action: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            restoreElement(step, stored.get(), !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
+            break;
+        }
+        case UndoKind::Move:
+            if (here) {
+                m_adapter.MoveElement(step.element, step.extra);
+            } else {
+                page->MoveItem(step.element, step.extra);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, step.extra, true);
+            }
+            refreshOutline(step.extra);
+            break;
+        case UndoKind::Delete:
+            if (here) {
+                m_adapter.DeleteElement(step.element);
+            } else {
+                page->DeleteItem(step.element);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, -1, true);
+            }
+            refreshOutline(-1);
+            ShowTab(Sheet::Insert);
+            break;
+        case UndoKind::Add: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (!stored)
+                break;
+            if (here) {
+                m_adapter.ReinsertElement(*stored, step.element);
+            } else {
+                TEditorAdapter::ReinsertElementQuiet(*page, *stored, step.element);
+                m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
+                LoadPage(step.chapter, step.pageIndex, step.element, true);
+            }
+            refreshOutline(step.element);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        LogMessage(QStringLiteral("[Page editor]: redo: ") + QString::fromLocal8Bit(e.what()));
+    }
+    if (!m_loading) {
+        m_undo->setEnabled(history.CanUndo());
+        m_redo->setEnabled(history.CanRedo());
+    }
+    m_adapter.RecordHistory = true;
+}
+
+void TPageEditorfrm::closeEvent(QCloseEvent* event)
+{
+    DisarmTools();
+    m_adapter.History().ClearHistory();
+    m_movie->OnFlashCall = nullptr;
+    try {
+        if (!m_config.fileName().isEmpty())
+            m_config.Save();
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: ") + e.message());
+    }
+    TBaseForm::closeEvent(event);
+    accept();
+}
+
+} // namespace leafline

@@ -1,0 +1,157 @@
+#pragma once
+// The page editor: a modal window in which single pages of the open book get interactive
+// elements. The page is drawn and edited by the editing movie (the runtime's page-editing
+// canvas) in a movie host; the window owns the page list, the outline, the insert tools,
+// the zoom and the undo history, and talks to the movie through its editor adapter.
+//
+// The editor changes the book document in memory; whoever opened it writes book.xml after
+// it closed.
+#include "foundation/AppConfig.h"
+#include "foundation/ui/BaseForm.h"
+#include "pageeditor/EditorAdapter.h"
+#include "pageeditor/EditorRules.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace leafline {
+
+class TBaseElem;
+class TBook;
+class WebMovieHost;
+
+class TPageEditorfrm : public TBaseForm {
+    Q_OBJECT
+public:
+    // The tool area's sheets, in their order.
+    enum class Sheet {
+        Insert,
+        DynamicText,
+        Text,
+        Bubbles,
+        Image,
+        Gallery,
+        Video,
+        YouTube,
+        Vimeo,
+        Sound,
+        Swf,
+        Shape,
+        Properties,
+    };
+
+    explicit TPageEditorfrm(QWidget* parent = nullptr);
+    ~TPageEditorfrm() override;
+
+    // The book, its folder (the working folder with the editing movies) and the linear
+    // number of the page to start with.
+    void OpenBook(TBook* book, const QString& bookFolder, int pageNo);
+
+    TEditorAdapter& adapter() { return m_adapter; }
+    WebMovieHost* movieHost() const { return m_movie; }
+    int CurrentPageNo() const { return m_currentPageNo; }
+    int SelectedIndex() const { return m_selectedIndex; }
+    bool LayoutReady() const { return m_layoutReady; }
+    bool PageLoading() const { return m_loading; }
+    Sheet ActiveSheet() const;
+    QString EditorDataDir() const { return m_bookFolder + QStringLiteral("PageEditor/"); }
+
+    // Loads page (chapter, page) and selects element select (-1 none, 0 the page).
+    void LoadPage(int chapter, int page, int select, bool syncList);
+    // Arms a tool as its button does (a second click disarms); DisarmTools releases all.
+    void ClickTool(InsertTool tool);
+    void DisarmTools();
+    std::optional<InsertTool> ArmedTool() const;
+    // Layer commands 0 bring to front, 1 send to back, 2 move up, 3 move down.
+    void ChangeLayer(int command);
+    void DeleteSelected();
+    void Undo();
+    void Redo();
+    void SetZoomPosition(int position);
+    int ZoomPosition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildTitle();
+    QWidget* buildLeft();
+    QWidget* buildCentre();
+    QWidget* buildTools();
+    void start();
+    void fillLists();
+    void updatePageLabel();
+    void applyZoom();
+    void ShowTab(Sheet sheet);
+    void ShowElementPanel(int index);
+    void UnselectElement();
+    void refreshOutline(int select);
+    QTreeWidgetItem* pageNode(int pageNo) const;
+    void outlineSelectionChanged();
+    void thumbnailChosen(int row);
+    void updateUndoButtons();
+
+    // Requests from the movie.
+    void flashCall(const QString& request);
+    void xmlComplete();
+    void insertArmed(const QRect& rect);
+    void liveChange(const QStringList& params, bool end);
+    void textModified(int index, const QString& text);
+    void repickSource(int index);
+
+    Tpage* loadedPage() const { return m_adapter.LoadedPage(); }
+    bool restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload);
+
+    TEditorAdapter m_adapter;
+    TBook* m_book = nullptr;
+    QString m_bookFolder;
+    int m_currentPageNo = 0;
+    int m_selectedIndex = -1;
+    int m_treeLock = 0;
+    bool m_layoutReady = false;
+    bool m_loading = false;
+    bool m_started = false;
+    std::unique_ptr<Tpage> m_dragCopy;
+    bool m_dragCopyTaken = false;
+    bool m_textEditing = false; // the movie edits a text in place: Delete is the text's
+    QSize m_canvas;
+    TPageEditConfig m_config; // the folders last chosen per kind of file
+
+    QPushButton* m_undo = nullptr;
+    QPushButton* m_redo = nullptr;
+    QPushButton* m_saveExit = nullptr;
+    QWidget* m_main = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QListWidget* m_thumbs = nullptr;
+    QTreeWidget* m_outline = nullptr;
+    QScrollArea* m_box = nullptr;
+    QWidget* m_panel = nullptr;
+    WebMovieHost* m_movie = nullptr;
+    QSlider* m_zoom = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    QStackedWidget* m_sheets = nullptr;
+    QPushButton* m_tabInsert = nullptr;
+    QPushButton* m_tabElement = nullptr;
+    QPushButton* m_tabDyText = nullptr;
+    std::array<QToolButton*, InsertToolCount> m_tools{};
+    QStringList m_sheetCaptions;
+};
+
+} // namespace leafline
