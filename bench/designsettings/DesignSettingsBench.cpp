@@ -71,7 +71,7 @@ double fillMs(SettingsPanel& panel, TFlashAdapter& adapter, int pages)
     Tchapter* chapter = project.book->AddChapter();
     for (int i = 0; i < pages; ++i)
         chapter->AddPage();
-    constexpr int rounds = 50;
+    constexpr int rounds = 500;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < rounds; ++i) {
