@@ -4,6 +4,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipArchive.h"
+#include "publish/BookPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,28 @@ bool looksLikeSwf(const QByteArray& data)
 }
 
 // pagewidth and pageheight of book.xml, as numbers (they go into the page's markup).
-QPair<QString, QString> pageSize(const QString& bookXml)
+struct BookAttributes {
+    QString width;
+    QString height;
+    BookPageFacts page; // the title and the language of the start page
+};
+
+BookAttributes bookAttributes(const QString& bookXml)
 {
     QFile f(bookXml);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QXmlStreamReader xml(&f);
     while (!xml.atEnd()) {
-        if (xml.readNextStartElement())
-            return {QString::number(xml.attributes().value(QLatin1String("pagewidth")).toInt()),
-                    QString::number(xml.attributes().value(QLatin1String("pageheight")).toInt())};
+        if (xml.readNextStartElement()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            BookAttributes book;
+            book.width = QString::number(a.value(QLatin1String("pagewidth")).toInt());
+            book.height = QString::number(a.value(QLatin1String("pageheight")).toInt());
+            book.page.title = a.value(QLatin1String("title")).toString().simplified();
+            book.page.lang = a.value(QLatin1String("lang")).toString().section(u',', 0, 0).trimmed();
+            return book;
+        }
     }
     return {};
 }
@@ -75,11 +88,13 @@ std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const Q
         if (!page.open(QIODevice::ReadOnly) ||
             !CopyFolder(unpacked.path() + QStringLiteral("/js"), root + QStringLiteral("js")))
             return failWith(error, QStringLiteral("The book runtime is missing from this program."));
-        const auto [width, height] = pageSize(root + QStringLiteral("book.xml"));
+        const BookAttributes attributes = bookAttributes(root + QStringLiteral("book.xml"));
         QString html = QString::fromUtf8(page.readAll());
-        html.replace(QStringLiteral("###width###"), width);
-        html.replace(QStringLiteral("###height###"), height);
+        html.replace(QStringLiteral("###width###"), attributes.width);
+        html.replace(QStringLiteral("###height###"), attributes.height);
         html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
+        // Shown on this computer only: the book's title and language, no page texts.
+        html = FillBookPage(html, attributes.page);
         book.indexHtml = root + QStringLiteral("index.html");
         if (!WriteFileAtomically(book.indexHtml, html.toUtf8()))
             return failWith(error, QStringLiteral("Cannot write into ") + QDir::toNativeSeparators(root));

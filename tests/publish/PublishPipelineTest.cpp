@@ -9,6 +9,7 @@
 #include "foundation/ZipArchive.h"
 #include "model/BookCheck.h"
 #include "model/MobileProj.h"
+#include "publish/BookPage.h"
 #include "publish/BookPassword.h"
 #include "publish/PackagedOutputs.h"
 #include "publish/PublishThread.h"
@@ -526,9 +527,21 @@ TEST_F(PublishPipelineTest, WindowsProjectorUnderWineWritesThePublishedFolder)
     const QStringList files = filesBelow(root() + "html");
     EXPECT_EQ(filesBelow(root() + "shown"), files);
     EXPECT_TRUE(files.contains("index.html") && files.contains("js/leafline.js") && files.contains("book.swf"));
-    for (const QString& file : files)
-        EXPECT_EQ(test::readBytes(root() + "shown/" + file), test::readBytes(root() + "html/" + file))
-            << file.toStdString();
+    for (const QString& file : files) {
+        if (file != "index.html")
+            EXPECT_EQ(test::readBytes(root() + "shown/" + file), test::readBytes(root() + "html/" + file))
+                << file.toStdString();
+    }
+    // The projector's start page is the published one without what the publication adds for
+    // search engines and readers without script (its title, settings and page texts).
+    TBook published;
+    published.LoadFromFile(root() + "html/book.xml");
+    BookPageFacts facts = BookPageFactsOf(project);
+    facts.title = published.title();
+    for (int i = 1; i <= 6; ++i)
+        facts.pages.append({i, QStringLiteral("words of page %1").arg(i)});
+    EXPECT_EQ(FillBookPage(test::readText(root() + "shown/index.html"), facts),
+              test::readText(root() + "html/index.html"));
 
     // Cut, altered or hostile tails: refused with a reason, nothing written anywhere.
     const QByteArray good = test::readBytes(out + "Book7.exe");
@@ -694,7 +707,7 @@ TEST_F(PublishPipelineTest, StartPagesCarryTheBookTextAndTheWordBoxes)
         test::writeText(work + QStringLiteral("files/pages/en/low/pic_%1.words").arg(i),
                         QStringLiteral("LLW1 12000 16000\n100 100 900 200 0 words\n").repeated(i));
     test::writeText(work + "files/pages/en/low/pic_3.txt", "<script>window.x=1</script> & \"more\"\f");
-    project.book->title = QStringLiteral("The <Book> Title");
+    project.MyFont->Text = QStringLiteral("The <Book> Title"); // the book's title once committed
 
     struct Case {
         const char* title;
