@@ -33,7 +33,7 @@ QString flagPicture(const QString& code)
 {
     if (plain(code)) {
         for (const QString& root : {userFlags(), appPath(AppPath::Flags)}) {
-            const QString file = root + code.toLower() + QStringLiteral(".png");
+            QString file = root + code.toLower() + QStringLiteral(".png");
             if (QFileInfo(file).isFile())
                 return file;
         }

@@ -177,6 +177,8 @@ TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFi
              main->findChild<QTabWidget*>("pc_settings")->setCurrentIndex(2);
              auto* design = main->findChild<QWidget*>("tsDesign");
              qobject_cast<QStackedWidget*>(design->parentWidget())->setCurrentWidget(design);
+             // Only the tab: the pages side of the design page is another window part's.
+             main->findChild<QWidget*>("pnl_pages_side")->hide();
              return main;
          }},
         {"title font", [&] { return std::make_unique<TFontForm>(*project.MyFont, TFontForm::Kind::Title); }},

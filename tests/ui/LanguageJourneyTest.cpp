@@ -2,6 +2,7 @@
 // English and the German edition with the Multi-Language button, Brazilian Portuguese added as
 // a copy of English, a German text edited in the "Languages" tab, the book published.
 #include "foundation/LanguagePaths.h"
+#include "foundation/UILang.h"
 #include "import/ConverterTestPdfs.h"
 #include "import/ui/ImportForm.h"
 #include "languages/LanguageFile.h"
@@ -82,8 +83,8 @@ TEST_F(LanguageJourneyTest, TwoEditionsAnAddedLanguageAndAnEditedTextArePublishe
 {
     const QString en = root() + QStringLiteral("report-en.pdf");
     const QString de = root() + QStringLiteral("bericht-de.pdf");
-    MakeBoxPdf(en, {QSizeF(400, 500), QSizeF(400, 500)});
-    MakeBoxPdf(de, {QSizeF(400, 500), QSizeF(400, 500)});
+    test::MakeBoxPdf(en, {QSizeF(400, 500), QSizeF(400, 500)});
+    test::MakeBoxPdf(de, {QSizeF(400, 500), QSizeF(400, 500)});
 
     TMainForm form;
     form.show();

@@ -102,14 +102,14 @@ TEST_F(LanguageWindowsTest, TheBookListEditsAsTheButtonsSay)
         {"shown", "en", [](auto&) {}, {"en+", "fr+", "ar", "de", "xx"}, nullptr},
         {"down",
          "en",
-         [](auto& f) { f.findChild<QPushButton*>("rbt_down")->click(); },
+         [](auto& f) { f.template findChild<QPushButton*>("rbt_down")->click(); },
          {"fr+", "en+", "ar", "de", "xx"},
          nullptr},
         {"up at the top", "en", [](auto& f) { f.moveSelected(-1); }, {"en+", "fr+", "ar", "de", "xx"}, nullptr},
         {"down at the end", "xx", [](auto& f) { f.moveSelected(+1); }, {"en+", "fr+", "ar", "de", "xx"}, nullptr},
         {"delete en",
          "en",
-         [](auto& f) { f.findChild<QPushButton*>("rbt_del")->click(); },
+         [](auto& f) { f.template findChild<QPushButton*>("rbt_del")->click(); },
          {"en+", "fr+", "ar", "de", "xx"},
          "LANG_DELENG_ERROR"},
         {"delete shipped",
@@ -360,7 +360,7 @@ TEST_F(LanguagesPanelTest, AnEditedTextIsWrittenToTheWorkingFolderAndReachesTheP
     bool written = false;
     for (const LanguageText& text : LoadLanguageTexts(workLangs() + QStringLiteral("de/navigationbar.xml")))
         written =
-            written || (text.name == QLatin1String("LNG_NEXT_PAGE") && text.text == QLatin1String("Weiterblättern"));
+            written || (text.name == QLatin1String("LNG_NEXT_PAGE") && text.text == QStringLiteral("Weiterblättern"));
     EXPECT_TRUE(written);
     ASSERT_FALSE(m_host.Requests().isEmpty());
     EXPECT_TRUE(m_host.Requests().last().contains(QLatin1String("refreshLang")));
