@@ -15,9 +15,11 @@
 #include "foundation/ui/ProgressForm.h"
 #include "foundation/ui/TranslateForm.h"
 #include "import/ui/ImportForm.h"
+#include "model/BookShaping.h"
 #include "model/BookXml.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
+#include "model/PageOrder.h"
 #include "model/RecentList.h"
 #include "model/SettingsCommit.h"
 #include "publish/PublishRequest.h"
@@ -30,6 +32,7 @@
 #include "storage/ui/SaveForm.h"
 #include "workspace/RecoveryCopy.h"
 #include "workspace/ui/DesignPage.h"
+#include "workspace/ui/DesignRightPanel.h"
 #include "workspace/ui/PreviewForm.h"
 #include "workspace/ui/WelcomePage.h"
 
@@ -78,7 +81,7 @@ QAction* addItem(QMenu* menu, const char* name, const char* key, const char* bui
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), m_designContext{m_adapter, [this] { reloadDesignPreview(); }, [this] { projectReady(true); }}
+    : QMainWindow(parent), m_designContext{m_adapter, [this] { reloadDesignPreview(); }, [this] { rebuildBook(); }}
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kProductCaption4);
@@ -98,6 +101,13 @@ TMainForm::TMainForm(QWidget* parent)
     buildMenus();
     connectWelcomePage();
     connectDesignPage();
+    // Pages, bookmarks and contents on the right-hand side of the design page.
+    {
+        auto* right =
+            new DesignRightPanel(*m_design, designContext(), [this](BookWorker& worker) { followBookWorker(worker); });
+        m_design->setPagesPanel(right);
+        addDesignPanel(right);
+    }
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
 
@@ -396,7 +406,7 @@ void TMainForm::setDesignMovie(const QString& movie)
 void TMainForm::setDesignPanelsEnabled(bool on)
 {
     m_design->settingsTabs()->setEnabled(on);
-    m_design->pageTabs()->setEnabled(on);
+    m_design->pagesPanel()->setEnabled(on);
 }
 
 void TMainForm::DesignMovieCompleted()
@@ -437,6 +447,22 @@ void TMainForm::projectReady(bool keepLayout)
         panel->showProject(*project());
     m_adapter.SetLocked(false);
     showMaximized();
+}
+
+void TMainForm::rebuildBook()
+{
+    TProject* p = project();
+    if (!p)
+        return;
+    // Pages that changed chapters take the chapter's size and turning; the first and the last
+    // page are never spreads.
+    MarkLandscapePages(*p);
+    SetChapterSizes(*p);
+    ApplyTurningRules(*p);
+    commitSettings();
+    m_life.ProjectReady(true, true);
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
 }
 
 void TMainForm::reloadDesignPreview()
