@@ -39,6 +39,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <memory>
 
 using namespace leafline;
@@ -46,6 +47,16 @@ using namespace leafline;
 using test::waitFor;
 using test::whenImportDialogReady;
 using test::whenModal;
+
+// Takes what the program asks the desktop to show, so that no file manager opens.
+class ShownUrls : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
 
 namespace {
 
@@ -83,7 +94,7 @@ protected:
     {
         TempFolderTest::SetUp();
         LoadUILanguage();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "deleteLater"); // nothing is opened
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_shown, "open");
     }
     void TearDown() override
     {
@@ -135,24 +146,34 @@ protected:
     // The book as the working folder's book.xml, the preview and the list show it agree.
     void expectBookShown(TMainForm& form, const QStringList& pictures, const QList<int>& sizes)
     {
-        ASSERT_TRUE(waitForPreview(form));
-        EXPECT_EQ(pagePictures(*form.project()->book), pictures);
-        EXPECT_EQ(chapterSizes(*form.project()->book), sizes);
+        const std::string expected = pictures.join(u',').toStdString();
+        // The preview may be loaded twice in a row (an import, then the rebuild): the book
+        // shown counts once the panel is usable again.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return form.designComplete() && m_panel->isEnabled() &&
+                       shown(form, "pagepictures").toStdString() == expected;
+            },
+            90000))
+            << shown(form, "pagepictures").toStdString() << " instead of " << expected;
+        EXPECT_EQ(pagePictures(*form.project()->book).join(u',').toStdString(), expected);
+        EXPECT_EQ(sizesText(chapterSizes(*form.project()->book)).toStdString(), sizesText(sizes).toStdString());
         TBook written;
         written.LoadFromFile(paths::workPath(paths::WorkPath::BookXml, true));
-        EXPECT_EQ(pagePictures(written), pictures);
-        EXPECT_EQ(shown(form, "pagepictures"), pictures.join(u','));
-        EXPECT_EQ(shown(form, "chapters"), sizesText(sizes));
+        EXPECT_EQ(pagePictures(written).join(u',').toStdString(), expected);
+        EXPECT_EQ(shown(form, "chapters").toStdString(), sizesText(sizes).toStdString());
         PageThumbList* list = m_panel->pageList();
         ASSERT_EQ(list->count(), pictures.size());
         for (int i = 0; i < list->count(); ++i) {
-            EXPECT_EQ(QFileInfo(list->thumbnailAt(i)).completeBaseName(), QFileInfo(pictures[i]).completeBaseName())
+            EXPECT_EQ(QFileInfo(list->thumbnailAt(i)).completeBaseName().toStdString(),
+                      QFileInfo(pictures[i]).completeBaseName().toStdString())
                 << "thumbnail " << i;
-            EXPECT_EQ(list->item(i)->text(), QString::number(i + 1));
+            EXPECT_EQ(list->item(i)->text().toStdString(), std::to_string(i + 1));
         }
     }
 
     DesignRightPanel* m_panel = nullptr;
+    ShownUrls m_shown;
 };
 
 } // namespace
@@ -177,7 +198,7 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
     whenModal<QFileDialog>([this](QFileDialog* chooser) {
         chooser->setDirectory(root());
         chooser->selectFile(QStringLiteral("\"extra1.png\" \"extra2.png\""));
-        chooser->accept();
+        QMetaObject::invokeMethod(chooser, "accept");
     });
     whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
     form.findChild<QPushButton*>("rbt_add")->click();
@@ -193,7 +214,7 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
     stranger.setData(QStringLiteral("application/x-leafline-page"), "another list");
     list->setCurrentRow(0);
     dropOn(list, 5, &stranger);
-    EXPECT_EQ(pagePictures(*form.project()->book), pictures);
+    EXPECT_EQ(pagePictures(*form.project()->book).join(u',').toStdString(), pictures.join(u',').toStdString());
     struct Move {
         int from, onto;
         QList<int> order;
@@ -221,7 +242,8 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
     list->setCurrentRow(1);
     test::PressInNextMessageBox(QMessageBox::No);
     form.findChild<QPushButton*>("rbt_del")->click();
-    EXPECT_EQ(pagePictures(*form.project()->book), pictures) << "answered No";
+    EXPECT_EQ(pagePictures(*form.project()->book).join(u',').toStdString(), pictures.join(u',').toStdString())
+        << "answered No";
     const Delete deletes[] = {
         {2, {2, 4, 1}}, {0, {2, 2, 2}}, {5, {2, 2, 1}}, {1, {2, 2}}, {3, {2, 1}}, {0, {2}}, {1, {1}},
     };
@@ -361,8 +383,13 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     EXPECT_EQ(mark->page(), 2);
     EXPECT_EQ(mark->color(), 0x0000FFu);
     EXPECT_EQ(m_panel->bookmarks()->rowColor(0), 0xFF0000u) << "the list holds the screen colour";
-    ASSERT_TRUE(waitFor([&] { return shownJson("bookmarks").value(0).toObject().value("title") == "Intro"; }, 10000));
-    const QJsonObject shownMark = shownJson("bookmarks").value(0).toObject();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QJsonArray list = shownJson("bookmarks");
+            return !list.isEmpty() && list.at(0).toObject().value("title").toString() == QStringLiteral("Intro");
+        },
+        10000));
+    const QJsonObject shownMark = shownJson("bookmarks").at(0).toObject();
     EXPECT_EQ(shownMark.value("page").toInt(), 2);
     EXPECT_EQ(shownMark.value("color").toInt(), 0x0000FF);
 
@@ -399,3 +426,5 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     form.project()->SetModified(false);
     form.closeProject();
 }
+
+#include "DesignRightPanelTest.moc"

@@ -1,6 +1,8 @@
 #pragma once
 // The design page: the tool bar, the settings tabs on the left, the live preview in the
 // middle, the pages, bookmarks and contents on the right.
+#include "workspace/ui/PageThumbList.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -8,8 +10,6 @@ class QTabWidget;
 class QMenu;
 
 namespace leafline {
-
-class PageThumbList;
 
 class DesignPage : public QWidget {
     Q_OBJECT

@@ -157,7 +157,7 @@ void DesignRightPanel::deleteSelectedPage()
     const int n = m_project->TotalPageCount();
     const bool inBook = a >= 0 && a < n;
     if (inBook && n <= 1) {
-        QMessageBox::information(window(), windowTitle(), GetConstText(QStringLiteral("LANG_PAGE_LAST")));
+        QMessageBox::information(window(), window()->windowTitle(), GetConstText(QStringLiteral("LANG_PAGE_LAST")));
         return;
     }
     if (inBook && QMessageBox::question(window(), window()->windowTitle(),

@@ -1,11 +1,13 @@
 #pragma once
 // The small audio player of the music dialog, on Qt Multimedia: reads a sound file's length,
 // plays a piece of it at a volume of 0 to 128, seeks, stops, and reports the position.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 class QAudioOutput;
 class QMediaPlayer;
+class QTimer;
 
 namespace leafline {
 
@@ -38,8 +40,11 @@ signals:
     void errorOccurred(const QString& text);
 
 private:
-    QMediaPlayer* m_player;
-    QAudioOutput* m_output;
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_output = nullptr;
+    QTimer* m_silentTick = nullptr;
+    QElapsedTimer m_silentClock;
+    qint64 m_silentFrom = 0; // milliseconds
     qint64 m_start = 0;
     qint64 m_end = 0;
 };

@@ -72,9 +72,9 @@ PageThumbList::PageThumbList(QWidget* parent) : QListWidget(parent), m_token(QUu
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setDragDropMode(QAbstractItemView::NoDragDrop); // the list does its own dragging
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::NoDragDrop); // the list does its own dragging
     setStyleSheet(QStringLiteral("QListWidget#imv_display { background: white; }"));
     setItemDelegate(new ThumbnailDelegate(this));
     m_cache.setMaxCost(12 * 1024); // kilobytes of pictures
