@@ -305,7 +305,7 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     ASSERT_NE(title, nullptr);
     title->setText(QStringLiteral("Chapter One"));
     QTest::keyClick(title, Qt::Key_Return);
-    EXPECT_EQ(entry->text(0), QStringLiteral("Chapter One"));
+    ASSERT_TRUE(waitFor([&] { return entry->text(0) == QStringLiteral("Chapter One"); }, 5000));
     EXPECT_FALSE(tocText().contains(QStringLiteral("Chapter One")));
     tree->setCurrentItem(child);
     EXPECT_TRUE(tocText().contains(QStringLiteral("Chapter One")));
@@ -329,9 +329,11 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
         if (e.refused)
             test::PressInNextMessageBox(QMessageBox::Ok, &message);
         QTest::keyClick(page, Qt::Key_Return);
-        if (e.refused)
-            EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); }, 5000)) << e.typed;
-        EXPECT_EQ(child->text(1), QString::fromLatin1(e.page)) << e.typed;
+        // The edit ends from the event loop.
+        EXPECT_TRUE(waitFor(
+            [&] { return !tree->findChild<QLineEdit*>("edt_toc_page") && (!e.refused || !message.isEmpty()); }, 5000))
+            << e.typed;
+        EXPECT_EQ(child->text(1).toStdString(), std::string(e.page)) << e.typed;
     }
     tree->setCurrentItem(entry);
     Tcontent written;
