@@ -1,4 +1,5 @@
-// Draws the background gallery: for each background N of a category folder the picture N.jpg,
+// Draws the background gallery (beside the few committed ones, which keep their names): for
+// each background N of a category folder the picture N.jpg,
 // its thumbnail N_thumb.jpg and N.ini naming its fill style ("Stretch", "Tile" or "Center").
 //   mkbackgrounds <gallery folder>
 #include <QDir>
@@ -88,25 +89,25 @@ int main(int argc, char** argv)
     const QSize wide(1280, 800);
     const QSize tile(256, 256);
     const Background backgrounds[] = {
-        {"Gradients", "dawn", "Stretch", wide,
+        {"plain", "dusk", "Stretch", wide,
          [](QPainter& p, QSize s) { linear(p, s, QColor(255, 214, 170), QColor(120, 150, 220), true); }},
-        {"Gradients", "ocean", "Stretch", wide,
+        {"plain", "ocean", "Stretch", wide,
          [](QPainter& p, QSize s) { linear(p, s, QColor(20, 60, 110), QColor(90, 190, 200), true); }},
-        {"Gradients", "forest", "Stretch", wide,
+        {"plain", "forest", "Stretch", wide,
          [](QPainter& p, QSize s) { linear(p, s, QColor(30, 80, 40), QColor(170, 210, 120), false); }},
-        {"Gradients", "spotlight", "Stretch", wide,
+        {"plain", "spotlight", "Stretch", wide,
          [](QPainter& p, QSize s) { radial(p, s, QColor(250, 250, 245), QColor(60, 60, 70)); }},
-        {"Paper", "ivory", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(250, 244, 226), 1); }},
-        {"Paper", "parchment", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(232, 215, 176), 2); }},
-        {"Paper", "slate", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(90, 98, 110), 3); }},
-        {"Paper", "linen", "Center", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(238, 236, 230), 4); }},
-        {"Patterns", "dots", "Tile", tile,
+        {"paper", "ivory", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(250, 244, 226), 1); }},
+        {"paper", "parchment", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(232, 215, 176), 2); }},
+        {"paper", "slate", "Stretch", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(90, 98, 110), 3); }},
+        {"paper", "linen", "Center", wide, [](QPainter& p, QSize s) { paper(p, s, QColor(238, 236, 230), 4); }},
+        {"pattern", "grid", "Tile", tile,
          [](QPainter& p, QSize s) { tiles(p, s, QColor(245, 245, 250), QColor(190, 200, 230), 0); }},
-        {"Patterns", "checks", "Tile", tile,
+        {"pattern", "checks", "Tile", tile,
          [](QPainter& p, QSize s) { tiles(p, s, QColor(250, 250, 250), QColor(225, 230, 236), 1); }},
-        {"Patterns", "stripes", "Tile", tile,
+        {"pattern", "bands", "Tile", tile,
          [](QPainter& p, QSize s) { tiles(p, s, QColor(236, 244, 236), QColor(200, 222, 200), 2); }},
-        {"Patterns", "diamonds", "Tile", tile,
+        {"pattern", "diamonds", "Tile", tile,
          [](QPainter& p, QSize s) { tiles(p, s, QColor(246, 240, 232), QColor(226, 204, 180), 3); }},
     };
     for (const Background& b : backgrounds) {

@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -49,7 +49,7 @@ ContentsTree::ContentsTree(TFlashAdapter& adapter, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("pnl_outline"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout; // two a row: the side is narrow
     const struct {
         const char* name;
         const char* caption;
@@ -60,13 +60,14 @@ ContentsTree::ContentsTree(TFlashAdapter& adapter, QWidget* parent) : QWidget(pa
         {"rbt_addchild_toc", "Add Child", &ContentsTree::addChildEntry},
         {"rbt_delete_toc", "Delete", &ContentsTree::deleteSelected},
     };
+    int n = 0;
     for (const auto& a : actions) {
         auto* button = new QPushButton(QLatin1String(a.caption), this);
         button->setObjectName(QLatin1String(a.name));
         connect(button, &QPushButton::clicked, this, a.action);
-        buttons->addWidget(button);
+        buttons->addWidget(button, n / 2, n % 2);
+        ++n;
     }
-    buttons->addStretch();
     layout->addLayout(buttons);
 
     m_tree = new QTreeWidget(this);

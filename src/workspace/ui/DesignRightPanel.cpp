@@ -32,6 +32,7 @@ DesignRightPanel::DesignRightPanel(DesignPage& page, DesignContext& context, std
     : QWidget(parent), m_page(page), m_context(context), m_follow(std::move(follow)), m_list(page.pageList())
 {
     setObjectName(QStringLiteral("pnl_design_right"));
+    setMinimumWidth(290); // two thumbnails a row at the starting zoom
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -89,8 +90,10 @@ QWidget* DesignRightPanel::buildPagesSide()
     m_delete = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Delete"), side);
     m_delete->setObjectName(QStringLiteral("rbt_del"));
     m_delete->setShortcut(QKeySequence::Delete);
-    bar->addWidget(zoomLabel);
-    bar->addWidget(m_zoom, 1);
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomLabel);
+    zoomRow->addWidget(m_zoom, 1);
+    layout->addLayout(zoomRow);
     bar->addWidget(m_add);
     bar->addWidget(m_delete);
     layout->addLayout(bar);

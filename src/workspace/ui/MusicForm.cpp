@@ -28,8 +28,8 @@ TMusicForm::TMusicForm(TProject& project, QWidget* parent)
 {
     setObjectName(QStringLiteral("TMusicForm"));
     setWindowTitle(QStringLiteral("Music"));
-    resize(500, 331);
-    setMinimumSize(500, 331);
+    resize(560, 360);
+    setMinimumSize(560, 360);
 
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(12, 8, 12, 8);
@@ -60,24 +60,31 @@ TMusicForm::TMusicForm(TProject& project, QWidget* parent)
     bar->addWidget(m_bar, 1);
     layout->addLayout(bar);
 
-    auto* buttons = new QHBoxLayout;
+    // The list's buttons in one row, the player's in the next.
+    auto* listButtons = new QHBoxLayout;
+    QHBoxLayout* row = listButtons;
     const auto button = [&](const char* name, const char* caption, QStyle::StandardPixmap icon) {
         auto* b = new QPushButton(style()->standardIcon(icon), QLatin1String(caption), body());
         b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
+        row->addWidget(b);
         return b;
     };
     m_add = button("rbt_add", "Add", QStyle::SP_FileDialogNewFolder);
     m_delete = button("rbt_del", "Delete", QStyle::SP_TrashIcon);
     m_up = button("rbt_up", "Up", QStyle::SP_ArrowUp);
     m_down = button("rbt_down", "Down", QStyle::SP_ArrowDown);
+    auto* playerButtons = new QHBoxLayout;
+    row = playerButtons;
     m_play = button("rbt_play", "Play", QStyle::SP_MediaPlay);
     m_stop = button("rbt_stop", "Stop", QStyle::SP_MediaStop);
     m_reset = button("rbt_reset", "Reset", QStyle::SP_MediaSkipBackward);
     m_volumeButton = button("rbt_vol", "Volume", QStyle::SP_MediaVolume);
     for (QPushButton* b : {m_delete, m_up, m_down, m_play, m_stop, m_reset, m_volumeButton})
         b->setEnabled(false);
-    layout->addLayout(buttons);
+    listButtons->addStretch();
+    playerButtons->addStretch();
+    layout->addLayout(listButtons);
+    layout->addLayout(playerButtons);
 
     m_volume = new QSlider(Qt::Vertical, body());
     m_volume->setObjectName(QStringLiteral("rtb_vol"));

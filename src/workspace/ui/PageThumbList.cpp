@@ -55,7 +55,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         const ThumbnailZoom size = m_list->zoomSize();
-        return {size.width + 8, size.height + 24};
+        return {size.width + 4, size.height + 24};
     }
 
 private:
@@ -77,7 +77,7 @@ PageThumbList::PageThumbList(QWidget* parent) : QListWidget(parent), m_token(QUu
     viewport()->setAcceptDrops(true);
     setStyleSheet(QStringLiteral("QListWidget#imv_display { background: white; }"));
     setItemDelegate(new ThumbnailDelegate(this));
-    m_cache.setMaxCost(12 * 1024); // kilobytes of pictures
+    m_cache.setMaxCost(4 * 1024); // kilobytes of pictures: some screens full, never a whole book
     setZoom(5);
 }
 
@@ -95,7 +95,7 @@ void PageThumbList::addThumbnail(const QString& picture)
     auto* item = new QListWidgetItem(QString::number(count() + 1));
     item->setData(Qt::UserRole, picture);
     item->setToolTip(picture);
-    item->setSizeHint(QSize(m_size.width + 8, m_size.height + 24));
+    item->setSizeHint(QSize(m_size.width + 4, m_size.height + 24));
     addItem(item);
 }
 
@@ -128,14 +128,14 @@ void PageThumbList::setZoom(int position)
     m_size = ThumbnailZoomAt(m_zoom);
     m_cache.clear();
     for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(m_size.width + 8, m_size.height + 24));
+        item(i)->setSizeHint(QSize(m_size.width + 4, m_size.height + 24));
     layoutCells();
 }
 
 void PageThumbList::layoutCells()
 {
     // As many cells per row as the zoom gives, sharing the width of the list.
-    const int width = std::max(m_size.width + 8, viewport()->width() / std::max(1, m_size.perRow));
+    const int width = std::max(m_size.width + 4, viewport()->width() / std::max(1, m_size.perRow));
     setGridSize(QSize(width, m_size.height + 28));
     doItemsLayout();
     viewport()->update();
