@@ -135,7 +135,7 @@ void PageThumbList::setZoom(int position)
 void PageThumbList::layoutCells()
 {
     // As many cells per row as the zoom gives, sharing the width of the list.
-    const int width = std::max(m_size.width + 4, viewport()->width() / std::max(1, m_size.perRow));
+    const int width = std::max(m_size.width + 4, (viewport()->width() - 4) / std::max(1, m_size.perRow));
     setGridSize(QSize(width, m_size.height + 28));
     doItemsLayout();
     viewport()->update();
