@@ -71,8 +71,8 @@ PageThumbList::PageThumbList(QWidget* parent) : QListWidget(parent), m_token(QUu
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setDragDropMode(QAbstractItemView::NoDragDrop); // the list does its own dragging
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // a bar that came and went would resize the cells
+    setDragDropMode(QAbstractItemView::NoDragDrop);    // the list does its own dragging
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setStyleSheet(QStringLiteral("QListWidget#imv_display { background: white; }"));
@@ -136,7 +136,10 @@ void PageThumbList::layoutCells()
 {
     // As many cells per row as the zoom gives, sharing the width of the list.
     const int width = std::max(m_size.width + 4, (viewport()->width() - 4) / std::max(1, m_size.perRow));
-    setGridSize(QSize(width, m_size.height + 28));
+    const QSize grid(width, m_size.height + 28);
+    if (grid == gridSize())
+        return;
+    setGridSize(grid);
     doItemsLayout();
     viewport()->update();
 }
