@@ -77,7 +77,7 @@ PageThumbList::PageThumbList(QWidget* parent) : QListWidget(parent), m_token(QUu
     viewport()->setAcceptDrops(true);
     setStyleSheet(QStringLiteral("QListWidget#imv_display { background: white; }"));
     setItemDelegate(new ThumbnailDelegate(this));
-    m_cache.setMaxCost(4 * 1024); // kilobytes of pictures: some screens full, never a whole book
+    m_cache.setMaxCost(qsizetype(4) * 1024); // kilobytes of pictures: some screens full, never a whole book
     setZoom(5);
 }
 
@@ -156,7 +156,7 @@ QPixmap PageThumbList::pictureFor(const QString& path)
         reader.setScaledSize(full.scaled(QSize(m_size.width, m_size.height), Qt::KeepAspectRatio));
     const QImage image = reader.read();
     auto* pixmap = new QPixmap(QPixmap::fromImage(image));
-    const QPixmap copy = *pixmap;
+    QPixmap copy = *pixmap;
     const int cost = std::max<qsizetype>(1, (qsizetype(image.width()) * image.height() * 4) / 1024);
     m_cache.insert(path, pixmap, cost);
     return copy;
