@@ -90,6 +90,21 @@ CONSTANTS = {
     "LANG_SAVE_PROJECT": ("The project has changed. Save it?", "Das Projekt wurde geändert. Speichern?"),
     "LANG_SAVING_PROJECT": ("Saving project ", "Projekt wird gespeichert: "),
     "LANG_SELECT_DIR": ("Select a folder", "Ordner wählen"),
+    # Pages, bookmarks and contents of the design page.
+    "LANG_PAGE_DELETE": ("Delete page %1 from the book?", "Seite %1 aus dem Buch löschen?"),
+    "LANG_PAGE_LAST": ("A book keeps at least one page: its last page cannot be deleted.",
+                       "Ein Buch behält mindestens eine Seite: Seine letzte Seite kann nicht gelöscht werden."),
+    "LANG_TOC_PAGE": ("\"%1\" is not a page number. Please enter a whole number.",
+                      "„%1“ ist keine Seitenzahl. Bitte geben Sie eine ganze Zahl ein."),
+    "LANG_TOC_COLUMNS": ("Title,Page", "Titel,Seite"),
+    "LANG_BKMARK_COLUMNS": ("Title,Page,Color", "Titel,Seite,Farbe"),
+    "LANG_COLOR_CUSTOM": ("Custom...", "Eigene..."),
+    # The music dialog.
+    "LANG_MUSIC_COLUMNS": ("Music File,TimeLength", "Musikdatei,Dauer"),
+    "LANG_MUSIC_UNREADABLE": ("\"%1\" cannot be played: the file is missing or holds no sound. It stays in the list, marked grey.",
+                              "„%1“ kann nicht abgespielt werden: Die Datei fehlt oder enthält keinen Ton. Sie bleibt grau markiert in der Liste."),
+    # The background gallery.
+    "LANG_BG_GALLERY": ("The background gallery cannot be read.", "Die Hintergrundgalerie kann nicht gelesen werden."),
     "LANG_USE_MOBILE": ("Also publish the HTML5 edition for phones and tablets?", "Auch die HTML5-Ausgabe für Telefone und Tablets veröffentlichen?"),
     "LANG_VALUE_BLANK": ("Please fill in user name, host and port.", "Bitte Benutzername, Server und Port ausfüllen."),
     "LANG_VALUE_INVALID": ("The connection or login was refused.", "Die Verbindung oder Anmeldung wurde abgelehnt."),
@@ -455,6 +470,43 @@ FORMS = {
                     "lb_hint": c("Layout settings appear here.", "Hier erscheinen die Layout-Einstellungen."),
                 }),
             }),
+            # Pages, bookmarks and contents of the design page.
+            "pnl_pages_side": c("", "", children={
+                "pnl_design_right": c("", "", children={
+                    "rbt_page": c("Page", "Seiten", "Show the pages", "Die Seiten zeigen"),
+                    "rbt_bookmark": c("Bookmarks", "Lesezeichen", "Show the bookmarks", "Die Lesezeichen zeigen"),
+                    "rbt_content": c("Contents", "Inhalt", "Show the table of contents", "Das Inhaltsverzeichnis zeigen"),
+                    "rpc_design_right": c("", "", children={
+                        "tsPages": c("", "", children={
+                            "imv_display": c("", "", "Drag a page to move it", "Ziehen Sie eine Seite, um sie zu verschieben"),
+                            "lb_zoom": c("&Zoom", "&Zoom"),
+                            "rtb_display": c("", "", "Size of the thumbnails", "Größe der Miniaturen"),
+                            "rbt_add": c("Add", "Hinzufügen", "Add pages from other documents", "Seiten aus anderen Dokumenten hinzufügen"),
+                            "rbt_del": c("Delete", "Löschen", "Delete the selected page", "Die gewählte Seite löschen"),
+                        }),
+                        "tsBookmark": c("", "", children={
+                            "pnl_bookmark": c("", "", children={
+                                "rbt_add_bookmark": c("Add", "Hinzufügen", "Add a bookmark", "Ein Lesezeichen hinzufügen"),
+                                "rbt_insert_bookmark": c("Insert", "Einfügen", "Insert a bookmark after the selected one",
+                                                         "Ein Lesezeichen nach dem gewählten einfügen"),
+                                "rbt_delete_bookmark": c("Delete", "Löschen", "Delete the selected bookmark", "Das gewählte Lesezeichen löschen"),
+                                "tlv_bookmark": c("", "", "Double-click a cell to edit it", "Doppelklicken Sie auf eine Zelle, um sie zu bearbeiten"),
+                            }),
+                        }),
+                        "tsOutline": c("", "", children={
+                            "pnl_outline": c("", "", children={
+                                "rbt_add_toc": c("Add", "Hinzufügen", "Add an entry at the end", "Einen Eintrag am Ende hinzufügen"),
+                                "rbt_insert_toc": c("Insert", "Einfügen", "Insert an entry after the focused one",
+                                                    "Einen Eintrag nach dem aktuellen einfügen"),
+                                "rbt_addchild_toc": c("Add Child", "Untereintrag", "Add an entry below the focused one",
+                                                      "Einen Eintrag unter dem aktuellen hinzufügen"),
+                                "rbt_delete_toc": c("Delete", "Löschen", "Delete the selected entries", "Die gewählten Einträge löschen"),
+                                "vts_content": c("", "", "Double-click an entry to edit it", "Doppelklicken Sie auf einen Eintrag, um ihn zu bearbeiten"),
+                            }),
+                        }),
+                    }),
+                }),
+            }),
             "pc_pages": c("", "", children={
                 "ts_pages": c("Pages", "Seiten"),
                 "ts_bookmarks": c("Bookmarks", "Lesezeichen", children={
@@ -465,6 +517,38 @@ FORMS = {
                 }),
             }),
         }),
+    }),
+    # The background gallery.
+    "TBackgroundForm": c("Background", "Hintergrund", children={
+        "imv_bg": c("", "", "Double-click a background to take it", "Doppelklicken Sie auf einen Hintergrund, um ihn zu übernehmen"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    # The preloader chooser.
+    "TPreloaderForm": c("Preloader", "Ladeanimation", children={
+        "rbt_previous": c("Previous", "Zurück", "The previous preloader", "Die vorige Ladeanimation"),
+        "rbt_next": c("Next", "Weiter", "The next preloader", "Die nächste Ladeanimation"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
+    }),
+    # The music dialog.
+    "TMusicForm": c("Music", "Musik", children={
+        "rlv_music": c("", "", "Double-click a piece to listen to it", "Doppelklicken Sie auf ein Stück, um es anzuhören"),
+        "lb_pos": c("00:00:00 ", "00:00:00 "),
+        "ktb_bar": c("", "", "Position in the piece", "Position im Stück"),
+        "rbt_add": c("Add", "Hinzufügen", "Add sound files", "Tondateien hinzufügen"),
+        "rbt_del": c("Delete", "Löschen", "Delete the selected piece", "Das gewählte Stück löschen"),
+        "rbt_up": c("Up", "Nach oben", "Move the piece up", "Das Stück nach oben schieben"),
+        "rbt_down": c("Down", "Nach unten", "Move the piece down", "Das Stück nach unten schieben"),
+        "rbt_play": c("Play", "Abspielen", "Listen to the piece", "Das Stück anhören"),
+        "rbt_stop": c("Stop", "Stopp", "Stop playing", "Das Abspielen beenden"),
+        "rbt_reset": c("Reset", "Zurücksetzen", "Stop and go back to the start", "Anhalten und zum Anfang zurück"),
+        "rbt_vol": c("Volume", "Lautstärke", "Volume of the piece", "Lautstärke des Stücks"),
+        "rtb_vol": c("", "", "Volume (0 to 128)", "Lautstärke (0 bis 128)"),
+        "rbt_ok": c("OK", "OK"),
+        "rbt_cancel": c("Cancel", "Abbrechen"),
+        "rbt_close": c("", "", "Cancel", "Abbrechen"),
     }),
     "TSaveForm": c("Save Project", "Projekt speichern", children={
         "grp_name": c("File Name", "Dateiname", children={

@@ -91,7 +91,7 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
     EXPECT_FALSE(form.welcomeShowing());
     EXPECT_EQ(form.designPage()->pageList()->count(), 6);
     ASSERT_TRUE(waitFor([&] { return form.designComplete(); }, 90000)) << "the preview never reported de_complete";
-    EXPECT_TRUE(form.designPage()->pageTabs()->isEnabled());
+    EXPECT_TRUE(form.designPage()->pagesPanel()->isEnabled());
 
     // Save to the project manager: catalogue entry and recent list.
     whenModal<TSaveForm>([](TSaveForm* save) {

@@ -1,7 +1,8 @@
 #include "workspace/ui/DesignPage.h"
 
+#include "workspace/ui/PageThumbList.h"
+
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -61,14 +62,8 @@ DesignPage::DesignPage(QWidget* parent) : QWidget(parent)
     m_pageTabs = new QTabWidget(m_pagesSide);
     sideLayout->addWidget(m_pageTabs);
     m_pageTabs->setObjectName(QStringLiteral("pc_pages"));
-    m_pages = new QListWidget(m_pageTabs);
-    m_pages->setObjectName(QStringLiteral("imv_display"));
-    m_pages->setViewMode(QListView::IconMode);
-    m_pages->setIconSize(QSize(96, 128));
-    m_pages->setGridSize(QSize(120, 160));
-    m_pages->setResizeMode(QListView::Adjust);
-    m_pages->setMovement(QListView::Static);
-    m_pages->setUniformItemSizes(true);
+    m_pagesPanel = m_pageTabs;
+    m_pages = new PageThumbList(m_pageTabs);
     connect(m_pages, &QListWidget::currentRowChanged, this, &DesignPage::pageActivated);
     auto* pagesTab = new QWidget(m_pageTabs);
     pagesTab->setObjectName(QStringLiteral("ts_pages"));
@@ -156,19 +151,12 @@ void DesignPage::setPagesPanel(QWidget* panel)
     panel->setParent(m_pagesSide);
     layout->addWidget(panel);
     panel->show();
+    m_pagesPanel = panel;
 }
 
 void DesignPage::clearPages() { m_pages->clear(); }
 
-void DesignPage::addPageThumbnail(const QString& picture)
-{
-    QImageReader reader(picture);
-    reader.setScaledSize(reader.size().scaled(m_pages->iconSize(), Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(m_pages->count() + 1));
-    item->setToolTip(picture);
-    m_pages->addItem(item);
-}
+void DesignPage::addPageThumbnail(const QString& picture) { m_pages->addThumbnail(picture); }
 
 int DesignPage::selectedPage() const { return m_pages->currentRow(); }
 
@@ -182,6 +170,7 @@ void DesignPage::showStart()
 {
     m_settings->setCurrentIndex(0);
     m_pageTabs->setCurrentIndex(0);
+    emit startShown();
 }
 
 } // namespace leafline

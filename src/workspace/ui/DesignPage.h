@@ -1,9 +1,10 @@
 #pragma once
 // The design page: the tool bar, the settings tabs on the left, the live preview in the
 // middle, the pages, bookmarks and contents on the right.
+#include "workspace/ui/PageThumbList.h"
+
 #include <QWidget>
 
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QMenu;
@@ -24,12 +25,14 @@ public:
     };
     // Puts a panel in place of a tab's placeholder; the tab keeps its caption.
     void setSettingsTab(SettingsTab tab, QWidget* content);
-    // Puts a panel in place of the right-hand side (pages, bookmarks, contents).
+    // Puts a panel in place of the right-hand side (pages, bookmarks, contents). The panel may
+    // take the page list into itself.
     void setPagesPanel(QWidget* panel);
 
     QTabWidget* settingsTabs() const { return m_settings; }
-    QTabWidget* pageTabs() const { return m_pageTabs; }
-    QListWidget* pageList() const { return m_pages; }
+    // What the right-hand side shows: the pages, bookmarks and contents.
+    QWidget* pagesPanel() const { return m_pagesPanel; }
+    PageThumbList* pageList() const { return m_pages; }
     // The live preview goes here.
     void setPreview(QWidget* preview);
     QMenu* publishMenu() const { return m_publishMenu; }
@@ -49,13 +52,16 @@ signals:
     void editPageClicked();
     void previewClicked();
     void pageActivated(int index);
+    // showStart() was called: the right-hand side shows its pages again.
+    void startShown();
 
 private:
     QWidget* buildToolBar();
 
     QTabWidget* m_settings;
     QTabWidget* m_pageTabs;
-    QListWidget* m_pages;
+    PageThumbList* m_pages;
+    QWidget* m_pagesPanel;
     QWidget* m_previewArea;
     QWidget* m_pagesSide;
     QMenu* m_publishMenu;

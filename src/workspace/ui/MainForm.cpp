@@ -16,9 +16,11 @@
 #include "foundation/ui/TranslateForm.h"
 #include "import/ui/ImportForm.h"
 #include "languages/ui/LanguagesPanel.h"
+#include "model/BookShaping.h"
 #include "model/BookXml.h"
 #include "model/CatalogXml.h"
 #include "model/MainProject.h"
+#include "model/PageOrder.h"
 #include "model/RecentList.h"
 #include "model/SettingsCommit.h"
 #include "online/ui/DownloadForm.h"
@@ -34,6 +36,7 @@
 #include "storage/ui/SaveForm.h"
 #include "workspace/RecoveryCopy.h"
 #include "workspace/ui/DesignPage.h"
+#include "workspace/ui/DesignRightPanel.h"
 #include "workspace/ui/LayoutPanel.h"
 #include "workspace/ui/PreviewForm.h"
 #include "workspace/ui/SettingsPanel.h"
@@ -85,7 +88,7 @@ QAction* addItem(QMenu* menu, const char* name, const char* key, const char* bui
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), m_designContext{m_adapter, [this] { reloadDesignPreview(); }, [this] { projectReady(true); }}
+    : QMainWindow(parent), m_designContext{m_adapter, [this] { reloadDesignPreview(); }, [this] { rebuildBook(); }}
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kProductCaption4);
@@ -143,6 +146,13 @@ TMainForm::TMainForm(QWidget* parent)
         editor.exec();
         designContext().reloadPreview();
     });
+    // Pages, bookmarks and contents on the right-hand side of the design page.
+    {
+        auto* right =
+            new DesignRightPanel(*m_design, designContext(), [this](BookWorker& worker) { followBookWorker(worker); });
+        m_design->setPagesPanel(right);
+        addDesignPanel(right);
+    }
     TranslateForm(this);
     m_adapter.SetDesignHost(this);
 
@@ -446,7 +456,7 @@ void TMainForm::setDesignMovie(const QString& movie)
 void TMainForm::setDesignPanelsEnabled(bool on)
 {
     m_design->settingsTabs()->setEnabled(on);
-    m_design->pageTabs()->setEnabled(on);
+    m_design->pagesPanel()->setEnabled(on);
 }
 
 void TMainForm::DesignMovieCompleted()
@@ -487,6 +497,22 @@ void TMainForm::projectReady(bool keepLayout)
         panel->showProject(*project());
     m_adapter.SetLocked(false);
     showMaximized();
+}
+
+void TMainForm::rebuildBook()
+{
+    TProject* p = project();
+    if (!p)
+        return;
+    // Pages that changed chapters take the chapter's size and turning; the first and the last
+    // page are never spreads.
+    MarkLandscapePages(*p);
+    SetChapterSizes(*p);
+    ApplyTurningRules(*p);
+    commitSettings();
+    m_life.ProjectReady(true, true);
+    setDesignMovie(TShockwaveFlashEx::NoMovie());
+    setDesignMovie(paths::workPath(paths::WorkPath::BookSwf, true));
 }
 
 void TMainForm::reloadDesignPreview()

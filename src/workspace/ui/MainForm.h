@@ -135,6 +135,9 @@ private:
     void projectReady(bool keepLayout);
     void commitSettings();
     void reloadDesignPreview();
+    // After pages were added, moved or deleted: the book's chapters shaped again, book.xml
+    // and the search index written, the preview loaded again.
+    void rebuildBook();
     void setDesignMovie(const QString& movie);
     void showDemoMovie(const QString& movie);
     void setDesignPanelsEnabled(bool on);

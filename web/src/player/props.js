@@ -284,6 +284,17 @@ export function readBookProp(player, name) {
       return player.brandEl.hidden ? '' : (player.brandEl.querySelector('img') || {}).src || '';
     case 'bookmarks':
       return JSON.stringify(player.book.bookmarks);
+    case 'contents':
+      return JSON.stringify(player.contents || []);
+    case 'chapters':
+      return player.book.chapters.map((c) => c.count).join(',');
+    case 'pagepictures':
+      return player.book.pages
+        .map((p) => {
+          const first = p.picture && p.picture.sources[0];
+          return first ? first.path.replace(/^.*[\\/]/, '') : '';
+        })
+        .join(',');
     default:
       return s[name] === undefined ? '' : String(s[name]);
   }
