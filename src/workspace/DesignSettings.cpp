@@ -77,22 +77,6 @@ bool ImportLogoPicture(const QString& picture, const QString& target, QString* e
     return true;
 }
 
-void MarkLandscapePages(TProject& project)
-{
-    TBook& book = *project.book;
-    const int last = book.PageCount() - 1;
-    int index = 0;
-    for (int c = 0; c < book.Count(); ++c) {
-        const Tchapter* chapter = book.Chapter(c);
-        for (int p = 0; p < chapter->Count(); ++p, ++index) {
-            Tpage* page = chapter->Page(p);
-            page->landscape = false;
-            if (index != 0 && index != last)
-                page->landscape = project.IsLandScape();
-        }
-    }
-}
-
 bool WriteBackSound(TProject& project, bool on)
 {
     if (project.TotalPageCount() < 1)

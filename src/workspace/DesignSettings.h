@@ -3,6 +3,7 @@
 // colour and range forms of the controls, the logo picture import, the landscape marking,
 // the toolbar button table and the template gallery's groups and checks.
 #include "model/BaseProj.h"
+#include "model/PageOrder.h" // MarkLandscapePages
 
 #include <QColor>
 #include <QSize>
@@ -50,11 +51,6 @@ QSize LogoPictureSize(const QSize& picture);
 // the reason in error, when the picture cannot be read or the file not written; nothing is
 // written then.
 bool ImportLogoPicture(const QString& picture, const QString& target, QString* error);
-
-// ---- pages ----------------------------------------------------------------------------
-// Every page of every chapter is marked landscape as the project's IsLandScape says, except
-// the first and the last page of the book, which never are.
-void MarkLandscapePages(TProject& project);
 
 // The back sound of a book with pages: on, the project's playlist is saved as the working
 // folder's sounds list and the first chapter plays it; off, the first chapter plays nothing.
