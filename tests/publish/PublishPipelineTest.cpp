@@ -528,9 +528,10 @@ TEST_F(PublishPipelineTest, WindowsProjectorUnderWineWritesThePublishedFolder)
     EXPECT_EQ(filesBelow(root() + "shown"), files);
     EXPECT_TRUE(files.contains("index.html") && files.contains("js/leafline.js") && files.contains("book.swf"));
     for (const QString& file : files) {
-        if (file != "index.html")
+        if (file != "index.html") {
             EXPECT_EQ(test::readBytes(root() + "shown/" + file), test::readBytes(root() + "html/" + file))
                 << file.toStdString();
+        }
     }
     // The projector's start page is the published one without what the publication adds for
     // search engines and readers without script (its title, settings and page texts).

@@ -13,7 +13,9 @@ using namespace leafline;
 
 using test::whenModal;
 
-TEST(PreloaderForm, StepsThroughTheMoviesAndReturnsTheChoice)
+class PreloaderForm : public test::TempFolderTest { };
+
+TEST_F(PreloaderForm, StepsThroughTheMoviesAndReturnsTheChoice)
 {
     LoadUILanguage();
     const QStringList names = QDir(QStringLiteral(LEAFLINE_TEST_APPDIR "/preloader")).entryList({"*.swf"}, QDir::Files);

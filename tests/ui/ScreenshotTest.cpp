@@ -32,8 +32,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>

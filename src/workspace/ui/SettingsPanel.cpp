@@ -7,9 +7,13 @@
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/MainProject.h"
+#include "workspace/BackgroundGallery.h"
 #include "workspace/DesignSettings.h"
 #include "workspace/ui/AboutNavForm.h"
+#include "workspace/ui/BackgroundForm.h"
 #include "workspace/ui/FontForm.h"
+#include "workspace/ui/MusicForm.h"
+#include "workspace/ui/PreloaderForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,7 +45,6 @@ namespace leafline {
 namespace {
 
 const QString kImageFilter = QStringLiteral("Image Files (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.emf *.wmf *.ico)");
-const QString kSoundFilter = QStringLiteral("Sound Files (*.mp3 *.ogg *.wav *.m4a)");
 
 // A text of the language file, or its built-in form when the file lacks it.
 QString langText(const char* key, const char* builtIn)
@@ -422,7 +425,7 @@ void SettingsPanel::buildMain()
         backgroundChanged();
     });
     connect(m_imageBrowse, &QPushButton::clicked, this, &SettingsPanel::chooseBackgroundPicture);
-    connect(m_imageFind, &QPushButton::clicked, this, &SettingsPanel::chooseBackgroundPicture);
+    connect(m_imageFind, &QPushButton::clicked, this, &SettingsPanel::chooseGalleryBackground);
     connect(m_imageStyle, &QComboBox::currentIndexChanged, this, [this] {
         if (!editable())
             return;
@@ -772,11 +775,11 @@ void SettingsPanel::buildBrand()
     });
     connect(m_preloader, &QComboBox::currentIndexChanged, this, &SettingsPanel::preloaderChosen);
     connect(m_preloaderChoose, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, langText("LANG_CHOOSE_PRELOADER", "Choose a preloader"),
-                                                          paths::appPath(paths::AppPath::Preloader),
-                                                          QStringLiteral("Preloader (*.swf)"));
-        const int index = m_preloader->findText(QFileInfo(file).completeBaseName());
-        if (!file.isEmpty() && index >= 0)
+        QStringList names;
+        for (int i = 0; i < m_preloader->count(); ++i)
+            names << m_preloader->itemText(i);
+        const int index = TPreloaderForm::Execute(names, std::max(0, m_preloader->currentIndex()), this);
+        if (index >= 0)
             m_preloader->setCurrentIndex(index);
     });
 }
@@ -1152,20 +1155,29 @@ void SettingsPanel::chooseBackgroundPicture()
 
 void SettingsPanel::chooseMusic()
 {
-    if (!editable())
+    if (!editable() || TMusicForm::Execute(*m_project, this) != TBaseForm::mrOk)
         return;
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, langText("LANG_CHOOSE_MUSIC", "Choose the background music"), QString(), kSoundFilter);
-    if (files.isEmpty())
-        return;
-    Tplaylist& playlist = *m_project->Playlist;
-    for (const QString& file : files) {
-        Tmusic* music = playlist.AddMusic();
-        music->name = QFileInfo(file).completeBaseName();
-        music->src = file;
-    }
     m_project->SetModified(true);
     backSoundChanged();
+}
+
+void SettingsPanel::chooseGalleryBackground()
+{
+    if (!editable())
+        return;
+    BackgroundChoice choice;
+    if (TBackgroundForm::Execute(BackgroundGalleryRoot(), this, choice) != TBaseForm::mrOk || choice.picture.isEmpty())
+        return;
+    m_image->setText(choice.picture);
+    m_project->Backgd->ImagePath = QString(choice.picture).replace(u'/', u'\\');
+    if (!choice.fill.isEmpty()) {
+        const int style = m_imageStyle->findData(choice.fill, Qt::UserRole, Qt::MatchFixedString);
+        if (style >= 0) {
+            m_imageStyle->setCurrentIndex(style);
+            m_project->Backgd->ImageStyle = m_imageStyle->currentData().toString();
+        }
+    }
+    backgroundChanged();
 }
 
 void SettingsPanel::preloaderChosen()

@@ -94,6 +94,7 @@ private:
     void editBookcase();
     void chooseBackgroundPicture();
     void chooseMusic();
+    void chooseGalleryBackground();
     void preloaderChosen();
 
     DesignContext& m_context;
