@@ -112,6 +112,7 @@ export class Player {
     this.layout = DEFAULT_LAYOUT;
     this.buttonCfg = null;
     this.contents = null;
+    this.contentsTicket = 0;
     this.searchTexts = null;
     // The pages' text over their pictures (selecting, search marks, screen readers).
     this.text = new TextLayers(this.loader);
@@ -230,7 +231,10 @@ export class Player {
   }
 
   async loadContents() {
+    // Refreshes can overlap while the contents are edited: only the latest one is kept.
+    const ticket = ++this.contentsTicket;
     const t = await this.loader.text(this.settings.toc);
+    if (ticket !== this.contentsTicket) return this.contents;
     this.contents = t ? parseContents(t) : [];
     this.notify('contents');
     return this.contents;
