@@ -10,8 +10,10 @@
 
 namespace leafline::test {
 
-// Calls answer with the next modal widget that appears (within a few seconds).
-inline void AnswerNextModal(std::function<void(QWidget*)> answer, int attempts = 200)
+// Calls answer with the next modal widget that appears within half a minute. The window is long
+// because a cold start of the web engine on a busy machine can delay the dialog by many seconds,
+// and a dialog nobody answers blocks the test until it is killed.
+inline void AnswerNextModal(std::function<void(QWidget*)> answer, int attempts = 1500)
 {
     QTimer::singleShot(20, qApp, [answer = std::move(answer), attempts]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget()) {
