@@ -31,6 +31,7 @@ CONSTANTS = {
                               "Links oben,Links Mitte,Links unten,Mitte oben,Mitte,Mitte unten,Rechts oben,Rechts Mitte,Rechts unten"),
     "LANG_ADD_FILE": ("Adding file: ", "Datei wird hinzugefügt: "),
     "LANG_BKMARK_DEF": ("New bookmark", "Neues Lesezeichen"),
+    "LANG_RESOURCES_OFFERED": ("Resources offered: %1", "Angebotene Ressourcen: %1"),
     "LANG_BOOKCASE_EMPTY": ("Saved projects stand here. Start with \"New Project\".",
                             "Hier stehen die gespeicherten Projekte. Beginnen Sie mit „Neues Projekt“."),
     "LANG_BUTREE_ERROR": ("The folder list could not be read completely.", "Die Ordnerliste konnte nicht vollständig gelesen werden."),

@@ -80,6 +80,10 @@ void FtpClient::disconnect()
     if (m_curl)
         curl_easy_cleanup(static_cast<CURL*>(m_curl));
     m_curl = nullptr;
+    // The open connection lives in the multi handle's pool: cleaning it up closes it.
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    m_multi = nullptr;
     m_connected = false;
 }
 
@@ -247,7 +251,7 @@ bool FtpClient::performOnce(Request& request, long sslMode)
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const auto rc = static_cast<CURLcode>(transfer(curl));
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(commands);
     if (rc == CURLE_OK) {
@@ -283,6 +287,48 @@ bool FtpClient::performOnce(Request& request, long sslMode)
     if (m_failure != Failure::Missing)
         disconnect();
     return false;
+}
+
+int FtpClient::transfer(void* easy)
+{
+    // Runs the request on a multi handle of our own instead of curl_easy_perform. After the
+    // passive-mode answer the library opens the data connection only when its wait ends, and
+    // curl_easy_perform waits up to a second there with nothing to wake it: once per file, which
+    // made an upload of many small files several times slower than other clients. Our wait is
+    // capped at a few milliseconds, and the multi handle keeps the control connection between
+    // requests.
+    constexpr int kLongestWaitMs = 5;
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    auto* multi = static_cast<CURLM*>(m_multi);
+    auto* curl = static_cast<CURL*>(easy);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    int running = 1;
+    while (!done) {
+        CURLMcode state = curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (!done && state == CURLM_OK && running == 0) {
+            result = CURLE_RECV_ERROR; // ended without a result: not expected
+            done = true;
+        }
+        if (!done && state == CURLM_OK)
+            state = curl_multi_poll(multi, nullptr, 0, kLongestWaitMs, nullptr);
+        if (!done && state != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            done = true;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
 }
 
 bool ParseFtpListLine(const QString& line, bool mlsd, FtpEntry* entry)

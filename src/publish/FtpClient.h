@@ -74,9 +74,11 @@ private:
     bool perform(Request& request);
     bool performOnce(Request& request, long sslMode);
     QByteArray url(const QString& path) const;
+    int transfer(void* easy); // a CURLcode
 
     FtpLogin m_login;
     void* m_curl = nullptr;
+    void* m_multi = nullptr;
     bool m_connected = false;
     bool m_tls = true;
     bool m_modeKnown = false;

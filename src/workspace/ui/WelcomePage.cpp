@@ -100,7 +100,6 @@ QWidget* WelcomePage::buildStartColumn()
     m_downloads = button("rbt_download", "Template Downloads", start, "start");
     m_resourceCount = button("rbt_num", "0", start);
     m_resourceCount->setFixedWidth(44);
-    m_resourceCount->setAccessibleName(QStringLiteral("Resources offered"));
     connect(m_downloads, &QPushButton::clicked, this, &WelcomePage::downloadsClicked);
     connect(m_resourceCount, &QPushButton::clicked, this, &WelcomePage::downloadsClicked);
     downloads->addWidget(m_downloads, 1);
@@ -322,6 +321,10 @@ void WelcomePage::setDownloadsOffered(bool offered) { m_downloads->setVisible(of
 void WelcomePage::setResourceCount(bool visible, int count)
 {
     m_resourceCount->setText(QString::number(count));
+    QString name = GetConstText(QStringLiteral("LANG_RESOURCES_OFFERED"));
+    if (name.isEmpty())
+        name = QStringLiteral("Resources offered: %1");
+    m_resourceCount->setAccessibleName(name.arg(count));
     m_resourceCount->setVisible(visible);
 }
 
