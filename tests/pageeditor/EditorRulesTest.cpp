@@ -200,10 +200,11 @@ TEST(EditorRules, ScreenshotCropFollowsTheFrameOnTheScreen)
     };
     for (const auto& c : cases) {
         const QRect crop = ScreenCropRect(c.frame, canvas, c.movie, c.screen, c.ratio);
-        if (c.crop.isEmpty())
+        if (c.crop.isEmpty()) {
             EXPECT_TRUE(crop.isEmpty()) << crop.x() << "," << crop.y() << " " << crop.width() << "x" << crop.height();
-        else
+        } else {
             EXPECT_EQ(crop, c.crop) << crop.x() << "," << crop.y() << " " << crop.width() << "x" << crop.height();
+        }
     }
 }
 

@@ -359,9 +359,9 @@ TEST_F(PageEditorFormTest, PictureAndSwfToolsTakeTheChosenFile)
         const QString file = work + QString::fromLatin1(c.file);
         tool(c.tool);
         test::AnswerNextModal([file](QWidget* w) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-                dialog->selectFile(file);
-                QMetaObject::invokeMethod(dialog, "accept");
+            if (auto* media = qobject_cast<TMultiMediaFrm*>(w)) {
+                media->fileBox()->setText(QDir::toNativeSeparators(file));
+                media->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
             } else if (auto* swf = qobject_cast<TaddSWFfrm*>(w)) {
                 swf->pathBox()->setText(QDir::toNativeSeparators(file));
                 swf->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
@@ -438,7 +438,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
     const QString wma =
         makeMedia(work + QStringLiteral("talk.wma"), {QStringLiteral("-c:a"), QStringLiteral("wmav2")}, false);
     const QString data = editor->EditorDataDir();
-    auto click = [](QWidget* form, const char* name) { form->findChild<QPushButton*>(QLatin1String(name))->click(); };
+    auto press = [](QWidget* form, const char* name) { form->findChild<QPushButton*>(QLatin1String(name))->click(); };
 
     struct Case {
         const char* tool;
@@ -450,7 +450,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<TMultiMediaFrm*>(w);
              form->fileBox()->setText(png);
-             click(form, "rbt_ok");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* image = dynamic_cast<Timg*>(e);
@@ -462,7 +462,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<TMultiMediaFrm*>(w);
              form->fileBox()->setText(flv);
-             click(form, "rbt_ok");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* video = dynamic_cast<Tvid*>(e);
@@ -475,8 +475,8 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<TAddGalleryFrm*>(w);
              form->files()->append({png, gif});
-             click(form, "rbt_up"); // the GIF first
-             click(form, "rbt_ok");
+             press(form, "rbt_up"); // the GIF first
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* gallery = dynamic_cast<Tgal*>(e);
@@ -488,10 +488,10 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<Taddmusicfrm*>(w);
              form->addFiles({wma});
-             click(form, "rbt_addonline");
+             press(form, "rbt_addonline");
              form->onlinePanel()->addressBox()->setText(QStringLiteral(" https://music.example/a/Song.MP3 "));
-             click(form->onlinePanel(), "rbt_addaddress");
-             click(form, "rbt_ok");
+             press(form->onlinePanel(), "rbt_addaddress");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* music = dynamic_cast<Tsnds*>(e);
@@ -508,7 +508,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
              auto* form = qobject_cast<TAddOLMediafrm*>(w);
              EXPECT_FALSE(form->keyNote()->isVisibleTo(form));
              form->inputBox()->setText(QStringLiteral("https://www.flickr.com/photos/someone/111/"));
-             click(form, "rbt_ok");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* image = dynamic_cast<Timg*>(e);
@@ -520,7 +520,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<TAddOLMediafrm*>(w);
              form->inputBox()->setText(QStringLiteral("https://www.youtube.com/watch?v=Ab12cd&t=30"));
-             click(form, "rbt_ok");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* image = dynamic_cast<Timg*>(e);
@@ -533,7 +533,7 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
          [&](QWidget* w) {
              auto* form = qobject_cast<TAddOLMediafrm*>(w);
              form->inputBox()->setText(QStringLiteral("https://vimeo.com/channels/staff/76979871"));
-             click(form, "rbt_ok");
+             press(form, "rbt_ok");
          },
          [&](TBaseElem* e) {
              auto* vimeo = dynamic_cast<Tvim*>(e);
@@ -566,17 +566,24 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
     const QDateTime written = QFileInfo(document).lastModified();
     const int records = history.Count();
     const QPointF onGallery = at(10 + 2 * 145 + 65, 10 + 85);
-    auto doubleClick = [&] {
-        click(onGallery);
-        ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 3; }));
-        mouse(QEvent::MouseButtonDblClick, onGallery, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, onGallery, Qt::LeftButton, Qt::NoButton);
-    };
     bool answered = false;
+    // A double click on the gallery; the first click after a dialog may only bring the focus back.
+    auto doubleClick = [&] {
+        for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+            QTest::qWait(300);
+            click(onGallery);
+            ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 3; }));
+            mouse(QEvent::MouseButtonPress, onGallery, Qt::LeftButton, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, onGallery, Qt::LeftButton, Qt::NoButton);
+            mouse(QEvent::MouseButtonDblClick, onGallery, Qt::LeftButton, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, onGallery, Qt::LeftButton, Qt::NoButton);
+            waitFor([&] { return answered; }, 3000);
+        }
+    };
     test::AnswerNextModal([&](QWidget* w) {
         answered = true;
         EXPECT_EQ(qobject_cast<TAddGalleryFrm*>(w)->files()->entries(), (QStringList{gif, png}));
-        click(w, "rbt_ok");
+        press(w, "rbt_ok");
     });
     doubleClick();
     ASSERT_TRUE(waitFor([&] { return answered; }));
@@ -589,10 +596,11 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
         answered = true;
         auto* form = qobject_cast<TAddGalleryFrm*>(w);
         form->files()->list()->setCurrentRow(0);
-        click(form, "rbt_delete");
-        click(form, "rbt_ok");
+        press(form, "rbt_delete");
+        press(form, "rbt_ok");
     });
     doubleClick();
+    ASSERT_TRUE(answered);
     ASSERT_TRUE(waitFor([&] { return history.Count() == records + 1; }));
     EXPECT_EQ(GalleryFiles(document), QStringList{png});
     editor->Undo();
@@ -646,10 +654,11 @@ TEST_F(PageEditorFormTest, PictureAndVideoDialogsCheckWhatTheyTake)
             TMultiMediaFrm::Ask(editor.get(), c.kind, nullptr, editor->EditorDataDir(), c.edit, c.current);
         EXPECT_EQ(result.code, c.code) << c.typed.toStdString();
         EXPECT_EQ(onlineAtOpen, c.edit && c.online) << "an address opens on the online choice";
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.message))) << shown.toStdString();
-        else
+        } else {
             EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        }
     }
 }
 

@@ -148,6 +148,23 @@ void writeElementData(const TBaseElem* element, const QString& data)
     }
 }
 
+// The photo list or playlist text an element's data file had before the change undone now (the
+// history stands on the record before it): that record's data, or when it has none (it was made
+// by another change of the page), the data of the last earlier add or data change of the element.
+QString dataBefore(TCareTaker& history, const UndoStep& undone)
+{
+    const int position = history.HistoryPosition();
+    QString data = history.Record(position).Step().data;
+    for (int i = position - 1; data.isEmpty() && i >= 0; --i) {
+        const UndoStep earlier = history.Record(i).Step();
+        if (earlier.chapter == undone.chapter && earlier.pageIndex == undone.pageIndex &&
+            earlier.element == undone.element &&
+            (earlier.kind == UndoKind::Add || earlier.kind == UndoKind::ModifyData))
+            data = earlier.data;
+    }
+    return data;
+}
+
 } // namespace
 
 // The book's page a record was made of; nullptr when the book no longer has it (the page
@@ -1187,8 +1204,9 @@ void TPageEditorfrm::Undo()
         case UndoKind::Action: {
             const TMemento& before = history.Record(history.HistoryPosition());
             const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
-            writeElementData(stored.get(), before.Step().data);
-            restoreElement(step, stored.get(), !before.Step().data.isEmpty() && step.kind == UndoKind::ModifyData);
+            const QString older = step.kind == UndoKind::ModifyData ? dataBefore(history, step) : before.Step().data;
+            writeElementData(stored.get(), older);
+            restoreElement(step, stored.get(), !older.isEmpty() && step.kind == UndoKind::ModifyData);
             break;
         }
         case UndoKind::Move:
