@@ -176,8 +176,8 @@ QString ConvertForBrowser(const QString& source, const QString& folder)
         throw LeaflineError(QStringLiteral("ffmpeg is not installed; it converts ") + QFileInfo(input).fileName());
     const bool video = kConvertedVideo.contains(QFileInfo(input).suffix().toLower());
     QDir().mkpath(folder);
-    const QString output = UniqueFileName(QDir(folder).filePath(
-        QFileInfo(input).completeBaseName() + (video ? QStringLiteral(".mp4") : QStringLiteral(".mp3"))));
+    QString output = UniqueFileName(QDir(folder).filePath(QFileInfo(input).completeBaseName() +
+                                                          (video ? QStringLiteral(".mp4") : QStringLiteral(".mp3"))));
     // "file:" keeps ffmpeg from reading a name as a protocol or an option.
     QStringList arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                              QStringLiteral("error"),        QStringLiteral("-n"),       QStringLiteral("-i"),
