@@ -802,6 +802,63 @@ FORMS["TAboutNavForm"] = c("About Settings", "Info-Fenster", children={
 # ---- End of the book settings of the design page.
 
 
+# ---- Page editor: the add dialogs of pictures, videos, galleries, music and online media.
+CONSTANTS.update({
+    "CONST_PE_MEDIA_IMAGE": ("Offline image,Online image,Add image", "Bild vom Computer,Bild aus dem Internet,Bild hinzufügen"),
+    "CONST_PE_MEDIA_VIDEO": ("Offline Video,Online Video,Add Video", "Video vom Computer,Video aus dem Internet,Video hinzufügen"),
+    "CONST_PE_OLMEDIA_FLICKR": ("Add Flickr|Please enter Flickr image ID or URL",
+                                "Flickr hinzufügen|Bitte geben Sie die ID oder Adresse des Flickr-Bildes ein"),
+    "CONST_PE_OLMEDIA_YOUTUBE": ("Add YouTube|Please enter YouTube video ID or URL",
+                                 "YouTube hinzufügen|Bitte geben Sie die ID oder Adresse des YouTube-Videos ein"),
+    "CONST_PE_OLMEDIA_VIMEO": ("Add Vimeo| Please enter Vimeo video ID or URL",
+                               "Vimeo hinzufügen| Bitte geben Sie die ID oder Adresse des Vimeo-Videos ein"),
+    "CONST_PE_FILTER_IMAGE": ("Pictures", "Bilder"),
+    "CONST_PE_FILTER_VIDEO": ("Video file", "Videodatei"),
+    "CONST_PE_FILTER_MUSIC": ("Music", "Musik"),
+    "CONST_PE_BAD_PICTURE": ("This file cannot be read as a picture.", "Diese Datei kann nicht als Bild gelesen werden."),
+    "CONST_PE_CONVERT_FAILED": ("This file cannot be converted into a format the book can play:",
+                                "Diese Datei kann nicht in ein Format umgewandelt werden, das das Buch abspielen kann:"),
+})
+
+FILE_LIST = {
+    "lv_files": c("", "", "Files", "Dateien"),
+    "rbt_add": c("Add", "Hinzufügen"),
+    "rbt_delete": c("Delete", "Löschen"),
+    "rbt_up": c("Move up", "Nach oben"),
+    "rbt_down": c("Move down", "Nach unten"),
+}
+OK_CANCEL = {
+    "rbt_ok": c("OK", "OK"),
+    "rbt_cancel": c("Cancel", "Abbrechen"),
+    "rbt_close": c("", "", "Cancel", "Abbrechen"),
+}
+
+FORMS.update({
+    "TMultiMediaFrm": c("Add image", "Bild hinzufügen", children=dict({
+        "rbt_browse": c("...", "...", "Choose a file", "Eine Datei wählen"),
+    }, **OK_CANCEL)),
+    "TAddOLMediafrm": c("Add YouTube", "YouTube hinzufügen", children=dict({
+        "lb_keyneeded": c("A Flickr API key is needed. Enter yours as FlickrApiKey in config.cfg.",
+                          "Ein Flickr-API-Schlüssel wird benötigt. Tragen Sie Ihren als FlickrApiKey in config.cfg ein."),
+    }, **OK_CANCEL)),
+    "TAddGalleryFrm": c("Add Gallery", "Galerie hinzufügen", children=dict({
+        "lb_photos": c("Photos", "Fotos"),
+        "pn_files": c("", "", children=FILE_LIST),
+    }, **OK_CANCEL)),
+    "Taddmusicfrm": c("Add Music", "Musik hinzufügen", children=dict({
+        "lb_music": c("Music", "Musik"),
+        "pn_files": c("", "", children=dict(FILE_LIST, **{
+            "rbt_addonline": c("Add music from internet", "Musik aus dem Internet hinzufügen"),
+        })),
+        "TaddOLmusicfrm": c("", "", children={
+            "lb_address": c("Address", "Adresse"),
+            "rbt_addaddress": c("Add", "Hinzufügen", "Add the address to the list", "Die Adresse der Liste hinzufügen"),
+        }),
+    }, **OK_CANCEL)),
+})
+# ---- End of the page editor's add dialogs.
+
+
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']
     for key, texts in CONSTANTS.items():

@@ -250,6 +250,32 @@ QString UniqueFileName(const QString& path)
     }
 }
 
+QRect ScreenCropRect(const QRect& frame, QSize canvas, const QRect& movie, const QRect& screen, double ratio)
+{
+    if (canvas.isEmpty() || movie.isEmpty() || frame.isEmpty() || ratio <= 0)
+        return {};
+    const double sx = double(movie.width()) / canvas.width();
+    const double sy = double(movie.height()) / canvas.height();
+    // The frame on the screen in logical pixels, then in the grab's device pixels; partly
+    // covered pixels at the edges belong to it.
+    const double left = (movie.x() + frame.x() * sx - screen.x()) * ratio;
+    const double top = (movie.y() + frame.y() * sy - screen.y()) * ratio;
+    const double right = (movie.x() + (frame.x() + frame.width()) * sx - screen.x()) * ratio;
+    const double bottom = (movie.y() + (frame.y() + frame.height()) * sy - screen.y()) * ratio;
+    const QRect region(QPoint(int(std::floor(left)), int(std::floor(top))),
+                       QPoint(int(std::ceil(right)) - 1, int(std::ceil(bottom)) - 1));
+    const QRect grab(0, 0, int(std::lround(screen.width() * ratio)), int(std::lround(screen.height() * ratio)));
+    return region.intersected(grab);
+}
+
+QString ScreenshotFileName(const QString& folder, int chapter, int page)
+{
+    QString base = folder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return UniqueFileName(base + QStringLiteral("ScreenShot_%1_%2.jpg").arg(chapter).arg(page));
+}
+
 QString SanitizeHtmlText(const QString& html)
 {
     // Tags the player's HTML text knows; every other tag goes, its text stays.

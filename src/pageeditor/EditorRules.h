@@ -70,6 +70,14 @@ int LayerTarget(int command, int index, int last);
 // The path itself when no file of that name exists, else the first "name(n).ext" that is free.
 QString UniqueFileName(const QString& path);
 
+// The screenshot tool: the part of a grab of the screen (device pixels; the screen at screen in
+// global logical pixels, with device pixel ratio ratio) that lies under frame, a rectangle in
+// canvas units of a canvas of size canvas shown at movie (global logical pixels). Clipped to
+// the grab; empty when nothing of the frame is on that screen.
+QRect ScreenCropRect(const QRect& frame, QSize canvas, const QRect& movie, const QRect& screen, double ratio);
+// The file of a capture of page (chapter, page) in folder: "ScreenShot_c_p.jpg", made unique.
+QString ScreenshotFileName(const QString& folder, int chapter, int page);
+
 // Text typed into a plain text element is stored as typed; HTML text keeps only the tags
 // the player shows.
 QString SanitizeHtmlText(const QString& html);

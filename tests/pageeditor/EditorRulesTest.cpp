@@ -176,6 +176,38 @@ TEST_F(UniqueNames, CountUpFromOne)
     EXPECT_EQ(UniqueFileName(dir + "a.b.xml"), dir + "a.b(1).xml");
 }
 
+TEST(EditorRules, ScreenshotCropFollowsTheFrameOnTheScreen)
+{
+    const QSize canvas(600, 400);
+    const struct {
+        QRect frame;  // canvas units
+        QRect movie;  // the canvas on the screen, global logical pixels
+        QRect screen; // global logical pixels
+        double ratio;
+        QRect crop; // device pixels of the grab
+    } cases[] = {
+        {{100, 100, 200, 100}, {0, 0, 600, 400}, {0, 0, 1280, 800}, 1.0, {100, 100, 200, 100}},
+        // Zoomed to half size, the canvas shown at (40, 30).
+        {{100, 100, 200, 100}, {40, 30, 300, 200}, {0, 0, 1280, 800}, 1.0, {90, 80, 100, 50}},
+        // A second screen to the right, with twice as many device pixels.
+        {{0, 0, 600, 400}, {1380, 50, 600, 400}, {1280, 0, 1280, 800}, 2.0, {200, 100, 1200, 800}},
+        // Partly covered pixels at the edges belong to the crop.
+        {{1, 1, 3, 3}, {0, 0, 300, 200}, {0, 0, 1280, 800}, 1.0, {0, 0, 2, 2}},
+        // Clipped at the screen's edge; nothing at all when off the screen.
+        {{200, 200, 200, 200}, {1000, 500, 600, 400}, {0, 0, 1280, 800}, 1.0, {1200, 700, 80, 100}},
+        {{0, 0, 100, 100}, {1000, 500, 600, 400}, {0, 0, 1280, 800}, 1.0, {1000, 500, 100, 100}},
+        {{0, 0, 100, 100}, {-900, 0, 600, 400}, {0, 0, 1280, 800}, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        const QRect crop = ScreenCropRect(c.frame, canvas, c.movie, c.screen, c.ratio);
+        if (c.crop.isEmpty()) {
+            EXPECT_TRUE(crop.isEmpty()) << crop.x() << "," << crop.y() << " " << crop.width() << "x" << crop.height();
+        } else {
+            EXPECT_EQ(crop, c.crop) << crop.x() << "," << crop.y() << " " << crop.width() << "x" << crop.height();
+        }
+    }
+}
+
 TEST(EditorRules, HtmlTextKeepsOnlyThePlayersTags)
 {
     const char* const cases[][2] = {

@@ -3,14 +3,22 @@
 #include "flash/FlashParamHandler.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/ImageUtils.h"
+#include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/MediaFiles.h"
+#include "pageeditor/ui/AddGalleryForm.h"
+#include "pageeditor/ui/AddMediaForm.h"
+#include "pageeditor/ui/AddMusicForm.h"
+#include "pageeditor/ui/AddOnlineMediaForm.h"
 #include "pageeditor/ui/AddSwfForm.h"
 #include "pageeditor/ui/AddTextForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -54,22 +63,6 @@ const ToolInfo kTools[InsertToolCount] = {
     {InsertTool::Music, "rbt_tool_music", "Music"},          {InsertTool::Swf, "rbt_tool_swf", "SWF"},
     {InsertTool::Shape, "rbt_tool_shape", "Shape"},
 };
-
-// The tools whose element this window can make now; the others need their dialogs.
-bool toolAvailable(InsertTool tool)
-{
-    switch (tool) {
-    case InsertTool::PlainText:
-    case InsertTool::DynamicText:
-    case InsertTool::Bubbles:
-    case InsertTool::Image:
-    case InsertTool::Swf:
-    case InsertTool::Shape:
-        return true;
-    default:
-        return false;
-    }
-}
 
 struct SheetInfo {
     const char* name;
@@ -134,7 +127,66 @@ QString text(const char* key, const char* fallback)
     return found.isEmpty() ? QString::fromUtf8(fallback) : found;
 }
 
+// A playlist's XML text as the undo history keeps it.
+QString playlistText(const QString& path)
+{
+    QFile file(QDir::fromNativeSeparators(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Undo and redo put a gallery's photo list or a music list's playlist back into its file.
+void writeElementData(const TBaseElem* element, const QString& data)
+{
+    if (!element || data.isEmpty())
+        return;
+    if (const auto* gallery = dynamic_cast<const Tgal*>(element)) {
+        WriteGallery(QDir::fromNativeSeparators(gallery->xml()), data.split(u'|'));
+    } else if (const auto* music = dynamic_cast<const Tsnds*>(element)) {
+        QFile file(QDir::fromNativeSeparators(music->src()));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(data.toUtf8());
+    }
+}
+
+// The photo list or playlist text an element's data file had before the change undone now (the
+// history stands on the record before it): that record's data, or when it has none (it was made
+// by another change of the page), the data of the last earlier add or data change of the element.
+QString dataBefore(TCareTaker& history, const UndoStep& undone)
+{
+    const int position = history.HistoryPosition();
+    QString data = history.Record(position).Step().data;
+    for (int i = position - 1; data.isEmpty() && i >= 0; --i) {
+        const UndoStep earlier = history.Record(i).Step();
+        if (earlier.chapter == undone.chapter && earlier.pageIndex == undone.pageIndex &&
+            earlier.element == undone.element &&
+            (earlier.kind == UndoKind::Add || earlier.kind == UndoKind::ModifyData))
+            data = earlier.data;
+    }
+    return data;
+}
+
 } // namespace
+
+// The book's page a record was made of; nullptr when the book no longer has it (the page
+// was deleted or another one took its place, told by the page picture).
+Tpage* TPageEditorfrm::recordedPage(const UndoStep& step, const TMemento& record) const
+{
+    if (!m_book || step.chapter < 0 || step.chapter >= m_book->Count())
+        return nullptr;
+    Tchapter* chapter = m_book->Chapter(step.chapter);
+    if (step.pageIndex < 0 || step.pageIndex >= chapter->Count())
+        return nullptr;
+    Tpage* page = chapter->Page(step.pageIndex);
+    const std::unique_ptr<TBaseElem> recorded = record.CopyElement(0);
+    const auto* then = dynamic_cast<const Timg*>(recorded.get());
+    const auto* now = page->Count() > 0 ? dynamic_cast<const Timg*>(page->Element(0)) : nullptr;
+    auto source = [](const Timg* picture) {
+        return picture && picture->Count() > 0 ? picture->Src(0)->nodevalue() : QString();
+    };
+    if (source(then) != source(now))
+        return nullptr;
+    return page;
+}
 
 TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(std::make_unique<Tpage>())
 {
@@ -153,6 +205,11 @@ TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(
     layout->addWidget(m_main);
 
     m_adapter.SetFlash(m_movie);
+    m_online = OnlineSettings::Load(Config().fileName());
+    m_shotTimer = new QTimer(this);
+    m_shotTimer->setInterval(200);
+    m_shotTimer->setSingleShot(true);
+    connect(m_shotTimer, &QTimer::timeout, this, &TPageEditorfrm::captureScreenshot);
     m_adapter.History().OnRecorded = [this] {
         m_undo->setEnabled(true);
         m_redo->setEnabled(false);
@@ -369,7 +426,6 @@ QWidget* TPageEditorfrm::buildTools()
         tool->setObjectName(QString::fromLatin1(kTools[i].name));
         tool->setText(QString::fromUtf8(kTools[i].caption));
         tool->setCheckable(true);
-        tool->setEnabled(toolAvailable(kTools[i].tool));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tool->setMinimumSize(112, 34);
         const InsertTool which = kTools[i].tool;
@@ -423,6 +479,7 @@ void TPageEditorfrm::OpenBook(TBook* book, const QString& bookFolder, int pageNo
 void TPageEditorfrm::showEvent(QShowEvent* event)
 {
     TBaseForm::showEvent(event);
+    QDir().mkpath(ShotDir());
     if (m_started)
         return;
     m_started = true;
@@ -634,6 +691,7 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
     }
     const int index = page->Count();
     TBaseElem* element = nullptr;
+    QString data; // the history's data of the add: photo list or playlist text
     switch (*tool) {
     case InsertTool::PlainText:
     case InsertTool::Bubbles:
@@ -643,13 +701,42 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
             element = NewToolElement(*tool, rect, index, answer.text);
         break;
     }
-    case InsertTool::Image: {
-        const QString file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
-                                                          m_config.value(QStringLiteral("Image")).toString(),
-                                                          QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            m_config.setValue(QStringLiteral("Image"), QDir::toNativeSeparators(QFileInfo(file).absolutePath() + u'/'));
-            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(file));
+    case InsertTool::Image:
+    case InsertTool::Video: {
+        const int kind = *tool == InsertTool::Image ? TMultiMediaFrm::Picture : TMultiMediaFrm::Video;
+        const TMultiMediaFrm::Result answer = TMultiMediaFrm::Ask(this, kind, &m_config, EditorDataDir(), false);
+        if (answer.code == mrOk)
+            element = NewToolElement(*tool, rect, index, QString(), answer.value);
+        break;
+    }
+    case InsertTool::Flickr:
+    case InsertTool::YouTube:
+    case InsertTool::Vimeo: {
+        const int kind = *tool == InsertTool::Flickr    ? TAddOLMediafrm::Flickr
+                         : *tool == InsertTool::YouTube ? TAddOLMediafrm::YouTube
+                                                        : TAddOLMediafrm::Vimeo;
+        const TAddOLMediafrm::Result answer = TAddOLMediafrm::Ask(this, kind, m_online, false);
+        if (answer.code == mrOk)
+            element = NewToolElement(*tool, rect, index, QString(), answer.value);
+        break;
+    }
+    case InsertTool::Gallery: {
+        const QString document = UniqueFileName(
+            EditorDataDir() +
+            QStringLiteral("gal_%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
+        if (TAddGalleryFrm::Ask(this, &m_config, document, false) == mrOk) {
+            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(document));
+            data = GalleryFiles(document).join(u'|');
+        }
+        break;
+    }
+    case InsertTool::Music: {
+        const QString playlist = UniqueFileName(
+            EditorDataDir() +
+            QStringLiteral("playlist%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
+        if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, QString(), false) == mrOk) {
+            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist));
+            data = playlistText(playlist);
         }
         break;
     }
@@ -662,24 +749,88 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
     case InsertTool::Shape:
         element = NewToolElement(*tool, rect, index, QString());
         break;
-    default:
+    case InsertTool::Screenshot:
+        armScreenshot(rect);
         break;
     }
-    if (element) {
-        try {
-            const int added = m_adapter.AddElement(element);
-            if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
-                const Lock lock(m_treeLock);
-                auto* child = new QTreeWidgetItem(QStringList{page->Element(added)->caption()});
-                node->insertChild(0, child);
-                node->setExpanded(true);
-                m_outline->setCurrentItem(child);
-            }
-        } catch (const LeaflineError& e) {
-            LogMessage(QStringLiteral("[Page editor]: the element was not added: ") + e.message());
+    if (element)
+        addNewElement(element, data);
+    DisarmTools();
+}
+
+void TPageEditorfrm::addNewElement(TBaseElem* element, const QString& data)
+{
+    Tpage* page = loadedPage();
+    if (!page) {
+        delete element;
+        return;
+    }
+    try {
+        const int added = m_adapter.AddElement(element, data);
+        if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
+            const Lock lock(m_treeLock);
+            auto* child = new QTreeWidgetItem(QStringList{page->Element(added)->caption()});
+            node->insertChild(0, child);
+            node->setExpanded(true);
+            m_outline->setCurrentItem(child);
+        }
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("[Page editor]: the element was not added: ") + e.message());
+    }
+}
+
+QString TPageEditorfrm::ShotDir() { return paths::userPath(paths::UserPath::ScreenShot); }
+
+void TPageEditorfrm::armScreenshot(const QRect& frame)
+{
+    m_shotFrame = frame;
+    m_shotScreen = m_movie->screen();
+    if (!m_shotScreen)
+        return;
+    const QRect movie(m_movie->mapToGlobal(QPoint(0, 0)), m_movie->size());
+    m_shotCrop = ScreenCropRect(frame, m_canvas, movie, m_shotScreen->geometry(), m_shotScreen->devicePixelRatio());
+    m_minimized.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup) {
+            m_minimized << window;
+            window->showMinimized();
         }
     }
-    DisarmTools();
+    m_shotTimer->start();
+}
+
+void TPageEditorfrm::captureScreenshot()
+{
+    m_shotTimer->stop();
+    QPixmap grab;
+    if (m_shotScreen && !m_shotCrop.isEmpty()) {
+        const QPixmap screen = m_shotScreen->grabWindow(0);
+        if (!screen.isNull()) {
+            grab = screen.copy(m_shotCrop);
+        } else {
+            // Platforms that grab only a part of the screen take it in logical pixels.
+            const double ratio = m_shotScreen->devicePixelRatio();
+            const QRect part(
+                QPoint(int(std::floor(m_shotCrop.left() / ratio)), int(std::floor(m_shotCrop.top() / ratio))),
+                QPoint(int(std::ceil((m_shotCrop.right() + 1) / ratio)) - 1,
+                       int(std::ceil((m_shotCrop.bottom() + 1) / ratio)) - 1));
+            grab = m_shotScreen->grabWindow(0, part.x(), part.y(), part.width(), part.height());
+        }
+    }
+    for (const QPointer<QWidget>& window : std::as_const(m_minimized))
+        if (window)
+            window->showNormal();
+    m_minimized.clear();
+    Tpage* page = loadedPage();
+    if (grab.isNull() || !page)
+        return;
+    QDir().mkpath(ShotDir());
+    const QString file = ScreenshotFileName(ShotDir(), m_adapter.CurrentChapter(), m_adapter.CurrentPage());
+    if (!grab.save(file, "JPG", 90)) {
+        LogMessage(QStringLiteral("[Page editor]: the screenshot was not written: ") + file);
+        return;
+    }
+    addNewElement(NewToolElement(InsertTool::Image, m_shotFrame, page->Count(), QString(), file), QString());
 }
 
 void TPageEditorfrm::liveChange(const QStringList& params, bool end)
@@ -730,29 +881,74 @@ void TPageEditorfrm::repickSource(int index)
     Tpage* page = loadedPage();
     if (index < 1 || !page || index >= page->Count())
         return;
-    auto* image = dynamic_cast<Timg*>(page->Element(index));
-    if (!image || (image->filetype() != 0 && image->filetype() != 1 && image->filetype() != 4) || image->Count() == 0)
-        return;
-    const bool swf = image->filetype() == 1;
-    QString file;
-    if (swf) {
-        const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, true, image->Src(0)->nodevalue());
+    TBaseElem* element = page->Element(index);
+    // The page before the change, and the photo list or playlist text before it.
+    Tpage before;
+    before.AssignContent(*page);
+    QString oldData;
+    QString newData;
+    bool reload = false;
+    if (auto* image = dynamic_cast<Timg*>(element)) {
+        if (image->Count() == 0)
+            return;
+        const QString current = image->Src(0)->nodevalue();
+        QString value;
+        const int type = image->filetype();
+        if (type == 1) {
+            const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, true, current);
+            if (answer.code != mrOk)
+                return;
+            value = answer.path;
+        } else if (type == 2 || type == 3) {
+            const TAddOLMediafrm::Result answer = TAddOLMediafrm::Ask(
+                this, type == 2 ? TAddOLMediafrm::YouTube : TAddOLMediafrm::Flickr, m_online, true, current);
+            if (answer.code != mrOk)
+                return;
+            value = answer.value;
+        } else {
+            const TMultiMediaFrm::Result answer =
+                TMultiMediaFrm::Ask(this, TMultiMediaFrm::Picture, &m_config, EditorDataDir(), true, current);
+            if (answer.code != mrOk)
+                return;
+            value = answer.value;
+            image->filetype = QFileInfo(value).suffix().compare(u"gif", Qt::CaseInsensitive) == 0 ? 4 : 0;
+        }
+        image->Src(0)->nodevalue = value;
+    } else if (auto* gallery = dynamic_cast<Tgal*>(element)) {
+        const QString document = QDir::fromNativeSeparators(gallery->xml());
+        oldData = GalleryFiles(document).join(u'|');
+        if (TAddGalleryFrm::Ask(this, &m_config, document, true) != mrOk)
+            return;
+        newData = GalleryFiles(document).join(u'|');
+        reload = true;
+    } else if (auto* vimeo = dynamic_cast<Tvim*>(element)) {
+        const TAddOLMediafrm::Result answer =
+            TAddOLMediafrm::Ask(this, TAddOLMediafrm::Vimeo, m_online, true, vimeo->src());
         if (answer.code != mrOk)
             return;
-        file = answer.path;
-    } else {
-        file = QFileDialog::getOpenFileName(this, text("CONST_PE_ADD_IMAGE", "Add image"),
-                                            QFileInfo(image->Src(0)->nodevalue()).path(),
-                                            QStringLiteral("Pictures (*.png *.gif *.jpg *.jpeg *.ico)"));
-        if (file.isEmpty() || !QFileInfo(file).isFile() ||
-            QDir::toNativeSeparators(file).compare(image->Src(0)->nodevalue(), Qt::CaseInsensitive) == 0)
+        vimeo->src = answer.value;
+    } else if (auto* video = dynamic_cast<Tvid*>(element)) {
+        const TMultiMediaFrm::Result answer =
+            TMultiMediaFrm::Ask(this, TMultiMediaFrm::Video, &m_config, EditorDataDir(), true, video->src());
+        if (answer.code != mrOk)
             return;
+        video->src = answer.value;
+    } else if (auto* music = dynamic_cast<Tsnds*>(element)) {
+        const QString playlist = QDir::fromNativeSeparators(music->src());
+        oldData = playlistText(playlist);
+        if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, music->srcorg(), true) != mrOk)
+            return;
+        newData = playlistText(playlist);
+        reload = true;
+    } else {
+        return;
     }
-    m_adapter.EnsureBaseSnapshot();
-    image->Src(0)->nodevalue = QDir::toNativeSeparators(file);
-    if (!swf)
-        image->filetype = QFileInfo(file).suffix().compare(u"gif", Qt::CaseInsensitive) == 0 ? 4 : 0;
-    m_adapter.ModifyElement(index);
+    // The page may have been reloaded while the dialog was open.
+    if (loadedPage() != page || index >= page->Count() || page->Element(index) != element)
+        return;
+    m_adapter.EnsureBaseSnapshot(before, oldData);
+    m_adapter.ModifyElement(index, reload, newData);
+    ShowElementPanel(index);
 }
 
 // ---- selection, sheets and the outline ---------------------------------------------------
@@ -999,14 +1195,18 @@ void TPageEditorfrm::Undo()
         history.StepBack(nullptr, step);
         const TMemento& handed = history.Record(history.HistoryPosition() + 1);
         const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
-        Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
+        Tpage* page = recordedPage(step, handed);
+        if (!page)
+            throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
         case UndoKind::Modify:
         case UndoKind::ModifyData:
         case UndoKind::Action: {
             const TMemento& before = history.Record(history.HistoryPosition());
             const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
-            restoreElement(step, stored.get(), !before.Step().data.isEmpty() && step.kind == UndoKind::ModifyData);
+            const QString older = step.kind == UndoKind::ModifyData ? dataBefore(history, step) : before.Step().data;
+            writeElementData(stored.get(), older);
+            restoreElement(step, stored.get(), !older.isEmpty() && step.kind == UndoKind::ModifyData);
             break;
         }
         case UndoKind::Move:
@@ -1071,12 +1271,15 @@ void TPageEditorfrm::Redo()
         history.StepForward(nullptr, step);
         const TMemento& handed = history.Record(history.HistoryPosition());
         const bool here = step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage();
-        Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
+        Tpage* page = recordedPage(step, handed);
+        if (!page)
+            throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
         case UndoKind::Modify:
         case UndoKind::ModifyData:
         case UndoKind::Action: {
             const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            writeElementData(stored.get(), step.data);
             restoreElement(step, stored.get(), !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
             break;
         }

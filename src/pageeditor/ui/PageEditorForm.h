@@ -8,9 +8,11 @@
 // it closed.
 #include "foundation/AppConfig.h"
 #include "foundation/ui/BaseForm.h"
+#include "online/OnlineSettings.h"
 #include "pageeditor/EditorAdapter.h"
 #include "pageeditor/EditorRules.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -26,6 +28,8 @@ class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
+class QScreen;
 
 namespace leafline {
 
@@ -68,6 +72,10 @@ public:
     bool PageLoading() const { return m_loading; }
     Sheet ActiveSheet() const;
     QString EditorDataDir() const { return m_bookFolder + QStringLiteral("PageEditor/"); }
+    // Where the screenshot tool keeps its captures.
+    static QString ShotDir();
+    // The online services the Flickr, YouTube and Vimeo tools use (read from config.cfg).
+    void SetOnlineSettings(const OnlineSettings& settings) { m_online = settings; }
 
     // Loads page (chapter, page) and selects element select (-1 none, 0 the page).
     void LoadPage(int chapter, int page, int select, bool syncList);
@@ -115,8 +123,15 @@ private:
     void liveChange(const QStringList& params, bool end);
     void textModified(int index, const QString& text);
     void repickSource(int index);
+    // Adds a new element to the loaded page, first in its outline node, selected.
+    void addNewElement(TBaseElem* element, const QString& data);
+    // The screenshot tool: the windows get out of the way, then the screen under the frame is
+    // grabbed into a picture element in that frame.
+    void armScreenshot(const QRect& frame);
+    void captureScreenshot();
 
     Tpage* loadedPage() const { return m_adapter.LoadedPage(); }
+    Tpage* recordedPage(const UndoStep& step, const TMemento& record) const;
     bool restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload);
 
     TEditorAdapter m_adapter;
@@ -133,6 +148,12 @@ private:
     bool m_textEditing = false; // the movie edits a text in place: Delete is the text's
     QSize m_canvas;
     TPageEditConfig m_config; // the folders last chosen per kind of file
+    OnlineSettings m_online;
+    QTimer* m_shotTimer = nullptr;
+    QRect m_shotFrame; // canvas units
+    QRect m_shotCrop;  // device pixels of a grab of m_shotScreen
+    QPointer<QScreen> m_shotScreen;
+    QList<QPointer<QWidget>> m_minimized;
 
     QPushButton* m_undo = nullptr;
     QPushButton* m_redo = nullptr;
