@@ -31,6 +31,7 @@ namespace leafline {
 
 class TBaseElem;
 class TBook;
+class TPropertyPanels;
 class WebMovieHost;
 
 class TPageEditorfrm : public TBaseForm {
@@ -152,6 +153,7 @@ private:
     QPushButton* m_tabDyText = nullptr;
     std::array<QToolButton*, InsertToolCount> m_tools{};
     QStringList m_sheetCaptions;
+    TPropertyPanels* m_panels = nullptr; // the property panels on the sheets
 };
 
 } // namespace leafline
