@@ -38,7 +38,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/([^"]+)"')
 
 def allowed_for(parts):
     layer = parts[0]
-    if "ui" in parts[1:-1] or layer == "app":
+    # The page editor's property panels are windows too.
+    if "ui" in parts[1:-1] or layer == "app" or tuple(parts[:2]) == ("pageeditor", "panels"):
         # Windows may use every core layer and every other subsystem's windows.
         return set(CORE) | {"catalogue", "ui"}
     return ALLOWED.get(layer)

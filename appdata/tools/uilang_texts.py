@@ -857,6 +857,83 @@ FORMS.update({
     }, **OK_CANCEL)),
 })
 # ---- End of the page editor's add dialogs.
+# ---- Page editor: the property panels of the element sheets and the page.
+CONSTANTS.update({
+    "CONST_PE_NOEFFECT": ("No Effect", "Kein Effekt"),
+    "CONST_PE_NOSTYLE": ("None", "Keiner"),
+    "CONST_PE_ACTIONS": (
+        "No Action,Goto Page,Open Link,Email,Pop-up Window,FSCommand,Call Javascript Function,Play Video,Play Music,Play SWF,Play Gallery",
+        "Keine Aktion,Gehe zu Seite,Link öffnen,E-Mail,Pop-up-Fenster,FSCommand,JavaScript-Funktion aufrufen,Video abspielen,Musik abspielen,SWF abspielen,Galerie abspielen"),
+})
+PANEL_COMMON = {
+    "lb_name": c("Name", "Name"),
+    "lb_left": c("X", "X"),
+    "lb_top": c("Y", "Y"),
+    "lb_width": c("Width", "Breite"),
+    "lb_height": c("Height", "Höhe"),
+    "lb_action": c("Action", "Aktion", "Set action after click mouse", "Aktion nach einem Mausklick"),
+}
+TEXT_PANEL = dict(PANEL_COMMON, **{
+    "lb_font": c("Font", "Schrift"),
+    "lb_size": c("Size", "Größe"),
+    "lb_color": c("Color", "Farbe"),
+    "rbt_color": c("", "", "Font color", "Schriftfarbe"),
+    "lb_fontstyle": c("Style", "Stil"),
+    "rbt_bold": c("B", "F", "Bold", "Fett"),
+    "rbt_italic": c("I", "K", "Italic", "Kursiv"),
+    "rbt_underline": c("U", "U", "Underline", "Unterstrichen"),
+    "lb_align": c("Alignment", "Ausrichtung"),
+    "rbt_left": c("", "", "left-aligned", "Linksbündig"),
+    "rbt_center": c("", "", "centre-aligned", "Zentriert"),
+    "rbt_right": c("", "", "right-aligned", "Rechtsbündig"),
+    "rbt_justify": c("", "", "Justify align", "Blocksatz"),
+    "ck_selectable": c("Selectable", "Auswählbar"),
+    "lb_text": c("Text", "Text"),
+    "rbt_leading": c("", "", "Line and paragraph spacing", "Zeilen- und Absatzabstand"),
+    "rbt_spacing": c("", "", "Spacing", "Zeichenabstand"),
+    "rbt_case": c("Aa", "Aa", "Change case", "Groß-/Kleinschreibung ändern"),
+    "lb_effect": c("Effect", "Effekt", "Set effect when element in/out", "Effekt beim Erscheinen und Verlassen"),
+    "lb_dytxt": c("Dynamic TXT", "Dynamischer Text"),
+    "lb_bubbles": c("Bubbles", "Sprechblasen"),
+})
+FORMS["TTxtPropFrame"] = c("", "", children=TEXT_PANEL)
+FORMS["TImagePropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "ck_kar": c("Keep aspect ratio", "Seitenverhältnis beibehalten"),
+    "lb_alpha": c("Alpha", "Deckkraft"),
+    "lb_style": c("Style", "Stil"),
+}))
+FORMS["TSWFPropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "ck_kar": c("Keep aspect ratio", "Seitenverhältnis beibehalten"),
+    "lb_alpha": c("Alpha", "Deckkraft"),
+}))
+FORMS["TShapePropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "lb_color": c("Shape", "Form"),
+    "rbt_color": c("", "", "Fill color", "Füllfarbe"),
+    "lb_alpha": c("Transparence", "Transparenz"),
+    "lb_bordercolor": c("Border Color", "Rahmenfarbe"),
+    "rbt_bordercolor": c("", "", "Border color", "Rahmenfarbe"),
+    "lb_borderalpha": c("Border Transparence", "Rahmentransparenz"),
+    "ed_borderside": c("", "", "Border width", "Rahmenbreite"),
+    "lb_style": c("Style", "Stil"),
+}))
+FORMS["TPagePropFrame"] = c("", "", children={
+    "lb_color": c("Color", "Farbe"),
+    "rbt_color": c("", "", "Page color", "Seitenfarbe"),
+    "lb_opacity": c("Opacity", "Deckkraft"),
+    "lb_position": c("Position", "Position"),
+    "ck_landscape": c("Landscape mode", "Querformat"),
+    "ck_stiff": c("Hard page", "Harte Seite"),
+    "lb_fold": c("Fold Line", "Falzlinie"),
+    "lb_shadow": c("Shadow", "Schatten"),
+})
+FORMS["TotherSpaceFrm"] = c("Set Space", "Abstand einstellen", children={
+    "lb_lines": c("Spacing between lines", "Abstand zwischen Zeilen"),
+    "lb_words": c("Space between words", "Abstand zwischen Wörtern"),
+    "rbt_ok": c("OK", "OK"),
+    "rbt_cancel": c("Cancel", "Abbrechen"),
+    "rbt_close": c("", "", "Cancel", "Abbrechen"),
+})
+# ---- End of the page editor's property panels.
 
 
 def write(lang_index, lang_id, path):

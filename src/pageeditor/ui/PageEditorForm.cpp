@@ -8,6 +8,7 @@
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
 #include "pageeditor/MediaFiles.h"
+#include "pageeditor/panels/PropertyPanels.h"
 #include "pageeditor/ui/AddGalleryForm.h"
 #include "pageeditor/ui/AddMediaForm.h"
 #include "pageeditor/ui/AddMusicForm.h"
@@ -463,6 +464,13 @@ QWidget* TPageEditorfrm::buildTools()
     properties->addWidget(pageCaption);
     properties->addStretch();
     layout->addWidget(m_sheets, 1);
+    // Property panels: one on each element sheet and the page's on "Properties".
+    m_panels = InstallPropertyPanels(m_sheets, {&m_adapter, [this] { return m_selectedIndex; },
+                                                [this](int index) { ShowElementPanel(index); },
+                                                [this] {
+                                                    const PageAddress at = PageOfLinear(*m_book, m_currentPageNo);
+                                                    LoadPage(at.chapter, at.page, 0, false);
+                                                }});
     return tools;
 }
 
@@ -982,6 +990,8 @@ void TPageEditorfrm::ShowTab(Sheet sheet)
         press(m_tabElement);
     }
     m_sheets->setCurrentIndex(index);
+    if (sheet == Sheet::Properties && m_panels)
+        m_panels->Load(0); // property panels
 }
 
 void TPageEditorfrm::ShowElementPanel(int index)
@@ -999,6 +1009,8 @@ void TPageEditorfrm::ShowElementPanel(int index)
     ShowTab(sheet);
     if (auto* caption = m_sheets->currentWidget()->findChild<QLabel*>(QStringLiteral("lb_element")))
         caption->setText(element->caption());
+    if (m_panels)
+        m_panels->Load(index); // property panels
     if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
         const Lock lock(m_treeLock);
         const int position = node->childCount() - index;
@@ -1166,6 +1178,10 @@ bool TPageEditorfrm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- undo and redo -----------------------------------------------------------------------
 
+// A page's bgcolor is left out of its XML when it is this value (opaque light grey), which
+// is not the value a new page object starts with.
+constexpr qint64 kOmittedPageColor = 0xFFCCCCCC;
+
 bool TPageEditorfrm::restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload)
 {
     Tpage* page = m_book->Chapter(step.chapter)->Page(step.pageIndex);
@@ -1233,6 +1249,15 @@ void TPageEditorfrm::Undo()
                 LoadPage(step.chapter, step.pageIndex, step.element, true);
                 refreshOutline(step.element);
             }
+            break;
+        }
+        case UndoKind::PageProps: { // the page panel's change: the page as it was, loaded again
+            // Read into a fresh page: attributes at their defaults are not written in a record.
+            Tpage stored;
+            stored.bgcolor = kOmittedPageColor;
+            history.Record(history.HistoryPosition()).CopyPageTo(stored);
+            page->AssignContent(stored);
+            LoadPage(step.chapter, step.pageIndex, 0, true);
             break;
         }
         case UndoKind::Add:
@@ -1304,6 +1329,14 @@ void TPageEditorfrm::Redo()
             refreshOutline(-1);
             ShowTab(Sheet::Insert);
             break;
+        case UndoKind::PageProps: {
+            Tpage stored;
+            stored.bgcolor = kOmittedPageColor;
+            handed.CopyPageTo(stored);
+            page->AssignContent(stored);
+            LoadPage(step.chapter, step.pageIndex, 0, true);
+            break;
+        }
         case UndoKind::Add: {
             const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
             if (!stored)

@@ -35,6 +35,7 @@ namespace leafline {
 
 class TBaseElem;
 class TBook;
+class TPropertyPanels;
 class WebMovieHost;
 
 class TPageEditorfrm : public TBaseForm {
@@ -173,6 +174,7 @@ private:
     QPushButton* m_tabDyText = nullptr;
     std::array<QToolButton*, InsertToolCount> m_tools{};
     QStringList m_sheetCaptions;
+    TPropertyPanels* m_panels = nullptr; // the property panels on the sheets
 };
 
 } // namespace leafline

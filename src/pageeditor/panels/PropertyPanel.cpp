@@ -1,0 +1,163 @@
+#include "pageeditor/panels/PropertyPanel.h"
+#include "foundation/UILang.h"
+#include "foundation/ui/TranslateForm.h"
+#include "model/BookProj.h"
+#include "pageeditor/PropertyRules.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace leafline {
+
+namespace {
+
+QSpinBox* numberField(QWidget* parent, const char* name, int minimum)
+{
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setRange(minimum, PositionLimit);
+    // A typed number counts once it is finished (Enter or leaving the field), the arrows at once.
+    field->setKeyboardTracking(false);
+    return field;
+}
+
+} // namespace
+
+TPropertyPanel::TPropertyPanel(int kind, int sub, bool commonRows, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_sub(sub), m_common(commonRows)
+{
+    m_form = new QFormLayout(this);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    if (!commonRows)
+        return;
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("ed_name"));
+    addRow("name", QStringLiteral("Name"), m_name);
+    m_left = numberField(this, "ed_left", -PositionLimit);
+    m_top = numberField(this, "ed_top", -PositionLimit);
+    m_width = numberField(this, "ed_width", 0);
+    m_height = numberField(this, "ed_height", 0);
+    addRow("left", QStringLiteral("X"), m_left);
+    addRow("top", QStringLiteral("Y"), m_top);
+    addRow("width", QStringLiteral("Width"), m_width);
+    addRow("height", QStringLiteral("Height"), m_height);
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_name->isModified()) {
+            m_name->setModified(false);
+            changed();
+        }
+    });
+    for (QSpinBox* field : {m_left, m_top, m_width, m_height})
+        connect(field, &QSpinBox::valueChanged, this, &TPropertyPanel::changed);
+}
+
+void TPropertyPanel::addRow(const char* name, const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lb_") + QLatin1String(name));
+    label->setBuddy(field);
+    field->setAccessibleName(caption);
+    m_form->addRow(label, field);
+}
+
+void TPropertyPanel::finishCreation()
+{
+    TranslateForm(this);
+    // The fields are read out under their (translated) captions.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy())
+            label->buddy()->setAccessibleName(label->text().remove(u'&'));
+    }
+    for (QWidget* field : findChildren<QWidget*>()) {
+        if (field->accessibleName().isEmpty() && !field->toolTip().isEmpty())
+            field->setAccessibleName(field->toolTip());
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QString name = button->text().isEmpty() ? button->toolTip() : button->text();
+        if (!name.isEmpty())
+            button->setAccessibleName(QString(name).remove(u'&'));
+    }
+}
+
+void TPropertyPanel::setFittedText(QLabel* label, const QString& text)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    const int available = std::max(label->width(), label->minimumWidth());
+    label->setText(
+        FitLabelText(text, available, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); }));
+    label->setToolTip(text);
+}
+
+void TPropertyPanel::showStyle(QLabel* thumbnail, QLabel* label, const QString& styleFile)
+{
+    if (styleFile.isEmpty()) {
+        thumbnail->setPixmap(QPixmap());
+        const QString none = GetConstText(QStringLiteral("CONST_PE_NOSTYLE"));
+        label->setText(none.isEmpty() ? QStringLiteral("None") : none);
+        label->setToolTip(QString());
+        return;
+    }
+    // Style paths may be written with either separator.
+    const QFileInfo file(QString(styleFile).replace(u'\\', u'/'));
+    const QPixmap picture(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".jpg"));
+    thumbnail->setPixmap(picture.isNull() ? QPixmap()
+                                          : picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setFittedText(label, file.completeBaseName());
+}
+
+void TPropertyPanel::showAction(QLabel* label, int actionid)
+{
+    const QStringList captions = GetConstText(QStringLiteral("CONST_PE_ACTIONS")).split(u',');
+    const int kind = actionid >= 0 && actionid <= 10 ? actionid : 0;
+    setFittedText(label, captions.size() == 11 ? captions.at(kind) : ActionKindCaption(kind));
+}
+
+void TPropertyPanel::Load(const TBaseElem& element)
+{
+    const Loading loading(*this);
+    if (!m_common) {
+        loadElement(element);
+        return;
+    }
+    const CommonValues values = CommonValuesOf(element);
+    m_name->setText(values.caption);
+    m_name->setModified(false);
+    m_left->setValue(int(values.left));
+    m_top->setValue(int(values.top));
+    m_width->setValue(int(values.width));
+    m_height->setValue(int(values.height));
+    loadElement(element);
+}
+
+QWidget* TPropertyPanel::CommonField(const char* name) const { return findChild<QWidget*>(QLatin1String(name)); }
+
+void TPropertyPanel::ApplyTo(TBaseElem& element) const
+{
+    if (!m_common)
+        return;
+    ApplyCommonValues(element, {m_name->text(), double(m_left->value()), double(m_top->value()),
+                                double(m_width->value()), double(m_height->value())});
+}
+
+void TPropertyPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TPropertyPanel::changed()
+{
+    if (m_loading == 0 && m_request)
+        m_request(m_kind, m_sub);
+}
+
+} // namespace leafline

@@ -1,0 +1,60 @@
+#pragma once
+// The property panels on the page editor's sheets and the window's "apply" path.
+//
+// InstallPropertyPanels puts one panel on each element sheet of the editor's tool area (the
+// text panel on the three text sheets, one per mode) and the page panel on "Properties".
+// The editor calls Load whenever it shows an element's sheet (index 0: the page). A panel's
+// change reaches Apply, which copies the panel's values into the selected element (or the
+// page), records exactly one undo step for a change that changes something (none for one
+// that changes nothing) and shows the change in the movie.
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QStackedWidget;
+
+namespace leafline {
+
+class TBaseElem;
+class TEditorAdapter;
+class TPagePropFrame;
+class TPropertyPanel;
+
+// What the panels need of the editor window.
+struct PanelHost {
+    TEditorAdapter* adapter = nullptr;
+    // The element selected on the loaded page (-1 none).
+    std::function<int()> selectedIndex;
+    // Shows element index's sheet again (its values, its name in the outline).
+    std::function<void(int index)> showElement;
+    // Loads the page again (its size or background changed).
+    std::function<void()> reloadPage;
+};
+
+class TPropertyPanels : public QObject {
+    Q_OBJECT
+public:
+    TPropertyPanels(QStackedWidget* sheets, PanelHost host);
+
+    // Fills the panel of element index of the loaded page (0: the page panel).
+    void Load(int index);
+    // The "apply" message of panel.
+    void Apply(TPropertyPanel& panel, int sub);
+    // The panel that shows element (nullptr when none does).
+    TPropertyPanel* PanelFor(const TBaseElem& element) const;
+    TPagePropFrame* PagePanel() const { return m_page; }
+
+private:
+    void applyPage(int sub);
+
+    PanelHost m_host;
+    std::vector<TPropertyPanel*> m_panels;
+    TPagePropFrame* m_page = nullptr;
+};
+
+// Creates the panels on sheets (the editor's tool area, its sheets named "ts_..."); the
+// returned object is a child of sheets.
+TPropertyPanels* InstallPropertyPanels(QStackedWidget* sheets, PanelHost host);
+
+} // namespace leafline
