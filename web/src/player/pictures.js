@@ -17,7 +17,8 @@ export class PictureCache {
     this.lastKeep = [];
   }
 
-  // Resolves to {url} (an image URL to show) or null when missing.
+  // Resolves to {url, width, height} (an image URL to show and its size in pixels) or null
+  // when missing.
   get(pathText) {
     if (!pathText) return Promise.resolve(null);
     let e = this.entries.get(pathText);
@@ -44,18 +45,25 @@ export class PictureCache {
   async load(p) {
     if (!isSwf(p)) {
       const url = this.loader.url(p);
+      const img = new Image();
       await new Promise((resolve, reject) => {
-        const img = new Image();
         img.onload = resolve;
         img.onerror = reject;
         img.src = url;
       });
-      return { url };
+      return { url, width: img.naturalWidth, height: img.naturalHeight };
     }
     const bytes = await this.loader.bytes(p);
     if (!bytes) return null;
     const r = await renderSwf(bytes);
-    if (r.blob) return { url: URL.createObjectURL(r.blob), owned: true, width: r.width, height: r.height };
+    if (r.blob) {
+      // The size of the picture itself, which may differ from the movie's frame.
+      const url = URL.createObjectURL(r.blob);
+      const img = new Image();
+      img.src = url;
+      await img.decode().catch(() => {});
+      return { url, owned: true, width: img.naturalWidth || r.width, height: img.naturalHeight || r.height };
+    }
     // A vector page drawn into a canvas is kept as a picture, so that every view (page,
     // zoom, thumbnails, print) shows it by its address like any other page picture.
     const canvas = /** @type {HTMLCanvasElement} */ (/** @type {unknown} */ (r.canvas));

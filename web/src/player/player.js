@@ -9,6 +9,7 @@ import { verifyPassword } from '../core/password.js';
 import {
   parseBook,
   pickSource,
+  pageSources,
   parseButtonConfig,
   parseContents,
   parsePlaylist,
@@ -79,6 +80,11 @@ function installCss() {
  * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
  * @property {boolean} [remember] keeps the last page and own bookmarks in the browser (not in previews)
  */
+
+// The kind of a page picture: its folder and file type.
+function pictureKind(path) {
+  return String(path).replace(/[^/]*?(\.\w+)?$/, '$1');
+}
 
 export class Player {
   /**
@@ -830,6 +836,12 @@ export class Player {
     if (this.memoryKey && pages.length) saveState(this.memoryKey, { page: Math.min(...pages) + 1 });
     if (!this.view) return;
     this.elementsVisible(visibleLeaves);
+    // Pages loaded ahead while out of view get their sharp picture once shown.
+    for (const i of visibleLeaves) {
+      const content = this.view.leafEls[i] && this.view.leafEls[i].content;
+      if (content && content.dataset.ready === '1' && this.firstShownAt)
+        this.sharpen(content, this.leaves[i].page, this.leaves[i], content._llToken);
+    }
     const keep = [];
     for (const i of this.view.loaded) {
       const src = pickSource(this.leaves[i].page, this.langs.current);
@@ -856,10 +868,67 @@ export class Player {
       const img = h('img', { class: 'll-pic', src: pic.url, alt: '', draggable: 'false' });
       el.appendChild(img);
       await img.decode().catch(() => {});
+      this.notePicture(page, src, pic);
     }
     this.renderElements(el, page);
     this.pageReady(el);
     this.attachText(el, page, src, leaf.half);
+    if (pic) this.firstShown.then(() => this.sharpen(el, page, leaf, token));
+  }
+
+  // ------------------------------------------------------------------ sharp pictures
+
+  // Pixels a page's picture needs across to be sharp in a box `width` CSS pixels wide
+  // (a landscape page's picture spans two such boxes).
+  pixelsFor(page, width, halves = false) {
+    return Math.ceil(width * (halves && page.landscape ? 2 : 1) * (window.devicePixelRatio || 1));
+  }
+
+  // Remembers how wide pictures of each kind (folder and file type) turned out against their
+  // page's width, so that later pages skip the kinds known to be too small.
+  notePicture(page, path, pic) {
+    if (!this.pictureWidths) this.pictureWidths = new Map();
+    const width = page.width * (page.landscape ? 2 : 1);
+    if (pic.width > 0 && width > 0) this.pictureWidths.set(pictureKind(path), pic.width / width);
+  }
+
+  // The smallest picture of the page at least `needed` pixels wide, else the largest there is:
+  // {path, pic}. Kinds known from earlier pages to be too small are skipped without loading.
+  async sharpPicture(page, needed, from = 0) {
+    const list = pageSources(page, this.langs.current);
+    if (list.length === 0) return null;
+    const width = page.width * (page.landscape ? 2 : 1);
+    const known = (k) => (this.pictureWidths && this.pictureWidths.get(pictureKind(list[k].path))) || 0;
+    let i = Math.min(from, list.length - 1);
+    while (i < list.length - 1 && known(i) > 0 && known(i) * width < needed) i++;
+    for (;;) {
+      const path = list[i].path;
+      const pic = await this.pictures.get(path);
+      if (pic) this.notePicture(page, path, pic);
+      if ((pic && pic.width >= needed) || i === list.length - 1) return pic ? { path, pic } : null;
+      i++;
+    }
+  }
+
+  // A page shown larger than its reading picture (a high-density screen, a large window)
+  // gets the next larger picture once it has arrived.
+  async sharpen(el, page, leaf, token) {
+    const img = /** @type {HTMLImageElement | null} */ (el.querySelector(':scope > img.ll-pic'));
+    if (!img || el._llToken !== token) return;
+    // A page just turned to is laid out in the next frames.
+    let width = el.clientWidth;
+    for (let k = 0; !width && k < 8; k++) {
+      await new Promise((r) => requestAnimationFrame(r));
+      width = el.clientWidth;
+    }
+    const needed = this.pixelsFor(page, width, !!leaf.half);
+    if (!needed || img.naturalWidth >= needed) return;
+    const best = await this.sharpPicture(page, needed, 1);
+    if (!best || el._llToken !== token || best.pic.width <= img.naturalWidth) return;
+    const next = h('img', { class: 'll-pic', src: best.pic.url, alt: '', draggable: 'false' });
+    await next.decode().catch(() => {});
+    if (el._llToken !== token || !img.isConnected) return;
+    img.replaceWith(next);
   }
 
   // The page's text over its picture, once the first spread is on screen.
@@ -1131,10 +1200,9 @@ export class Player {
       const cell = h('div', { class: 'll-zoom-page', dataset: { page: String(p + 1) } });
       Object.assign(cell.style, { width: `${pw * this.zoom}px`, height: `${ph * this.zoom}px` });
       row.appendChild(cell);
-      // The zoom picture once the reading picture (about the page's size) would be enlarged.
-      const high = pw * this.zoom * (window.devicePixelRatio || 1) > (page.width || 0) * 1.05;
-      const src = pickSource(page, this.langs.current, high) || pickSource(page, this.langs.current);
-      const pic = await this.pictures.get(src);
+      // The smallest picture as sharp as the zoomed page on this screen.
+      const best = await this.sharpPicture(page, this.pixelsFor(page, pw * this.zoom));
+      const pic = best && best.pic;
       if (token !== this.zoomToken) return;
       if (pic) cell.appendChild(h('img', { class: 'll-pic', src: pic.url, alt: '' }));
       else this.showMissing(cell, page);

@@ -32,8 +32,10 @@ export const PLAYER_CSS = `
 .ll-half-left .ll-pic { width: 200%; left: 0; object-fit: fill; }
 .ll-half-right .ll-pic { width: 200%; left: -100%; object-fit: fill; }
 .ll-leaf-shade { position: absolute; inset: 0; pointer-events: none; }
-.ll-gradient-pages .ll-page.--left .ll-leaf-shade { background: linear-gradient(to left, rgba(0,0,0,.18), rgba(0,0,0,0) 12%); }
-.ll-gradient-pages .ll-page.--right .ll-leaf-shade { background: linear-gradient(to right, rgba(0,0,0,.18), rgba(0,0,0,0) 12%); }
+.ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
+.ll-page.--right .ll-leaf-shade[data-fold] { background: linear-gradient(to right, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
+.ll-gradient-pages .ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,var(--ll-fold)), rgba(0,0,0,0) 12%); }
+.ll-gradient-pages .ll-page.--right .ll-leaf-shade[data-fold] { background: linear-gradient(to right, rgba(0,0,0,var(--ll-fold)), rgba(0,0,0,0) 12%); }
 .ll-placeholder { position: absolute; inset: 0; background: repeating-linear-gradient(45deg, rgba(0,0,0,.03) 0 10px, rgba(0,0,0,0) 10px 20px); }
 .ll-missing { position: absolute; inset: 0; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: 8px;
   background: #eee; color: #777; font-size: 13px; text-align: center; border: 2px dashed #bbb; box-sizing: border-box; padding: 8px; }
