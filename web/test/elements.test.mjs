@@ -533,3 +533,28 @@ test('pages and zoomed pages are as sharp as the screen, at device scale factors
     await context.close();
   }
 });
+
+test('printing a page prints its elements over its picture', async () => {
+  const { page } = await open(EDITIONS[0], 3);
+  await page.evaluate(() => {
+    window.print = () => {
+      /** @type {any} */ (window).__printed = true;
+    };
+  });
+  await page.emulateMedia({ media: 'print' });
+  await page.click('[data-id="btn_print"]');
+  await page.click('.ll-dialog .ll-textbtn >> nth=0');
+  await page.waitForFunction(() => /** @type {any} */ (window).__printed);
+  const printed = await page.$eval('.ll-print-area .ll-print-page[data-page="3"]', (cell) => {
+    const r = cell.getBoundingClientRect();
+    const box = /** @type {Element} */ (cell.querySelector('.lle-el[aria-label="popup"]')).getBoundingClientRect();
+    const img = /** @type {HTMLImageElement} */ (cell.querySelector('img.ll-pic'));
+    return { ratio: box.width / r.width, shapes: cell.querySelectorAll('.lle-el').length, picture: img.naturalWidth };
+  });
+  // 220 of the page's 1131 units; every shape of the page; a picture sharper than the screen's.
+  assert.ok(Math.abs(printed.ratio - 220 / 1131) < 0.01, JSON.stringify(printed));
+  const onPage = await page.$$eval('.ll-leaf[data-page="3"] .lle-el', (els) => els.length);
+  assert.ok(printed.shapes === onPage && printed.picture >= 1131, JSON.stringify({ onPage, ...printed }));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

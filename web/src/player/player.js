@@ -910,6 +910,23 @@ export class Player {
     }
   }
 
+  // A page for printing: a picture sharp enough for paper with the page's elements over it.
+  async printPage(index) {
+    const page = this.book.pages[index];
+    const width = 700; // about the printable width of a sheet, in CSS pixels
+    const canvasWidth = page.width * (page.landscape ? 2 : 1) || 1;
+    const cell = h('div', { class: 'll-print-page', dataset: { page: String(index + 1) } });
+    Object.assign(cell.style, { width: `${width}px`, height: `${(width * (page.height || 1)) / canvasWidth}px` });
+    const best = await this.sharpPicture(page, width * 2.5);
+    if (best) cell.appendChild(h('img', { class: 'll-pic', src: best.pic.url, alt: '' }));
+    if (page.elements && page.elements.length && page.width && page.height) {
+      const layer = drawLayer(page.elements, canvasWidth, page.height, this.elementContext());
+      layer.style.transform = `scale(${width / canvasWidth})`;
+      cell.appendChild(layer);
+    }
+    return cell;
+  }
+
   // A page shown larger than its reading picture (a high-density screen, a large window)
   // gets the next larger picture once it has arrived.
   async sharpen(el, page, leaf, token) {

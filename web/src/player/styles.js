@@ -96,7 +96,8 @@ export const PLAYER_CSS = `
 @media print {
   body.ll-printing > * { display: none !important; }
   body.ll-printing > .ll-print-area { display: block !important; }
-  .ll-print-area img { display: block; width: 100%; page-break-after: always; }
+  .ll-print-page { position: relative; overflow: hidden; page-break-after: always; }
+  .ll-print-page > .ll-pic { position: absolute; inset: 0; width: 100%; height: 100%; object-fit: contain; }
 }
 .ll-preloader { position: absolute; inset: 0; display: flex; align-items: center; justify-content: center; background: #f2f2f2; z-index: 20; transition: opacity .4s; }
 .ll-preloader.ll-done { opacity: 0; pointer-events: none; }
