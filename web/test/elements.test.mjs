@@ -13,6 +13,7 @@ import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 import { publish } from './support/publish.mjs';
+import { writeTextPdf } from './support/textpdf.mjs';
 import {
   HTML_TEXT,
   KINDS,
@@ -556,5 +557,42 @@ test('printing a page prints its elements over its picture', async () => {
   const onPage = await page.$$eval('.ll-leaf[data-page="3"] .lle-el', (els) => els.length);
   assert.ok(printed.shapes === onPage && printed.picture >= 1131, JSON.stringify({ onPage, ...printed }));
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('links of a PDF page to other pages turn there', async () => {
+  const root = tempDir('pdflinks');
+  const pages = ['Contents', 'Chapter one', 'Chapter two', 'Chapter three'].map((t) => [t]);
+  /** @type {import('./support/textpdf.mjs').PdfLink[]} */
+  const links = [
+    { from: 0, to: 3, rect: [60, 200, 200, 40] },
+    { from: 0, to: 2, rect: [60, 300, 200, 40] },
+  ];
+  const pdf = writeTextPdf(path.join(root, 'linked.pdf'), pages, { links });
+  await publish([pdf], path.join(path.dirname(book), 'linked'), { mobile: true });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await page.goto(`${server.url}linked/index.html`);
+  await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 20000 });
+  for (const { to, rect } of links) {
+    await page.evaluate(() => /** @type {any} */ (window).leaflinePlayer.goToPage(0, false));
+    const area = `.ll-leaf[data-page="1"] .ll-link[data-target="${to + 1}"]`;
+    await page.waitForSelector(area);
+    // Where the link lies on the page: its rectangle in the page's 420 x 595 points.
+    const at = await page.$eval(area, (a) => {
+      const r = a.getBoundingClientRect();
+      const p = /** @type {Element} */ (a.closest('.ll-leaf')).getBoundingClientRect();
+      return [(r.left - p.left) / p.width, (r.top - p.top) / p.height, r.width / p.width, r.height / p.height];
+    });
+    const want = [rect[0] / 420, rect[1] / 595, rect[2] / 420, rect[3] / 595];
+    assert.ok(
+      at.every((v, i) => Math.abs(v - want[i]) < 0.01),
+      JSON.stringify({ at, want }),
+    );
+    await page.click(area);
+    await page.waitForFunction(
+      (n) => new RegExp(`(^|,)${n}(,|$)`).test(document.querySelector('.ll-stage')?.getAttribute('data-pages') || ''),
+      to + 1,
+    );
+  }
   await page.close();
 });

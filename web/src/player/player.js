@@ -871,6 +871,7 @@ export class Player {
       this.notePicture(page, src, pic);
     }
     this.renderElements(el, page);
+    if (pic && pic.links && pic.links.length) this.drawLinks(el, pic.links, leaf.half);
     this.pageReady(el);
     this.attachText(el, page, src, leaf.half);
     if (pic) this.firstShown.then(() => this.sharpen(el, page, leaf, token));
@@ -1021,6 +1022,38 @@ export class Player {
     }
     layer._fit = fit;
     if (this.view && this.view.visibleLeaves().some((i) => this.view.leafEls[i].content === el)) el._lleLive.enter();
+  }
+
+  // The page's links to other pages (from its PDF) as areas that turn there.
+  drawLinks(el, links, half = null) {
+    const layer = h('div', { class: 'll-links' });
+    // A landscape page's half shows one half of the picture.
+    const across = half ? 200 : 100;
+    const shift = half === 'right' ? -100 : 0;
+    for (const link of links) {
+      const target = link.page;
+      const area = h('a', {
+        class: 'll-link',
+        href: `#page=${target}`,
+        'aria-label': this.t('LNG_GOTO_PAGE') + ' ' + target,
+        dataset: { target: String(target) },
+      });
+      Object.assign(area.style, {
+        left: `${link.x * across + shift}%`,
+        top: `${link.y * 100}%`,
+        width: `${link.width * across}%`,
+        height: `${link.height * 100}%`,
+      });
+      // The book must not start turning under the link.
+      for (const type of ['pointerdown', 'mousedown', 'touchstart'])
+        area.addEventListener(type, (e) => e.stopPropagation());
+      area.addEventListener('click', (e) => {
+        e.preventDefault();
+        this.goToPage(target - 1);
+      });
+      layer.appendChild(area);
+    }
+    el.appendChild(layer);
   }
 
   // Book files for the element module.

@@ -32,6 +32,9 @@ export const PLAYER_CSS = `
 .ll-half-left .ll-pic { width: 200%; left: 0; object-fit: fill; }
 .ll-half-right .ll-pic { width: 200%; left: -100%; object-fit: fill; }
 .ll-leaf-shade { position: absolute; inset: 0; pointer-events: none; }
+.ll-links { position: absolute; inset: 0; pointer-events: none; z-index: 2; }
+.ll-link { position: absolute; pointer-events: auto; cursor: pointer; }
+.ll-link:hover, .ll-link:focus-visible { background: rgba(255,220,0,.25); outline: 1px solid rgba(200,160,0,.8); }
 .ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
 .ll-page.--right .ll-leaf-shade[data-fold] { background: linear-gradient(to right, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
 .ll-gradient-pages .ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,var(--ll-fold)), rgba(0,0,0,0) 12%); }
