@@ -173,6 +173,7 @@ export class Player {
     this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
     this.langs.setCodes(s.lang);
     const initial = this.pickInitialLanguage();
+    this.prefetchFirstSpread(initial);
     const [layoutText, cfgText] = await Promise.all([
       this.loader.text(s.layout),
       this.loader.text(s.buttoncfg),
@@ -195,6 +196,17 @@ export class Player {
     this.loadLater();
     if (s.slidestart) this.play(true);
     return this;
+  }
+
+  // The first spread's pictures are asked for as soon as the book is read, ahead of the
+  // frame's layout, styles and interface texts (the cache hands them to the pages later).
+  prefetchFirstSpread(lang) {
+    const leaves = this.makeLeaves();
+    const start = this.initialLeaf();
+    for (const i of [start, start + 1, start - 1]) {
+      const src = leaves[i] ? pickSource(leaves[i].page, lang) : null;
+      if (src) this.pictures.get(src);
+    }
   }
 
   pickInitialLanguage() {
