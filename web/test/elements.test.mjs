@@ -537,21 +537,25 @@ test('pages and zoomed pages are as sharp as the screen, at device scale factors
 
 test('printing a page prints its elements over its picture', async () => {
   const { page } = await open(EDITIONS[0], 3);
+  // What the printer gets, taken while printing.
   await page.evaluate(() => {
     window.print = () => {
-      /** @type {any} */ (window).__printed = true;
+      const cell = /** @type {HTMLElement} */ (document.querySelector('.ll-print-area .ll-print-page[data-page="3"]'));
+      const r = cell.getBoundingClientRect();
+      const box = /** @type {Element} */ (cell.querySelector('.lle-el[aria-label="popup"]')).getBoundingClientRect();
+      const img = /** @type {HTMLImageElement} */ (cell.querySelector('img.ll-pic'));
+      /** @type {any} */ (window).__printed = {
+        ratio: box.width / r.width,
+        shapes: cell.querySelectorAll('.lle-el').length,
+        picture: img.naturalWidth,
+      };
     };
   });
   await page.emulateMedia({ media: 'print' });
   await page.click('[data-id="btn_print"]');
   await page.click('.ll-dialog .ll-textbtn >> nth=0');
   await page.waitForFunction(() => /** @type {any} */ (window).__printed);
-  const printed = await page.$eval('.ll-print-area .ll-print-page[data-page="3"]', (cell) => {
-    const r = cell.getBoundingClientRect();
-    const box = /** @type {Element} */ (cell.querySelector('.lle-el[aria-label="popup"]')).getBoundingClientRect();
-    const img = /** @type {HTMLImageElement} */ (cell.querySelector('img.ll-pic'));
-    return { ratio: box.width / r.width, shapes: cell.querySelectorAll('.lle-el').length, picture: img.naturalWidth };
-  });
+  const printed = await page.evaluate(() => /** @type {any} */ (window).__printed);
   // 220 of the page's 1131 units; every shape of the page; a picture sharper than the screen's.
   assert.ok(Math.abs(printed.ratio - 220 / 1131) < 0.01, JSON.stringify(printed));
   const onPage = await page.$$eval('.ll-leaf[data-page="3"] .lle-el', (els) => els.length);
