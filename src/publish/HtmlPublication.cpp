@@ -13,6 +13,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/TextUtils.h"
 #include "import/SearchIndex.h"
+#include "import/SwfPicture.h"
 #include "model/BookCheck.h"
 #include "model/BookXml.h"
 #include "model/LayoutProj.h"
@@ -25,6 +26,7 @@
 #include "publish/ElementFiles.h"
 #include "publish/MobileEdition.h"
 #include "publish/OfflineCopies.h"
+#include "publish/PagePicture.h"
 #include "publish/TemplateApply.h"
 
 #include <QDir>
@@ -379,6 +381,32 @@ bool HtmlPublication::copyElements()
     return true;
 }
 
+void HtmlPublication::addZoomPictures(TBaseObjList& sources, const QString& number,
+                                      const QMap<QString, QPair<double, QString>>& largest)
+{
+    // Twice the longer side at which SWF pages are drawn; picture pages are copied at their
+    // own full size and need none.
+    constexpr int kZoomSide = 2 * kSwfPictureSide;
+    for (auto it = largest.cbegin(); it != largest.cend(); ++it) {
+        const QString& source = it.value().second;
+        if (!IsSwfFile(source))
+            continue;
+        const QSize size = FitLongerSide(SwfFrameSize(source), kZoomSide);
+        const QImage picture = size.isEmpty() ? QImage() : RenderSwfPicture(source, size);
+        const QString folder =
+            QDir::cleanPath(paths::bookRelative(WorkPath::FilesPages) + it.key() + QStringLiteral("/zoom"));
+        const QString name = QStringLiteral("page") + number + QStringLiteral(".jpg");
+        if (picture.isNull() || !QDir().mkpath(out(folder)) || !picture.save(out(folder + u'/' + name), "JPG", 85)) {
+            LogMessage(QStringLiteral("Zoom picture not made: ") + source);
+            continue;
+        }
+        auto* zoom = sources.AddNew<Tsrc>();
+        zoom->lang = it.key();
+        zoom->scale = 2 * (it.value().first > 0 ? it.value().first : 1.0);
+        zoom->nodevalue = folder + u'/' + name;
+    }
+}
+
 bool HtmlPublication::copyPages()
 {
     const QList<Tpage*> pages = AllPages(*m_project.book);
@@ -391,6 +419,7 @@ bool HtmlPublication::copyPages()
         const QString number =
             m_request.mobileSupport ? QString::number(i + 1) : QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         QList<MobileEdition::PageSource> mobileSources;
+        QMap<QString, QPair<double, QString>> largest; // per language: scale, source file
         bool textFound = false;
         for (int k = 0; k < sources->Count(); ++k) {
             auto* src = dynamic_cast<Tsrc*>(sources->Items(k));
@@ -425,6 +454,8 @@ bool HtmlPublication::copyPages()
             }
             if (m_mobile)
                 mobileSources.append({source, src->scale()});
+            if (!largest.contains(lang) || src->scale() > largest[lang].first)
+                largest[lang] = {src->scale(), source};
             if (!textFound) {
                 // The first text of the page goes to the start page for readers without script.
                 QFile text(QFileInfo(source).path() + u'/' + QFileInfo(source).completeBaseName() +
@@ -436,6 +467,8 @@ bool HtmlPublication::copyPages()
             }
             src->nodevalue = folder + u'/' + name;
         }
+        if (html() && m_request.zoomQuality)
+            addZoomPictures(*sources, number, largest);
         if (m_mobile)
             m_mobile->AddPage(int(i) + 1, QStringLiteral("page") + number + QStringLiteral(".jpg"), mobileSources);
         progress(roundHalfEven(double(i + 1) / (double(pages.size()) / 30.0)) + 45);

@@ -10,6 +10,8 @@
 #include "publish/PublishRequest.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -71,6 +73,9 @@ public:
     void copyOtherFiles();
     bool copyElements();
     bool copyPages();
+    // The zoom pictures of one page: see PublishRequest::zoomQuality.
+    void addZoomPictures(TBaseObjList& sources, const QString& number,
+                         const QMap<QString, QPair<double, QString>>& largest);
     void writeBookXml();
     void copyFramework();
     void writePreloader(const QString& target);

@@ -56,6 +56,8 @@ QString PublishCommandHelp()
                           "                         (the Linux projector) or video\n"
                           "    --mobile             add the HTML5 edition for phones (format html)\n"
                           "    --zip                also write a ZIP of the book (N.zip) into it\n"
+                          "    --zoom-quality       also draw every SWF page at twice the size of its\n"
+                          "                         largest picture, for zooming on sharp screens\n"
                           "    --range R            PDF pages: all (default), odd, even, quick or a list\n"
                           "                         such as 1-3,7\n"
                           "    --password P         password of the PDF sources\n"
@@ -82,6 +84,7 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"));
     const QCommandLineOption mobile(QStringLiteral("mobile"), QString());
     const QCommandLineOption zip(QStringLiteral("zip"), QString());
+    const QCommandLineOption zoomQuality(QStringLiteral("zoom-quality"), QString());
     const QCommandLineOption range(QStringLiteral("range"), QString(), QStringLiteral("R"));
     const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("P"));
     const QCommandLineOption templateChoice(QStringLiteral("template"), QString(), QStringLiteral("G/N"));
@@ -101,8 +104,8 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
         {&videoFormat, QStringLiteral("--video-format needs a format id, e.g. 1004")},
         {&resolution, QStringLiteral("--resolution needs WIDTHxHEIGHT, e.g. 1280x720")},
     };
-    for (const QCommandLineOption* option : {&output, &name, &format, &mobile, &zip, &range, &password, &templateChoice,
-                                             &upload, &allowPlain, &videoFormat, &resolution})
+    for (const QCommandLineOption* option : {&output, &name, &format, &mobile, &zip, &zoomQuality, &range, &password,
+                                             &templateChoice, &upload, &allowPlain, &videoFormat, &resolution})
         commandLine.addOption(*option);
 
     PublishCommandOptions options;
@@ -138,6 +141,7 @@ std::optional<PublishCommandOptions> ParsePublishArguments(const QStringList& ar
     }
     options.mobile = commandLine.isSet(mobile);
     options.zip = commandLine.isSet(zip);
+    options.zoomQuality = commandLine.isSet(zoomQuality);
     for (const QString& value : commandLine.values(range)) {
         const QString r = value.trimmed().toLower();
         if (!(r.isEmpty() || r == u"all" || r == u"odd" || r == u"even" || r == u"quick" || isPageList(r)))
@@ -215,6 +219,7 @@ PublishRequest MakePublishRequest(const PublishCommandOptions& options)
     request.mobileSupport =
         options.format == PublishFormat::Mobile || (options.format == PublishFormat::Html && options.mobile);
     request.compress = options.zip;
+    request.zoomQuality = options.zoomQuality;
     request.videoFormatId = options.videoFormatId;
     request.videoResolution = options.resolution;
     return request;

@@ -18,6 +18,7 @@ struct PublishCommandOptions {
     PublishFormat format = PublishFormat::Html;
     bool mobile = false;
     bool zip = false;
+    bool zoomQuality = false;
     QString range = QStringLiteral("all");
     QString password;
     QString templateGroup;

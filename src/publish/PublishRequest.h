@@ -23,6 +23,9 @@ struct PublishRequest {
     PublishFormat format = PublishFormat::Html;
     bool mobileSupport = false;
     bool compress = false;
+    // Zoom pictures: every SWF page also drawn at twice the size of its largest picture,
+    // for readers who zoom in on high-density screens.
+    bool zoomQuality = false;
     // Set by "Hard Cover" / "Hard Page" since the last commit: the commit then sets every
     // page's stiffness.
     bool hardPagesChanged = false;

@@ -8,10 +8,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 import { publish } from './support/publish.mjs';
+import { writeTextPdf } from './support/textpdf.mjs';
 import {
   HTML_TEXT,
   KINDS,
@@ -33,7 +35,7 @@ before(async () => {
   fs.mkdirSync(path.join(root, 'web'), { recursive: true });
   fs.copyFileSync(path.join(appDir(), 'leafline.png'), path.join(root, 'web/photo'));
   const project = await elementsProject(root, { flickr: `${server.url}web/photo?size=large` });
-  book = await publish([project], path.join(root, 'book'), { mobile: true });
+  book = await publish([project], path.join(root, 'book'), { mobile: true, zoomQuality: true });
   damageBook(book);
   browser = await launchChromium();
 });
@@ -296,7 +298,15 @@ test('hover effects show while the pointer is over the element', async () => {
       const style = () => page.$eval(sel, (b, p) => String(getComputedStyle(b)[p]), property);
       assert.doesNotMatch(await style(), want, `${ed.name} effect ${id} at rest`);
       await page.hover(sel);
-      await page.waitForTimeout(250);
+      // The effect's transition runs to its end however busy the machine is.
+      await page
+        .waitForFunction(
+          ([s, p, w]) =>
+            new RegExp(w).test(String(getComputedStyle(/** @type {Element} */ (document.querySelector(s)))[p])),
+          [sel, property, want.source],
+          { timeout: 5000 },
+        )
+        .catch(() => {});
       assert.match(await style(), want, `${ed.name} effect ${id}`);
       await page.mouse.move(5, 5);
     }
@@ -351,5 +361,242 @@ test('the zoomed page shows its elements, live', async () => {
   await page.click(`${zoomed} .lle-el[aria-label="popup"]`);
   assert.equal(await page.$eval('.lle-window-text', (t) => t.textContent), POPUP_TEXT);
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+/**
+ * The colour on screen at (x, y) of the page.
+ * @param {import('playwright-core').Page} page
+ * @param {number} x
+ * @param {number} y
+ */
+async function pixelAt(page, x, y) {
+  const png = await page.screenshot({ clip: { x: Math.round(x), y: Math.round(y), width: 1, height: 1 } });
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${data}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = c.height = 1;
+    const g = /** @type {CanvasRenderingContext2D} */ (c.getContext('2d'));
+    g.drawImage(img, 0, 0);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, png.toString('base64'));
+}
+
+/**
+ * Boxes on screen of the elements matching selector.
+ * @param {import('playwright-core').Page} page
+ * @param {string} selector
+ */
+const boxes = (page, selector) =>
+  page.$$eval(selector, (els) =>
+    els.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+    }),
+  );
+
+/**
+ * Waits until nothing moves on the page.
+ * @param {import('playwright-core').Page} page
+ */
+const settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+
+test('a landscape page spans the open spread: its picture, its elements, its own fold and shadow', async () => {
+  const { page } = await open(EDITIONS[0], 6);
+  // The closed cover was centred: the book slides back once it opens.
+  await settled(page);
+  const [left] = await boxes(page, '.ll-leaf.ll-half-left[data-page="6"]');
+  const [right] = await boxes(page, '.ll-leaf.ll-half-right[data-page="6"]');
+  const [mag] = await boxes(page, '.ll-magazine');
+  // Both halves side by side, inside the window, centred in the book's area.
+  assert.ok(
+    Math.abs(left.right - right.left) < 1.5 && left.left >= 0 && right.right <= 1280,
+    JSON.stringify([left, right]),
+  );
+  assert.ok(Math.abs((left.left + right.right) / 2 - (mag.left + mag.right) / 2) < 2);
+  // The picture's left half on the left page, its right half on the right page.
+  const y = left.top + left.height * 0.8;
+  const near = (got, want) => got.every((v, i) => Math.abs(v - want[i]) <= 8);
+  const red = await pixelAt(page, left.left + left.width * 0.4, y);
+  const blue = await pixelAt(page, right.left + right.width * 0.6, y);
+  assert.ok(near(red, [255, 0, 0]) && near(blue, [0, 0, 255]), JSON.stringify([red, blue]));
+  // Elements in page units of one page: 1131 units a page wide, the spread twice that.
+  /** @type {[string, typeof left, number, number, number][]} */
+  const cases = [
+    ['left', left, 0, 100, 300],
+    ['right', right, 1, 200, 300],
+  ];
+  for (const [half, at, i, x, w] of cases) {
+    const box = (await boxes(page, `.ll-half-${half}[data-page="6"] .lle-el`))[i];
+    const k = at.width / 1131;
+    assert.ok(Math.abs(box.left - at.left - x * k) < 1.5 && Math.abs(box.width - w * k) < 1.5, half);
+  }
+  // No fold on this page, the book's fold on the others; its own turning shadow.
+  const fold = (n) =>
+    page.$$eval(`.ll-page:has(.ll-leaf[data-page="${n}"]) .ll-leaf-shade`, (ss) =>
+      ss.map((s) => getComputedStyle(s).backgroundImage),
+    );
+  assert.deepEqual(await fold(6), ['none', 'none']);
+  await page.click('[data-id="btn_previous"]');
+  assert.equal(await page.$eval('.ll-book', (b) => /** @type {HTMLElement} */ (b).dataset.shadow), '0.8');
+  await page.waitForFunction(() => document.querySelector('.ll-stage')?.getAttribute('data-pages') === '4,5');
+  for (const g of await fold(4)) assert.match(g, /linear-gradient/);
+  await page.click('[data-id="btn_next"]');
+  assert.equal(await page.$eval('.ll-book', (b) => /** @type {HTMLElement} */ (b).dataset.shadow), '0.25');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a book of landscape-shaped pages fits the window, closed and opened, in both editions', async () => {
+  const root = tempDir('landscape');
+  const photos = ['red', 'green', 'blue', 'yellow'].map((c, i) => {
+    const f = path.join(root, `photo${i}.png`);
+    execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', `color=c=${c}:s=1600x1000`, '-frames:v', '1', f]);
+    return f;
+  });
+  const dir = await publish(photos, path.join(path.dirname(book), 'photos'), { mobile: true });
+  for (const [url, stage, leaf] of [
+    [`${server.url}photos/index.html`, '.ll-stage', '.ll-leaf'],
+    [pathToFileURL(path.join(dir, 'mobile/index.html')).href, '.lr-stage', '.lr-leaf'],
+  ]) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(url);
+    await page.waitForSelector(`${stage}[data-ready="1"]`, { timeout: 20000 });
+    /** @type {[number, string][]} */
+    const spreads = [
+      [1, '1'],
+      [2, '2,3'],
+    ];
+    for (const [n, want] of spreads) {
+      await page.evaluate((p) => {
+        const w = /** @type {any} */ (window);
+        if (w.leaflineReader) w.leaflineReader.goTo(p);
+        else w.leaflinePlayer.goToPage(p - 1, false);
+      }, n);
+      await page.waitForFunction(
+        ([s, p]) => document.querySelector(s)?.getAttribute('data-pages') === p,
+        [stage, want],
+      );
+      await settled(page);
+      const shown = (await boxes(page, leaf)).filter((b) => b.width > 0 && b.right > 0 && b.left < 1280);
+      assert.equal(shown.length, want.split(',').length, `${url} ${want}`);
+      for (const b of shown)
+        assert.ok(b.left >= 0 && b.right <= 1280 && b.bottom <= 800, `${url} ${want} ${JSON.stringify(b)}`);
+      if (shown.length === 2) assert.ok(Math.abs((shown[0].left + shown[1].right) / 2 - 640) < 3, `${url} centred`);
+    }
+    await page.close();
+  }
+});
+
+test('pages and zoomed pages are as sharp as the screen, at device scale factors 1 and 2', async () => {
+  for (const scale of [1, 2]) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    await page.goto(`${server.url}book/index.html`);
+    await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 20000 });
+    await page.evaluate(() => /** @type {any} */ (window).leaflinePlayer.goToPage(2, false));
+    // The picture in view, and the larger one it is swapped for, have at least as many pixels
+    // across as the screen shows.
+    const sharp = (sel) =>
+      page
+        .waitForFunction(
+          (s) => {
+            const img = /** @type {HTMLImageElement | null} */ (document.querySelector(s));
+            const box = img && /** @type {HTMLElement} */ (img.parentElement).getBoundingClientRect();
+            return !!box && img.naturalWidth >= box.width * devicePixelRatio;
+          },
+          sel,
+          { timeout: 15000 },
+        )
+        .then(
+          () => true,
+          () => false,
+        );
+    assert.ok(await sharp('.ll-leaf[data-page="3"] > img.ll-pic'), `page at scale ${scale}`);
+    for (const zoom of [1.5, 2]) {
+      await page.evaluate((z) => /** @type {any} */ (window).leaflinePlayer.setZoom(z), zoom);
+      const cell = '.ll-zoom-page[data-page="3"]';
+      await page.waitForFunction(
+        ([s, z]) => {
+          const c = document.querySelector(s);
+          return (
+            !!c &&
+            !!c.querySelector('img.ll-pic') &&
+            document.querySelector('.ll-stage')?.getAttribute('data-zoom') === String(z)
+          );
+        },
+        [cell, zoom],
+      );
+      assert.ok(await sharp(`${cell} > img.ll-pic`), `zoom ${zoom} at scale ${scale}`);
+    }
+    await context.close();
+  }
+});
+
+test('printing a page prints its elements over its picture', async () => {
+  const { page } = await open(EDITIONS[0], 3);
+  // What the printer gets, taken while printing.
+  await page.evaluate(() => {
+    window.print = () => {
+      const cell = /** @type {HTMLElement} */ (document.querySelector('.ll-print-area .ll-print-page[data-page="3"]'));
+      const r = cell.getBoundingClientRect();
+      const box = /** @type {Element} */ (cell.querySelector('.lle-el[aria-label="popup"]')).getBoundingClientRect();
+      const img = /** @type {HTMLImageElement} */ (cell.querySelector('img.ll-pic'));
+      /** @type {any} */ (window).__printed = {
+        ratio: box.width / r.width,
+        shapes: cell.querySelectorAll('.lle-el').length,
+        picture: img.naturalWidth,
+      };
+    };
+  });
+  await page.emulateMedia({ media: 'print' });
+  await page.click('[data-id="btn_print"]');
+  await page.click('.ll-dialog .ll-textbtn >> nth=0');
+  await page.waitForFunction(() => /** @type {any} */ (window).__printed);
+  const printed = await page.evaluate(() => /** @type {any} */ (window).__printed);
+  // 220 of the page's 1131 units; every shape of the page; a picture sharper than the screen's.
+  assert.ok(Math.abs(printed.ratio - 220 / 1131) < 0.01, JSON.stringify(printed));
+  const onPage = await page.$$eval('.ll-leaf[data-page="3"] .lle-el', (els) => els.length);
+  assert.ok(printed.shapes === onPage && printed.picture >= 1131, JSON.stringify({ onPage, ...printed }));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('links of a PDF page to other pages turn there', async () => {
+  const root = tempDir('pdflinks');
+  const pages = ['Contents', 'Chapter one', 'Chapter two', 'Chapter three'].map((t) => [t]);
+  /** @type {import('./support/textpdf.mjs').PdfLink[]} */
+  const links = [
+    { from: 0, to: 3, rect: [60, 200, 200, 40] },
+    { from: 0, to: 2, rect: [60, 300, 200, 40] },
+  ];
+  const pdf = writeTextPdf(path.join(root, 'linked.pdf'), pages, { links });
+  await publish([pdf], path.join(path.dirname(book), 'linked'), { mobile: true });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await page.goto(`${server.url}linked/index.html`);
+  await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 20000 });
+  for (const { to, rect } of links) {
+    await page.evaluate(() => /** @type {any} */ (window).leaflinePlayer.goToPage(0, false));
+    const area = `.ll-leaf[data-page="1"] .ll-link[data-target="${to + 1}"]`;
+    await page.waitForSelector(area);
+    // Where the link lies on the page: its rectangle in the page's 420 x 595 points.
+    const at = await page.$eval(area, (a) => {
+      const r = a.getBoundingClientRect();
+      const p = /** @type {Element} */ (a.closest('.ll-leaf')).getBoundingClientRect();
+      return [(r.left - p.left) / p.width, (r.top - p.top) / p.height, r.width / p.width, r.height / p.height];
+    });
+    const want = [rect[0] / 420, rect[1] / 595, rect[2] / 420, rect[3] / 595];
+    assert.ok(
+      at.every((v, i) => Math.abs(v - want[i]) < 0.01),
+      JSON.stringify({ at, want }),
+    );
+    await page.click(area);
+    await page.waitForFunction(
+      (n) => new RegExp(`(^|,)${n}(,|$)`).test(document.querySelector('.ll-stage')?.getAttribute('data-pages') || ''),
+      to + 1,
+    );
+  }
   await page.close();
 });

@@ -3,7 +3,8 @@
 // published by leafline-cli with its HTML5 edition: docs/elements_kinds.png (every element
 // kind, the page of actions and hover effects beside it), docs/elements_broken.png (broken
 // elements, a thousand elements), docs/elements_reader.png (the HTML5 reader),
-// docs/elements_popup.png (a pop-up window). Needs a build (LEAFLINE_BINDIR).
+// docs/elements_popup.png (a pop-up window), docs/elements_landscape.png (a landscape page
+// across the open spread with a shape on each half). Needs a build (LEAFLINE_BINDIR).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -41,6 +42,7 @@ async function shot(file, url, stage, before) {
 const player = `${server.url}book/index.html`;
 await shot('elements_kinds.png', player + '#page=2', '.ll-stage');
 await shot('elements_broken.png', player + '#page=4', '.ll-stage');
+await shot('elements_landscape.png', player + '#page=6', '.ll-stage');
 await shot('elements_popup.png', player + '#page=3', '.ll-stage', async (page) => {
   await page.waitForSelector('.lle-el[aria-label="popup"]');
   await page.click('.lle-el[aria-label="popup"]');

@@ -115,6 +115,9 @@ export function parseBook(xmlText) {
         chapter: chapters.length,
         landscape: name === 'spreadpage' || boolAttr(pg, 'landscape', false),
         stiff: boolAttr(pg, 'stiff', false),
+        // The page's own strength of the turning shadow and of the fold at the spine.
+        shadows: numAttr(pg, 'shadows', 0.25),
+        foldfx: numAttr(pg, 'foldfx', 0.5),
         turningenabled: boolAttr(pg, 'turningenabled', true),
         bgcolor: numAttr(pg, 'bgcolor', settings.bgcolor),
         width: numAttr(pg, 'width', 0) || chapter.pagewidth || settings.pagewidth,
@@ -162,6 +165,16 @@ export function pickSource(page, lang, high = false) {
   const pool = byLang.length ? byLang : pic.sources.filter((s) => s.lang === pic.sources[0].lang);
   const wanted = pool.filter((s) => (high ? s.scale > 0 : !(s.scale > 0)));
   return (wanted[0] || pool[0]).path;
+}
+
+// The pictures of a page for a language from the smallest to the largest: the reading
+// picture (scale 0), then the zoom pictures by their scale.
+export function pageSources(page, lang) {
+  const pic = page && page.picture;
+  if (!pic || pic.sources.length === 0) return [];
+  const byLang = pic.sources.filter((s) => s.lang === lang);
+  const pool = byLang.length ? byLang : pic.sources.filter((s) => s.lang === pic.sources[0].lang);
+  return [...pool].sort((a, b) => (a.scale > 0 ? a.scale : 0) - (b.scale > 0 ? b.scale : 0));
 }
 
 // Search index: "path" or "path,fr(path2)..." in book.xml's searchindex; the

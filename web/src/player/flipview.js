@@ -82,6 +82,10 @@ export class FlipView {
     });
     this.flip.on('flip', () => this.changed());
     this.flip.on('changeOrientation', () => this.changed());
+    this.bookEl.addEventListener('pointerdown', (e) => {
+      const r = this.bookEl.getBoundingClientRect();
+      this.shadowFor(e.clientX < r.left + r.width / 2 ? 'left' : 'right');
+    });
     this.flip.on('changeState', (e) => {
       if (this.onTurning) this.onTurning(e.data);
     });
@@ -98,9 +102,34 @@ export class FlipView {
   }
 
   styleLeaf(leaf) {
-    const { content } = this.leafEls[leaf.index];
+    const { content, shade } = this.leafEls[leaf.index];
     const c = leaf.page.bgcolor;
     content.style.backgroundColor = Number.isFinite(c) ? colorFromNumber(c >= 0 ? c : c + 0x100000000, true) : '#fff';
+    // The page's own fold: the darkening towards the spine (none at 0; 0.5, the default,
+    // darkens the book's gradient pages as before).
+    const fold = Math.max(0, Math.min(1, Number(leaf.page.foldfx ?? 0.5)));
+    if (fold > 0) {
+      shade.dataset.fold = String(fold);
+      shade.style.setProperty('--ll-fold', String(Math.round(fold * 36) / 100));
+    } else {
+      delete shade.dataset.fold;
+    }
+  }
+
+  // The turning shadow of the page being turned: its own strength, else the book's.
+  shadowFor(side) {
+    if (!this.flip) return;
+    const visible = this.visibleLeaves();
+    const portrait = this.isPortrait();
+    const leftFirst = !this.rtl;
+    let leaf = visible[0];
+    if (!portrait && visible.length === 2) leaf = (side === 'left') === leftFirst ? visible[0] : visible[1];
+    const page = leaf === undefined ? null : this.leaves[leaf].page;
+    const strength = page && Number.isFinite(page.shadows) ? page.shadows : this.settings.shadows;
+    const setting = this.flip.getSettings();
+    setting.drawShadow = strength > 0;
+    setting.maxShadowOpacity = Math.max(0, Math.min(1, strength * 2));
+    this.bookEl.dataset.shadow = String(strength);
   }
 
   setDensities(hardCover, hardPage) {
@@ -257,12 +286,14 @@ export class FlipView {
 
   next() {
     if (!this.flip || turnStill(this.flip, !this.rtl)) return;
+    this.shadowFor(this.rtl ? 'left' : 'right');
     if (this.rtl) this.flip.flipPrev('bottom');
     else this.flip.flipNext('bottom');
   }
 
   prev() {
     if (!this.flip || turnStill(this.flip, this.rtl)) return;
+    this.shadowFor(this.rtl ? 'right' : 'left');
     if (this.rtl) this.flip.flipNext('bottom');
     else this.flip.flipPrev('bottom');
   }

@@ -8,6 +8,32 @@ export function isSwf(p) {
   return /\.swf$/i.test(String(p).split(/[?#]/)[0]);
 }
 
+// The links of a page to other pages kept in its SWF file's metadata (<link page x y width
+// height/> in the units of the movie's frame), as fractions of the page.
+export function pageLinks(swf) {
+  const meta = swf && swf.metadata;
+  if (!meta || !swf.width || !swf.height) return [];
+  const links = [];
+  for (const m of meta.matchAll(/<link\b([^>]*)>/g)) {
+    const a = {};
+    for (const [, k, v] of m[1].matchAll(/(\w+)\s*=\s*"([^"]*)"/g)) a[k] = Number(v);
+    const link = {
+      page: a.page,
+      x: a.x / swf.width,
+      y: a.y / swf.height,
+      width: a.width / swf.width,
+      height: a.height / swf.height,
+    };
+    if (
+      Number.isInteger(link.page) &&
+      link.page > 0 &&
+      [link.x, link.y, link.width, link.height].every(Number.isFinite)
+    )
+      links.push(link);
+  }
+  return links;
+}
+
 export class PictureCache {
   constructor(loader, { limit = 16 } = {}) {
     this.loader = loader;
@@ -17,7 +43,8 @@ export class PictureCache {
     this.lastKeep = [];
   }
 
-  // Resolves to {url} (an image URL to show) or null when missing.
+  // Resolves to {url, width, height} (an image URL to show and its size in pixels) or null
+  // when missing.
   get(pathText) {
     if (!pathText) return Promise.resolve(null);
     let e = this.entries.get(pathText);
@@ -44,24 +71,32 @@ export class PictureCache {
   async load(p) {
     if (!isSwf(p)) {
       const url = this.loader.url(p);
+      const img = new Image();
       await new Promise((resolve, reject) => {
-        const img = new Image();
         img.onload = resolve;
         img.onerror = reject;
         img.src = url;
       });
-      return { url };
+      return { url, width: img.naturalWidth, height: img.naturalHeight };
     }
     const bytes = await this.loader.bytes(p);
     if (!bytes) return null;
     const r = await renderSwf(bytes);
-    if (r.blob) return { url: URL.createObjectURL(r.blob), owned: true, width: r.width, height: r.height };
+    const links = pageLinks(r.swf);
+    if (r.blob) {
+      // The size of the picture itself, which may differ from the movie's frame.
+      const url = URL.createObjectURL(r.blob);
+      const img = new Image();
+      img.src = url;
+      await img.decode().catch(() => {});
+      return { url, owned: true, width: img.naturalWidth || r.width, height: img.naturalHeight || r.height, links };
+    }
     // A vector page drawn into a canvas is kept as a picture, so that every view (page,
     // zoom, thumbnails, print) shows it by its address like any other page picture.
     const canvas = /** @type {HTMLCanvasElement} */ (/** @type {unknown} */ (r.canvas));
     const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
     if (!blob) return null;
-    return { url: URL.createObjectURL(blob), owned: true, width: r.width, height: r.height };
+    return { url: URL.createObjectURL(blob), owned: true, width: r.width, height: r.height, links };
   }
 
   // Keeps the given paths, releases the least recently used beyond the limit.

@@ -9,6 +9,7 @@ import { verifyPassword } from '../core/password.js';
 import {
   parseBook,
   pickSource,
+  pageSources,
   parseButtonConfig,
   parseContents,
   parsePlaylist,
@@ -79,6 +80,11 @@ function installCss() {
  * @property {string | null} [bookText] book.xml when it was read already (a book carried in a movie's tail)
  * @property {boolean} [remember] keeps the last page and own bookmarks in the browser (not in previews)
  */
+
+// The kind of a page picture: its folder and file type.
+function pictureKind(path) {
+  return String(path).replace(/[^/]*?(\.\w+)?$/, '$1');
+}
 
 export class Player {
   /**
@@ -167,6 +173,7 @@ export class Player {
     this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
     this.langs.setCodes(s.lang);
     const initial = this.pickInitialLanguage();
+    this.prefetchFirstSpread(initial);
     const [layoutText, cfgText] = await Promise.all([
       this.loader.text(s.layout),
       this.loader.text(s.buttoncfg),
@@ -189,6 +196,17 @@ export class Player {
     this.loadLater();
     if (s.slidestart) this.play(true);
     return this;
+  }
+
+  // The first spread's pictures are asked for as soon as the book is read, ahead of the
+  // frame's layout, styles and interface texts (the cache hands them to the pages later).
+  prefetchFirstSpread(lang) {
+    const leaves = this.makeLeaves();
+    const start = this.initialLeaf();
+    for (const i of [start, start + 1, start - 1]) {
+      const src = leaves[i] ? pickSource(leaves[i].page, lang) : null;
+      if (src) this.pictures.get(src);
+    }
   }
 
   pickInitialLanguage() {
@@ -830,6 +848,12 @@ export class Player {
     if (this.memoryKey && pages.length) saveState(this.memoryKey, { page: Math.min(...pages) + 1 });
     if (!this.view) return;
     this.elementsVisible(visibleLeaves);
+    // Pages loaded ahead while out of view get their sharp picture once shown.
+    for (const i of visibleLeaves) {
+      const content = this.view.leafEls[i] && this.view.leafEls[i].content;
+      if (content && content.dataset.ready === '1' && this.firstShownAt)
+        this.sharpen(content, this.leaves[i].page, this.leaves[i], content._llToken);
+    }
     const keep = [];
     for (const i of this.view.loaded) {
       const src = pickSource(this.leaves[i].page, this.langs.current);
@@ -856,10 +880,85 @@ export class Player {
       const img = h('img', { class: 'll-pic', src: pic.url, alt: '', draggable: 'false' });
       el.appendChild(img);
       await img.decode().catch(() => {});
+      this.notePicture(page, src, pic);
     }
     this.renderElements(el, page);
+    if (pic && pic.links && pic.links.length) this.drawLinks(el, pic.links, leaf.half);
     this.pageReady(el);
     this.attachText(el, page, src, leaf.half);
+    if (pic) this.firstShown.then(() => this.sharpen(el, page, leaf, token));
+  }
+
+  // ------------------------------------------------------------------ sharp pictures
+
+  // Pixels a page's picture needs across to be sharp in a box `width` CSS pixels wide
+  // (a landscape page's picture spans two such boxes).
+  pixelsFor(page, width, halves = false) {
+    return Math.ceil(width * (halves && page.landscape ? 2 : 1) * (window.devicePixelRatio || 1));
+  }
+
+  // Remembers how wide pictures of each kind (folder and file type) turned out against their
+  // page's width, so that later pages skip the kinds known to be too small.
+  notePicture(page, path, pic) {
+    if (!this.pictureWidths) this.pictureWidths = new Map();
+    const width = page.width * (page.landscape ? 2 : 1);
+    if (pic.width > 0 && width > 0) this.pictureWidths.set(pictureKind(path), pic.width / width);
+  }
+
+  // The smallest picture of the page at least `needed` pixels wide, else the largest there is:
+  // {path, pic}. Kinds known from earlier pages to be too small are skipped without loading.
+  async sharpPicture(page, needed, from = 0) {
+    const list = pageSources(page, this.langs.current);
+    if (list.length === 0) return null;
+    const width = page.width * (page.landscape ? 2 : 1);
+    const known = (k) => (this.pictureWidths && this.pictureWidths.get(pictureKind(list[k].path))) || 0;
+    let i = Math.min(from, list.length - 1);
+    while (i < list.length - 1 && known(i) > 0 && known(i) * width < needed) i++;
+    for (;;) {
+      const path = list[i].path;
+      const pic = await this.pictures.get(path);
+      if (pic) this.notePicture(page, path, pic);
+      if ((pic && pic.width >= needed) || i === list.length - 1) return pic ? { path, pic } : null;
+      i++;
+    }
+  }
+
+  // A page for printing: a picture sharp enough for paper with the page's elements over it.
+  async printPage(index) {
+    const page = this.book.pages[index];
+    const width = 700; // about the printable width of a sheet, in CSS pixels
+    const canvasWidth = page.width * (page.landscape ? 2 : 1) || 1;
+    const cell = h('div', { class: 'll-print-page', dataset: { page: String(index + 1) } });
+    Object.assign(cell.style, { width: `${width}px`, height: `${(width * (page.height || 1)) / canvasWidth}px` });
+    const best = await this.sharpPicture(page, width * 2.5);
+    if (best) cell.appendChild(h('img', { class: 'll-pic', src: best.pic.url, alt: '' }));
+    if (page.elements && page.elements.length && page.width && page.height) {
+      const layer = drawLayer(page.elements, canvasWidth, page.height, this.elementContext());
+      layer.style.transform = `scale(${width / canvasWidth})`;
+      cell.appendChild(layer);
+    }
+    return cell;
+  }
+
+  // A page shown larger than its reading picture (a high-density screen, a large window)
+  // gets the next larger picture once it has arrived.
+  async sharpen(el, page, leaf, token) {
+    const img = /** @type {HTMLImageElement | null} */ (el.querySelector(':scope > img.ll-pic'));
+    if (!img || el._llToken !== token) return;
+    // A page just turned to is laid out in the next frames.
+    let width = el.clientWidth;
+    for (let k = 0; !width && k < 8; k++) {
+      await new Promise((r) => requestAnimationFrame(r));
+      width = el.clientWidth;
+    }
+    const needed = this.pixelsFor(page, width, !!leaf.half);
+    if (!needed || img.naturalWidth >= needed) return;
+    const best = await this.sharpPicture(page, needed, 1);
+    if (!best || el._llToken !== token || best.pic.width <= img.naturalWidth) return;
+    const next = h('img', { class: 'll-pic', src: best.pic.url, alt: '', draggable: 'false' });
+    await next.decode().catch(() => {});
+    if (el._llToken !== token || !img.isConnected) return;
+    img.replaceWith(next);
   }
 
   // The page's text over its picture, once the first spread is on screen.
@@ -935,6 +1034,38 @@ export class Player {
     }
     layer._fit = fit;
     if (this.view && this.view.visibleLeaves().some((i) => this.view.leafEls[i].content === el)) el._lleLive.enter();
+  }
+
+  // The page's links to other pages (from its PDF) as areas that turn there.
+  drawLinks(el, links, half = null) {
+    const layer = h('div', { class: 'll-links' });
+    // A landscape page's half shows one half of the picture.
+    const across = half ? 200 : 100;
+    const shift = half === 'right' ? -100 : 0;
+    for (const link of links) {
+      const target = link.page;
+      const area = h('a', {
+        class: 'll-link',
+        href: `#page=${target}`,
+        'aria-label': this.t('LNG_GOTO_PAGE') + ' ' + target,
+        dataset: { target: String(target) },
+      });
+      Object.assign(area.style, {
+        left: `${link.x * across + shift}%`,
+        top: `${link.y * 100}%`,
+        width: `${link.width * across}%`,
+        height: `${link.height * 100}%`,
+      });
+      // The book must not start turning under the link.
+      for (const type of ['pointerdown', 'mousedown', 'touchstart'])
+        area.addEventListener(type, (e) => e.stopPropagation());
+      area.addEventListener('click', (e) => {
+        e.preventDefault();
+        this.goToPage(target - 1);
+      });
+      layer.appendChild(area);
+    }
+    el.appendChild(layer);
   }
 
   // Book files for the element module.
@@ -1131,10 +1262,9 @@ export class Player {
       const cell = h('div', { class: 'll-zoom-page', dataset: { page: String(p + 1) } });
       Object.assign(cell.style, { width: `${pw * this.zoom}px`, height: `${ph * this.zoom}px` });
       row.appendChild(cell);
-      // The zoom picture once the reading picture (about the page's size) would be enlarged.
-      const high = pw * this.zoom * (window.devicePixelRatio || 1) > (page.width || 0) * 1.05;
-      const src = pickSource(page, this.langs.current, high) || pickSource(page, this.langs.current);
-      const pic = await this.pictures.get(src);
+      // The smallest picture as sharp as the zoomed page on this screen.
+      const best = await this.sharpPicture(page, this.pixelsFor(page, pw * this.zoom));
+      const pic = best && best.pic;
       if (token !== this.zoomToken) return;
       if (pic) cell.appendChild(h('img', { class: 'll-pic', src: pic.url, alt: '' }));
       else this.showMissing(cell, page);

@@ -32,8 +32,13 @@ export const PLAYER_CSS = `
 .ll-half-left .ll-pic { width: 200%; left: 0; object-fit: fill; }
 .ll-half-right .ll-pic { width: 200%; left: -100%; object-fit: fill; }
 .ll-leaf-shade { position: absolute; inset: 0; pointer-events: none; }
-.ll-gradient-pages .ll-page.--left .ll-leaf-shade { background: linear-gradient(to left, rgba(0,0,0,.18), rgba(0,0,0,0) 12%); }
-.ll-gradient-pages .ll-page.--right .ll-leaf-shade { background: linear-gradient(to right, rgba(0,0,0,.18), rgba(0,0,0,0) 12%); }
+.ll-links { position: absolute; inset: 0; pointer-events: none; z-index: 2; }
+.ll-link { position: absolute; pointer-events: auto; cursor: pointer; }
+.ll-link:hover, .ll-link:focus-visible { background: rgba(255,220,0,.25); outline: 1px solid rgba(200,160,0,.8); }
+.ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
+.ll-page.--right .ll-leaf-shade[data-fold] { background: linear-gradient(to right, rgba(0,0,0,calc(var(--ll-fold) / 2)), rgba(0,0,0,0) 8%); }
+.ll-gradient-pages .ll-page.--left .ll-leaf-shade[data-fold] { background: linear-gradient(to left, rgba(0,0,0,var(--ll-fold)), rgba(0,0,0,0) 12%); }
+.ll-gradient-pages .ll-page.--right .ll-leaf-shade[data-fold] { background: linear-gradient(to right, rgba(0,0,0,var(--ll-fold)), rgba(0,0,0,0) 12%); }
 .ll-placeholder { position: absolute; inset: 0; background: repeating-linear-gradient(45deg, rgba(0,0,0,.03) 0 10px, rgba(0,0,0,0) 10px 20px); }
 .ll-missing { position: absolute; inset: 0; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: 8px;
   background: #eee; color: #777; font-size: 13px; text-align: center; border: 2px dashed #bbb; box-sizing: border-box; padding: 8px; }
@@ -94,7 +99,8 @@ export const PLAYER_CSS = `
 @media print {
   body.ll-printing > * { display: none !important; }
   body.ll-printing > .ll-print-area { display: block !important; }
-  .ll-print-area img { display: block; width: 100%; page-break-after: always; }
+  .ll-print-page { position: relative; overflow: hidden; page-break-after: always; }
+  .ll-print-page > .ll-pic { position: absolute; inset: 0; width: 100%; height: 100%; object-fit: contain; }
 }
 .ll-preloader { position: absolute; inset: 0; display: flex; align-items: center; justify-content: center; background: #f2f2f2; z-index: 20; transition: opacity .4s; }
 .ll-preloader.ll-done { opacity: 0; pointer-events: none; }

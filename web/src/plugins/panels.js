@@ -295,13 +295,8 @@ async function print(player) {
   const run = async (pages) => {
     closeDialogs(player);
     const area = h('div', { class: 'll-print-area' });
-    for (const p of pages) {
-      const src =
-        pickSource(player.book.pages[p], player.langs.current, true) ||
-        pickSource(player.book.pages[p], player.langs.current);
-      const pic = await player.pictures.get(src);
-      if (pic) area.appendChild(h('img', { src: pic.url, alt: '' }));
-    }
+    // Each page with its elements.
+    for (const p of pages) area.appendChild(await player.printPage(p));
     document.body.appendChild(area);
     document.body.classList.add('ll-printing');
     const done = () => {

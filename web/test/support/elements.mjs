@@ -3,7 +3,8 @@
 // leafline-cli, then page elements written into its project as the page editor writes them
 // (the project's element XML): one element of every kind on page 2, one element of every
 // action kind and every hover effect on page 3, broken elements on page 4 and a thousand
-// elements on page 5. Their files (pictures, a SWF picture written by mkmovie, a video and
+// elements on page 5, a landscape page (a picture two pages wide) with a shape on each half on
+// page 6. Their files (pictures, a SWF picture written by mkmovie, a video and
 // sounds made by ffmpeg, a gallery document and a playlist) lie outside the project, as
 // files a user adds do; the publisher copies them into the book.
 import fs from 'node:fs';
@@ -62,6 +63,11 @@ async function mediaFiles(dir) {
     ffmpeg(['-f', 'lavfi', '-i', `color=c=${color}:s=160x120`, '-frames:v', '1', f(name)]);
   }
   ffmpeg(['-f', 'lavfi', '-i', 'color=c=yellow:s=80x60', '-frames:v', '1', f('yellow.gif')]);
+  // The picture of the landscape page: two pages wide, red on the left, blue on the right.
+  ffmpeg([
+    ...['-f', 'lavfi', '-i', 'color=c=red:s=1131x1600', '-f', 'lavfi', '-i', 'color=c=blue:s=1131x1600'],
+    ...['-filter_complex', 'hstack', '-frames:v', '1', f('spread.png')],
+  ]);
   ffmpeg(['-f', 'lavfi', '-i', 'testsrc=s=320x240:r=10:d=3', '-c:v', 'libvpx', '-b:v', '200k', f('clip.webm')]);
   for (const [name, tone] of [
     ['one.wav', 440],
@@ -306,6 +312,32 @@ function manyElements() {
   return out;
 }
 
+/** Shapes on the landscape page (page 6), one on each half of the spread. */
+const SPREAD_ELEMENTS = [
+  el('area', { ...place(100, 300, 300, 200), caption: 'spread-left', color: 0x00ff00, src: '' }, NO_ACTION),
+  el('area', { ...place(1131 + 200, 300, 300, 200), caption: 'spread-right', color: 0xffff00, src: '' }, NO_ACTION),
+];
+
+/**
+ * Makes the n-th page (1-based) of a project document a landscape page shown from picture
+ * (a project path), without fold and with a strong turning shadow of its own.
+ * @param {string} file
+ * @param {number} n
+ * @param {string} picture
+ */
+function makeLandscape(file, n, picture) {
+  const text = fs.readFileSync(file, 'utf8');
+  let at = -1;
+  for (let k = 0; k < n; k++) at = text.indexOf('<page ', at + 1);
+  const end = text.indexOf('</page>', at);
+  const page = text
+    .slice(at, end)
+    .replace('<page ', '<page landscape="true" foldfx="0" shadows="0.8" ')
+    .replace(/width="1131" height="1600"/, 'width="2262" height="1600"')
+    .replace(/(<src [^>]*>[^<]*<\/src>\s*)+/, `<src lang="en">${picture}</src>`);
+  fs.writeFileSync(file, text.slice(0, at) + page + text.slice(end));
+}
+
 /**
  * Puts elements at the end of the n-th page (1-based) of a project document.
  * @param {string} file
@@ -340,5 +372,7 @@ export async function elementsProject(dir, { flickr = '' } = {}) {
     addToPage(project, 3, actionElements(f));
     addToPage(project, 4, missingFiles(f));
     addToPage(project, 5, manyElements());
+    makeLandscape(project, 6, ref('spread.png'));
+    addToPage(project, 6, SPREAD_ELEMENTS);
   });
 }

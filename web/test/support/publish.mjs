@@ -49,6 +49,7 @@ async function runProgram(program, args) {
  * @property {boolean} [mobile] with the HTML5 edition (mobile/)
  * @property {string} [template] GROUP/NAME of a template to apply first
  * @property {string} [format] html (the default), mobile, swf, exe, app or saver
+ * @property {boolean} [zoomQuality] with the zoom pictures (--zoom-quality)
  */
 
 /**
@@ -58,12 +59,13 @@ async function runProgram(program, args) {
  * @param {string} out
  * @param {PublishOptions} [options]
  */
-export async function publish(sources, out, { mobile = false, template = '', format = '' } = {}) {
+export async function publish(sources, out, { mobile = false, template = '', format = '', zoomQuality = false } = {}) {
   fs.rmSync(out, { recursive: true, force: true });
   const args = ['publish', ...sources, '-o', out];
   if (mobile) args.push('--mobile');
   if (template) args.push('--template', template);
   if (format) args.push('--format', format);
+  if (zoomQuality) args.push('--zoom-quality');
   await runProgram(path.join(binDir(), 'leafline-cli'), args);
   return out;
 }

@@ -6,28 +6,49 @@ import fs from 'node:fs';
 import { execFileSync } from 'node:child_process';
 
 /**
+ * A link from one page to another: a rectangle in points from the page's top left.
+ * @typedef {object} PdfLink
+ * @property {number} from 0-based page holding the link
+ * @property {number} to 0-based page it leads to
+ * @property {[number, number, number, number]} rect x, y, width, height
+ */
+
+/**
  * Writes a PDF whose pages hold the given lines (12 pt, 24 pt apart, from 80 pt below the
  * top, 60 pt from the left); an empty list is an empty page.
  * @param {string} file
  * @param {string[][]} pages
- * @param {{ width?: number, height?: number }} [size] points
+ * @param {{ width?: number, height?: number, links?: PdfLink[] }} [options] the page size in
+ *   points; links between the pages
  */
-export function writeTextPdf(file, pages, { width = 420, height = 595 } = {}) {
+export function writeTextPdf(file, pages, { width = 420, height = 595, links = [] } = {}) {
   const esc = (/** @type {string} */ s) => s.replace(/[\\()]/g, (c) => '\\' + c);
   const objects = [];
   const pageIds = pages.map((_, i) => 4 + i * 2);
   objects.push('<< /Type /Catalog /Pages 2 0 R >>');
   objects.push(`<< /Type /Pages /Kids [${pageIds.map((id) => `${id} 0 R`).join(' ')}] /Count ${pages.length} >>`);
   objects.push('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>');
+  // The link annotations follow the pages and their contents.
+  const linkId = (/** @type {number} */ k) => 4 + pages.length * 2 + k;
   for (const [i, lines] of pages.entries()) {
+    const annots = links.flatMap((l, k) => (l.from === i ? [`${linkId(k)} 0 R`] : []));
     const content = lines
       .map((line, l) => `BT /F1 12 Tf 60 ${height - 80 - 24 * l} Td (${esc(line)}) Tj ET`)
       .join('\n');
     objects.push(
       `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${width} ${height}] ` +
-        `/Resources << /Font << /F1 3 0 R >> >> /Contents ${pageIds[i] + 1} 0 R >>`,
+        `/Resources << /Font << /F1 3 0 R >> >> /Contents ${pageIds[i] + 1} 0 R` +
+        (annots.length ? ` /Annots [${annots.join(' ')}]` : '') +
+        ' >>',
     );
     objects.push(`<< /Length ${Buffer.byteLength(content, 'latin1')} >>\nstream\n${content}\nendstream`);
+  }
+  for (const l of links) {
+    const [x, y, w, hgt] = l.rect;
+    objects.push(
+      `<< /Type /Annot /Subtype /Link /Rect [${x} ${height - y - hgt} ${x + w} ${height - y}] /Border [0 0 0] ` +
+        `/Dest [${pageIds[l.to]} 0 R /XYZ 0 ${height} 0] >>`,
+    );
   }
   let pdf = '%PDF-1.4\n';
   const offsets = [];

@@ -1,0 +1,124 @@
+// @ts-check
+// Benchmark: how soon the first page shows in both editions of books made by leafline-cli
+// (--mobile) from a 500-page and a 10-page PDF (the baseline), opened from a local server in
+// Debian's Chromium, median of BENCH_RUNS (5); how long after book.xml has arrived the
+// first page's picture is asked for; and the first page with 200 elements on it against the
+// same book without them. Prints the figures and their ratios; asserts nothing. Needs a
+// build (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchChromium } from '../tools/make-fixture.mjs';
+import { serve } from '../test/support/server.mjs';
+import { editProject, importProject, publish } from '../test/support/publish.mjs';
+import { projectXml } from '../test/support/sample.mjs';
+import { writeTextPdf } from '../test/support/textpdf.mjs';
+
+const runs = Number(process.env.BENCH_RUNS || 5);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'leafline-bench-first-'));
+const browser = await launchChromium();
+
+/** @param {number} n */
+const textPages = (n) =>
+  Array.from({ length: n }, (_, p) => Array.from({ length: 20 }, (_, l) => `Page ${p + 1} line ${l + 1} of the bench`));
+
+const small = writeTextPdf(path.join(work, 'small.pdf'), textPages(10));
+const large = writeTextPdf(path.join(work, 'large.pdf'), textPages(500));
+await publish([small], path.join(work, 'small'), { mobile: true });
+await publish([large], path.join(work, 'large'), { mobile: true });
+// The small book with 200 shapes and texts on its first page, as the page editor writes them.
+const project = await importProject([small], path.join(work, 'small.ll'));
+const shapes = Array.from({ length: 200 }, (_, i) => {
+  const at = `left="${20 + (i % 20) * 50}" top="${20 + Math.floor(i / 20) * 120}"`;
+  return i % 2
+    ? `<area ${at} width="40" height="40" color="${(i * 2654435761) & 0xffffff}" src=""><action actionid="0"/><effmenter/><effenter/><effleave/></area>`
+    : `<txt ${at} width="46" height="60" size="12" content="T${i}"><action actionid="0"/><effmenter/><effenter/><effleave/></txt>`;
+});
+const withElements = editProject(project, path.join(work, 'elements.ll'), (folder) => {
+  const file = projectXml(folder);
+  const text = fs.readFileSync(file, 'utf8');
+  const end = text.indexOf('</page>');
+  fs.writeFileSync(file, text.slice(0, end) + shapes.join('') + text.slice(end));
+});
+await publish([withElements], path.join(work, 'elements'), { mobile: true });
+await publish([project], path.join(work, 'plain'), { mobile: true });
+const server = await serve(work);
+
+const EDITIONS = {
+  player: { file: 'index.html', stage: '.ll-stage' },
+  reader: { file: 'mobile/index.html', stage: '.lr-stage' },
+};
+
+// The moment the viewer marks its first spread shown, the same way in both editions.
+const WATCH_READY = () => {
+  const w = /** @type {any} */ (window);
+  new MutationObserver((changes, observer) => {
+    for (const c of changes) {
+      if (
+        /** @type {HTMLElement} */ (c.target).dataset.ready === '1' &&
+        /(ll|lr)-stage/.test(String(/** @type {Element} */ (c.target).className))
+      ) {
+        w.__shownAt = performance.now();
+        observer.disconnect();
+      }
+    }
+  }).observe(document, { attributes: true, attributeFilter: ['data-ready'], subtree: true });
+};
+
+/**
+ * @param {string} book
+ * @param {keyof typeof EDITIONS} edition
+ */
+async function measure(book, edition) {
+  const ed = EDITIONS[edition];
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const page = await context.newPage();
+  await page.addInitScript(WATCH_READY);
+  await page.goto(`${server.url}${book}/${ed.file}`);
+  await page.waitForSelector(`${ed.stage}[data-ready="1"]`, { timeout: 120000 });
+  const shown = await page.evaluate(() => /** @type {any} */ (window).__shownAt);
+  const gap = await page.evaluate(() => {
+    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
+    const bookXml = entries.find((e) => /\/book\.xml$|\/pages\.xml$/.test(e.name));
+    const picture = entries.find((e) => /\/files\/pages\/|\/content\/(pages|medium)\//.test(e.name));
+    return bookXml && picture ? picture.startTime - bookXml.responseEnd : NaN;
+  });
+  await context.close();
+  return { shown, gap };
+}
+
+const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+/**
+ * Median first-page times of books, measured in turns so that they share the machine's state.
+ * @param {string[]} books
+ * @param {keyof typeof EDITIONS} edition
+ */
+async function compare(books, edition) {
+  /** @type {Record<string, { shown: number, gap: number }[]>} */
+  const all = Object.fromEntries(books.map((b) => [b, []]));
+  for (const b of books) await measure(b, edition); // warm-up
+  for (let i = 0; i < runs; i++) for (const b of books) all[b].push(await measure(b, edition));
+  return Object.fromEntries(
+    books.map((b) => [b, { shown: median(all[b].map((r) => r.shown)), gap: median(all[b].map((r) => r.gap)) }]),
+  );
+}
+
+for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'reader'])) {
+  const r = await compare(['small', 'large'], edition);
+  console.log(
+    `${edition}: first page after ${r.small.shown.toFixed(0)} ms (10 pages) and ${r.large.shown.toFixed(0)} ms (500 pages); ` +
+      `ratio 500/10 ${(r.large.shown / r.small.shown).toFixed(2)}   (goal <= 1.1)`,
+  );
+  console.log(
+    `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description arrived`,
+  );
+  const e = await compare(['plain', 'elements'], edition);
+  console.log(
+    `${edition}: first page with 200 elements after ${e.elements.shown.toFixed(0)} ms, without ${e.plain.shown.toFixed(0)} ms; ` +
+      `ratio ${(e.elements.shown / e.plain.shown).toFixed(2)}   (goal <= 1.5)`,
+  );
+}
+await browser.close();
+await server.close();
+fs.rmSync(work, { recursive: true, force: true });
