@@ -800,6 +800,13 @@ FORMS["TAboutNavForm"] = c("About Settings", "Info-Fenster", children={
 })
 # ---- End of the book settings of the design page.
 
+# ---- Design page, finishing: the contents page check and templates from installed packages.
+CONSTANTS.update({
+    "LANG_TOC_PAGE_BEYOND": ("Page %1 is beyond the book: it has %2 pages. The entry keeps its page.",
+                             "Seite %1 liegt außerhalb des Buchs: Es hat %2 Seiten. Der Eintrag behält seine Seite."),
+})
+# ---- End of the design page, finishing.
+
 
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']
