@@ -284,11 +284,6 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
 
 TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedBook)
 {
-    // Known fault: about one run in two the running preview keeps showing the contents from
-    // before a renamed entry was written, although toc.xml holds the new title. Skipped until
-    // the refresh is fixed; run it with LEAFLINE_RUN_KNOWN_FAULTS=1.
-    if (!qEnvironmentVariableIsSet("LEAFLINE_RUN_KNOWN_FAULTS"))
-        GTEST_SKIP() << "the contents refresh of the preview sometimes shows an older toc.xml";
     TMainForm form;
     form.show();
     openSample(form);
@@ -375,6 +370,17 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     EXPECT_EQ(tree->topLevelItemCount(), before + 1);
     written.LoadFromFile(tocFile);
     EXPECT_EQ(written.Count(), before + 1);
+    // The running book follows every rewrite of the file, the last one as well.
+    const auto shownMatchesFile = [&] {
+        const QJsonArray entries = shownJson("contents");
+        if (entries.size() != before + 1)
+            return false;
+        const QJsonObject last = entries.at(before).toObject();
+        const QJsonArray children = last.value("children").toArray();
+        return last.value("title").toString() == QStringLiteral("Chapter One") && children.size() == 1 &&
+               children.at(0).toObject().value("page").toInt() == 4;
+    };
+    EXPECT_TRUE(waitFor(shownMatchesFile, 30000)) << shown(form, "contents").toStdString();
 
     // Bookmarks: added, edited in place, inserted and deleted; each sent to the preview.
     form.findChild<QPushButton*>("rbt_bookmark")->click();

@@ -126,10 +126,10 @@ void ContentsTree::commit()
         return;
     const QString path = m_toc->Path();
     try {
-        if (QFileInfo::exists(path)) {
-            QFile::remove(path);
+        // Replaced, never removed first: the preview may be reading the file at this moment,
+        // and a moment without it would fail that read.
+        if (QFileInfo::exists(path))
             ResetToc(m_toc, path);
-        }
         Tcontent& root = m_toc->Contents();
         root.ClearItems();
         addEntries(root, m_tree->invisibleRootItem());
