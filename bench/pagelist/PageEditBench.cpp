@@ -155,8 +155,13 @@ int main(int argc, char** argv)
         life.CompleteWorkingFolder();
         life.ProjectReady(false);
         const std::unique_ptr<TSaveProjectThread> save = life.StartSave(file);
-        if (!save || !runToEnd(*save) || !life.FinishSave(*save)) {
+        if (!save) {
             std::fprintf(stderr, "the project could not be saved\n");
+            return 1;
+        }
+        runToEnd(*save);
+        if (!life.FinishSave(*save)) {
+            std::fprintf(stderr, "the project could not be saved: %s\n", qPrintable(save->errorString()));
             return 1;
         }
         life.CloseProject();

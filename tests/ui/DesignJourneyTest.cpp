@@ -370,8 +370,12 @@ TEST_F(DesignJourneyTest, AnInstalledTemplatePackageJoinsTheGalleryAndIsApplied)
     EXPECT_EQ(project.TemplateName(), QStringLiteral("deep"));
     EXPECT_EQ(project.Backgd->BackColor1(), 1193046);
     EXPECT_EQ(project.MyFont->Name(), QStringLiteral("Georgia"));
-    EXPECT_EQ(readFile(paths::workPath(paths::WorkPath::LayoutXml, true)),
-              readFile(pack + "data/layouts/ocean_deep.xml"));
+    TQlayout working;
+    working.LoadFromFile(paths::workPath(paths::WorkPath::LayoutXml, true));
+    EXPECT_EQ(working.name(), QStringLiteral("deep")) << "the package's layout";
+    EXPECT_EQ(working.megazine->megazinebg->background(), QStringLiteral("color(1193046)"));
+    EXPECT_EQ(readFile(paths::workPath(paths::WorkPath::FilesAssets, true) + "skin/skin.css"),
+              readFile(pack + "data/skins/ocean_deep/skin.css"));
     EXPECT_FALSE(QFileInfo::exists(paths::workPath(paths::WorkPath::Data, true) + "secret.txt"))
         << "nothing outside the package is copied";
     ASSERT_TRUE(waitForPreview(form));
