@@ -801,6 +801,13 @@ FORMS["TAboutNavForm"] = c("About Settings", "Info-Fenster", children={
 })
 # ---- End of the book settings of the design page.
 
+# ---- Design page, finishing: the contents page check and templates from installed packages.
+CONSTANTS.update({
+    "LANG_TOC_PAGE_BEYOND": ("Page %1 is beyond the book: it has %2 pages. The entry keeps its page.",
+                             "Seite %1 liegt außerhalb des Buchs: Es hat %2 Seiten. Der Eintrag behält seine Seite."),
+})
+# ---- End of the design page, finishing.
+
 
 # ---- Page editor: the add dialogs of pictures, videos, galleries, music and online media.
 CONSTANTS.update({

@@ -122,8 +122,8 @@ void TConfig::applyField(const QString& key, const QString& value, bool fromFile
             *limits[i] = seconds;
         return;
     }
-    QString* const fields[] = {&Output, &Open, &Project, &Motion, &Logo, &Background, &Music};
-    const char* const names[] = {"Output", "Open", "Project", "Motion", "Logo", "Background", "Music"};
+    QString* const fields[] = {&Output, &Open, &Project, &Motion, &Logo, &Background, &Music, &BookPassword};
+    const char* const names[] = {"Output", "Open", "Project", "Motion", "Logo", "Background", "Music", "BookPassword"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (key == QLatin1String(names[i]))
             *fields[i] = value;

@@ -18,6 +18,9 @@ public:
     QString Motion;
     QString Background;
     QString Music; // initial folder of the music dialog
+    // The password a new book starts with (shown in the settings before a project fills them);
+    // empty unless the user configured one. No password is built into the program.
+    QString BookPassword;
     // Longest run in seconds of one converter program (a PDF page, a page count) and of one
     // Office conversion; 0: no limit. A converter that hangs on a damaged file is killed then.
     int ConverterTimeLimit = 600;

@@ -1,7 +1,9 @@
 #include "model/TemplateXml.h"
 
 #include "foundation/Errors.h"
+#include "foundation/PathGetter.h"
 #include "foundation/QelLog.h"
+#include "foundation/ZipArchive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +60,61 @@ void BuildTemplatesCatalogue(const QString& folder, TTemplatesData& catalogue)
         if (whole)
             catalogue.MergeFile(file.filePath());
     }
+}
+
+QString TemplatePackagesFolder() { return paths::UserDataDir() + QStringLiteral("templates/"); }
+
+QStringList TemplatePackageFolders(const QString& packagesFolder)
+{
+    QStringList folders;
+    const QDir root(packagesFolder);
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.startsWith(u'.') || name.endsWith(QStringLiteral(".old")))
+            continue;
+        if (QFileInfo(root.filePath(name) + QStringLiteral("/templates.xml")).isFile())
+            folders << root.filePath(name) + u'/';
+    }
+    return folders;
+}
+
+void MergeTemplatePackages(const QString& packagesFolder, TTemplatesData& catalogue)
+{
+    for (const QString& package : TemplatePackageFolders(packagesFolder)) {
+        TTemplatesData file;
+        try {
+            file.LoadFromFile(package + QStringLiteral("templates.xml"));
+        } catch (const LeaflineError& e) {
+            LogMessage(QStringLiteral("Template package skipped: ") + e.message());
+            continue;
+        }
+        QString sourceRoot = package + QStringLiteral("data/");
+        const QString basepath = file.basepath().trimmed();
+        if (!basepath.isEmpty()) {
+            const QString inside = SafeEntryPath(QString(basepath).replace(u'\\', u'/'));
+            sourceRoot = inside.isEmpty() ? QString() : package + inside + u'/';
+        }
+        for (int i = 0; i < file.Count(); ++i) {
+            auto* copy = new TTemplate(&catalogue);
+            copy->AssignList(*file.Template(i));
+            for (int f = copy->Count() - 1; f >= 0; --f) {
+                TTemplateFile& entry = *copy->TemplateFile(f);
+                const QString src = SafeEntryPath(QString(entry.src()).replace(u'\\', u'/'));
+                if (sourceRoot.isEmpty() || src.isEmpty()) {
+                    LogMessage(QStringLiteral("Template file outside its package skipped: ") + entry.src());
+                    copy->DeleteItem(f);
+                    continue;
+                }
+                entry.src = sourceRoot + src;
+            }
+            catalogue.AddItem(copy);
+        }
+    }
+}
+
+void BuildProgramTemplatesCatalogue(TTemplatesData& catalogue)
+{
+    BuildTemplatesCatalogue(paths::appPath(paths::AppPath::Templates), catalogue);
+    MergeTemplatePackages(TemplatePackagesFolder(), catalogue);
 }
 
 void TOrders::OrderCategories(QStringList& categories) const

@@ -51,6 +51,23 @@ public:
 // number).
 void BuildTemplatesCatalogue(const QString& folder, TTemplatesData& catalogue);
 
+// Installed template packages: one folder per package below the per-user templates folder,
+// laid out like the installation's templates folder (templates.xml, style/<category>/*.jpg,
+// data/). The folder of every package, in name order (the installer's unfinished and
+// replaced copies, whose names start with a full stop or end in ".old", are left out).
+QString TemplatePackagesFolder();
+QStringList TemplatePackageFolders(const QString& packagesFolder);
+// Appends the templates of every package below packagesFolder to catalogue, each file
+// entry's source made absolute inside its package (below its data/ folder, or below the
+// folder its basepath names when that stays inside the package). An entry whose source
+// would leave its package is dropped; a package whose templates.xml cannot be read is
+// skipped (and logged). A template of the same category and name as one already in the
+// catalogue is found after it.
+void MergeTemplatePackages(const QString& packagesFolder, TTemplatesData& catalogue);
+// The catalogue the program works with: the installation's templates, then those of the
+// installed packages.
+void BuildProgramTemplatesCatalogue(TTemplatesData& catalogue);
+
 class TOrder : public TBaseObjList {
     LEAFLINE_DOCUMENT_CLASS(TOrder, TBaseObjList)
 public:

@@ -2,6 +2,7 @@
 #include "foundation/Errors.h"
 #include "foundation/PathGetter.h"
 #include "foundation/ZipArchive.h"
+#include "model/TemplateXml.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 
 namespace leafline {
 
-QString UserTemplatesFolder() { return paths::UserDataDir() + QStringLiteral("templates/"); }
+QString UserTemplatesFolder() { return TemplatePackagesFolder(); }
 
 bool InstallTemplatePackage(const QString& package, const QString& userTemplates, QString* error)
 {

@@ -256,7 +256,7 @@ void HtmlPublication::copyDataFolder()
 void HtmlPublication::copyTemplate()
 {
     TTemplatesData catalogue;
-    BuildTemplatesCatalogue(paths::appPath(AppPath::Templates), catalogue);
+    BuildProgramTemplatesCatalogue(catalogue); // with the installed template packages
     if (const TTemplate* entry = catalogue.FindTemplate(m_project.TemplateGroup(), m_project.TemplateName())) {
         if (!CopyTemplateFiles(*entry, paths::appPath(AppPath::TemplateData), m_target, false))
             LogMessage(QStringLiteral("Template files not all copied: ") + m_project.TemplateGroup() + u'/' +

@@ -108,7 +108,7 @@ bool ApplyTemplate(TProject& project, const QString& group, const QString& name,
     project.TemplateName = name;
     const QString root = bookRoot.endsWith(u'/') ? bookRoot : bookRoot + u'/';
     TTemplatesData catalogue;
-    BuildTemplatesCatalogue(paths::appPath(paths::AppPath::Templates), catalogue);
+    BuildProgramTemplatesCatalogue(catalogue); // with the installed template packages
     if (const TTemplate* entry = catalogue.FindTemplate(group, name)) {
         if (!keepLayout) {
             for (const char* folder : {"buttons", "skin"}) {

@@ -1,6 +1,7 @@
 #include "workspace/ProjectLifecycle.h"
 
 #include "formats/swf/SWFStreamReader.h"
+#include "foundation/AppConfig.h"
 #include "foundation/BookRuntime.h"
 #include "foundation/Errors.h"
 #include "foundation/FileCopy.h"
@@ -73,6 +74,10 @@ void ProjectLifecycle::StartNewProject()
     m_project->Preloader = QStringLiteral("bookcase");
     m_project->IsQuick = false;
     CopyNewProjectDefaults(*m_project);
+    // A new book's password is the user's configured default (the user still decides
+    // whether the book asks for it).
+    if (m_project->PSW().isEmpty())
+        m_project->PSW = Config().BookPassword;
     prepareWorkingFolder();
     m_project->SetModified(false);
 }

@@ -40,6 +40,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <memory>
 
 using namespace leafline;
@@ -147,8 +150,7 @@ protected:
     void expectBookShown(TMainForm& form, const QStringList& pictures, const QList<int>& sizes)
     {
         const std::string expected = pictures.join(u',').toStdString();
-        // The preview may be loaded twice in a row (an import, then the rebuild): the book
-        // shown counts once the panel is usable again.
+        // The book shown counts once the panel is usable again.
         ASSERT_TRUE(waitFor(
             [&] {
                 return form.designComplete() && m_panel->isEnabled() &&
@@ -201,10 +203,21 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
         QMetaObject::invokeMethod(chooser, "accept");
     });
     whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
+    // The grown book reaches the preview with one load of it.
+    int loads = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(form.designMovie()->findChild<QWebEngineView*>()->page(), &QWebEnginePage::loadingChanged,
+                         [&loads](const QWebEngineLoadingInfo& info) {
+                             if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus &&
+                                 info.url().fileName() == WebMovieHost::RuntimePageName())
+                                 ++loads;
+                         });
     form.findChild<QPushButton*>("rbt_add")->click();
     ASSERT_EQ(form.project()->TotalPageCount(), 8);
     pictures = pagePictures(*form.project()->book);
     expectBookShown(form, pictures, {2, 4, 2});
+    QObject::disconnect(counting);
+    EXPECT_EQ(loads, 1);
 
     // Drags across chapter borders; a drop on the page itself or its right-hand neighbour
     // changes nothing.
@@ -271,11 +284,6 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
 
 TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedBook)
 {
-    // Known fault: about one run in two the running preview keeps showing the contents from
-    // before a renamed entry was written, although toc.xml holds the new title. Skipped until
-    // the refresh is fixed; run it with LEAFLINE_RUN_KNOWN_FAULTS=1.
-    if (!qEnvironmentVariableIsSet("LEAFLINE_RUN_KNOWN_FAULTS"))
-        GTEST_SKIP() << "the contents refresh of the preview sometimes shows an older toc.xml";
     TMainForm form;
     form.show();
     openSample(form);
@@ -316,14 +324,15 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     EXPECT_TRUE(tocText().contains(QStringLiteral("Chapter One")));
     EXPECT_TRUE(waitFor([&] { return shown(form, "contents").contains(QStringLiteral("Chapter One")); }, 30000));
 
-    // The page editor: only digits and the full stop are typed; a number with a full stop is
-    // refused with a message; an empty text is page 0.
+    // The page editor: only digits and the full stop are typed; a number with a full stop, or
+    // a page beyond the six-page book, is refused with a message; an empty text is page 0.
     struct PageEdit {
         const char* typed;
         const char* page;
-        bool refused;
+        const char* refusal; // the message's text key, or nullptr
     };
-    const PageEdit edits[] = {{"1x2", "12", false}, {"3.5", "12", true}, {"", "0", false}, {"4", "4", false}};
+    const PageEdit edits[] = {{"x5", "5", nullptr}, {"3.5", "5", "LANG_TOC_PAGE"}, {"7", "5", "LANG_TOC_PAGE_BEYOND"},
+                              {"", "0", nullptr},   {"6", "6", nullptr},           {"4", "4", nullptr}};
     for (const PageEdit& e : edits) {
         tree->editItem(child, 1);
         auto* page = tree->findChild<QLineEdit*>("edt_toc_page");
@@ -331,14 +340,21 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
         page->clear();
         QTest::keyClicks(page, QString::fromLatin1(e.typed));
         QString message;
-        if (e.refused)
+        if (e.refusal)
             test::PressInNextMessageBox(QMessageBox::Ok, &message);
         QTest::keyClick(page, Qt::Key_Return);
         // The edit ends from the event loop.
         EXPECT_TRUE(waitFor(
-            [&] { return !tree->findChild<QLineEdit*>("edt_toc_page") && (!e.refused || !message.isEmpty()); }, 5000))
+            [&] { return !tree->findChild<QLineEdit*>("edt_toc_page") && (!e.refusal || !message.isEmpty()); }, 5000))
             << e.typed;
         EXPECT_EQ(child->text(1).toStdString(), std::string(e.page)) << e.typed;
+        if (e.refusal) {
+            const QString key = QString::fromLatin1(e.refusal);
+            const QString expected = key == QStringLiteral("LANG_TOC_PAGE")
+                                         ? GetConstText(key).arg(QLatin1String(e.typed))
+                                         : GetConstText(key).arg(QByteArray(e.typed).toInt()).arg(6);
+            EXPECT_EQ(message.toStdString(), expected.toStdString()) << e.typed;
+        }
     }
     tree->setCurrentItem(entry);
     Tcontent written;
@@ -354,6 +370,17 @@ TEST_F(DesignRightPanelTest, ContentsAndBookmarksReachThePreviewAndThePublishedB
     EXPECT_EQ(tree->topLevelItemCount(), before + 1);
     written.LoadFromFile(tocFile);
     EXPECT_EQ(written.Count(), before + 1);
+    // The running book follows every rewrite of the file, the last one as well.
+    const auto shownMatchesFile = [&] {
+        const QJsonArray entries = shownJson("contents");
+        if (entries.size() != before + 1)
+            return false;
+        const QJsonObject last = entries.at(before).toObject();
+        const QJsonArray children = last.value("children").toArray();
+        return last.value("title").toString() == QStringLiteral("Chapter One") && children.size() == 1 &&
+               children.at(0).toObject().value("page").toInt() == 4;
+    };
+    EXPECT_TRUE(waitFor(shownMatchesFile, 30000)) << shown(form, "contents").toStdString();
 
     // Bookmarks: added, edited in place, inserted and deleted; each sent to the preview.
     form.findChild<QPushButton*>("rbt_bookmark")->click();

@@ -2,6 +2,7 @@
 // dialogs for the documentation. Runs only when LEAFLINE_SCREENSHOT_DIR names a folder:
 //   LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/leafline_ui_tests --gtest_filter='Screenshot*'
+#include "flash/ui/WebMovieHost.h"
 #include "foundation/UILang.h"
 #include "foundation/ui/BaseForm.h"
 #include "import/ui/ImportForm.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -116,8 +118,19 @@ TEST_F(ScreenshotPages, RightSideAndDialogs)
 
     const QStringList preloaders = QDir(QStringLiteral(LEAFLINE_TEST_APPDIR "/preloader")).entryList({"*.swf"});
     test::whenModal<TPreloaderForm>([this](TPreloaderForm* form) {
-        settle(2500);
-        shoot(form, "preloader");
+        // Taken once the movie runs, from the screen: the view's own drawing is not part of
+        // a widget grab of the dialog.
+        auto* movie = form->findChild<WebMovieHost*>(QStringLiteral("swf_preloader"));
+        bool running = false;
+        movie->OnFlashCall = [&running](const QString& request) {
+            running = running || request.contains(QStringLiteral("de_complete"));
+        };
+        test::waitFor([&running] { return running; }, 30000);
+        movie->OnFlashCall = nullptr;
+        settle(1500);
+        ASSERT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(form->winId())
+                        .save(m_folder + QStringLiteral("/preloader.png")));
         form->reject();
     });
     TPreloaderForm::Execute(preloaders, 0, &main);

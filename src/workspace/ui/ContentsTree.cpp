@@ -83,7 +83,8 @@ ContentsTree::ContentsTree(TFlashAdapter& adapter, QWidget* parent) : QWidget(pa
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_tree->setItemDelegate(new TPropertyEditLink(m_tree));
+    m_editLink = new TPropertyEditLink(m_tree);
+    m_tree->setItemDelegate(m_editLink);
     layout->addWidget(m_tree, 1);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_loading)
@@ -92,6 +93,8 @@ ContentsTree::ContentsTree(TFlashAdapter& adapter, QWidget* parent) : QWidget(pa
 }
 
 ContentsTree::~ContentsTree() = default;
+
+void ContentsTree::setPageCount(std::function<int()> pageCount) { m_editLink->setPageCount(std::move(pageCount)); }
 
 void ContentsTree::load(const QString& tocFile)
 {
@@ -123,10 +126,10 @@ void ContentsTree::commit()
         return;
     const QString path = m_toc->Path();
     try {
-        if (QFileInfo::exists(path)) {
-            QFile::remove(path);
+        // Replaced, never removed first: the preview may be reading the file at this moment,
+        // and a moment without it would fail that read.
+        if (QFileInfo::exists(path))
             ResetToc(m_toc, path);
-        }
         Tcontent& root = m_toc->Contents();
         root.ClearItems();
         addEntries(root, m_tree->invisibleRootItem());

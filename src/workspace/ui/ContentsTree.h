@@ -3,6 +3,7 @@
 // numbers, edited in place. Every change of the selection and every added or deleted entry
 // writes the contents file and tells the preview to read it again.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -12,6 +13,7 @@ class QTreeWidgetItem;
 namespace leafline {
 
 class TFlashAdapter;
+class TPropertyEditLink;
 class TTocXmlEx;
 
 class ContentsTree : public QWidget {
@@ -21,6 +23,8 @@ public:
     ~ContentsTree() override;
 
     QTreeWidget* tree() const { return m_tree; }
+    // The book's page count, for refusing a page number beyond the book.
+    void setPageCount(std::function<int()> pageCount);
 
     // Fills the tree from the contents file at tocFile (nothing when it does not exist).
     void load(const QString& tocFile);
@@ -41,6 +45,7 @@ private:
 
     TFlashAdapter& m_adapter;
     QTreeWidget* m_tree;
+    TPropertyEditLink* m_editLink;
     std::unique_ptr<TTocXmlEx> m_toc;
     bool m_loading = false;
 };

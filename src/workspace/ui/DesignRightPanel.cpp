@@ -58,6 +58,7 @@ DesignRightPanel::DesignRightPanel(DesignPage& page, DesignContext& context, std
     (new QVBoxLayout(bookmarkSide))->addWidget(m_bookmarks);
     m_sides->addWidget(bookmarkSide);
     m_contents = new ContentsTree(m_context.adapter, m_sides);
+    m_contents->setPageCount([this] { return m_project ? m_project->TotalPageCount() : 0; });
     auto* outlineSide = new QWidget(m_sides);
     outlineSide->setObjectName(QStringLiteral("tsOutline"));
     (new QVBoxLayout(outlineSide))->addWidget(m_contents);

@@ -148,8 +148,8 @@ TMainForm::TMainForm(QWidget* parent)
     });
     // Pages, bookmarks and contents on the right-hand side of the design page.
     {
-        auto* right =
-            new DesignRightPanel(*m_design, designContext(), [this](BookWorker& worker) { followBookWorker(worker); });
+        auto* right = new DesignRightPanel(*m_design, designContext(),
+                                           [this](BookWorker& worker) { followBookWorker(worker, false); });
         m_design->setPagesPanel(right);
         addDesignPanel(right);
     }
@@ -467,18 +467,26 @@ void TMainForm::DesignMovieCompleted()
 
 // ---- worker signals -----------------------------------------------------------------------
 
-void TMainForm::followBookWorker(const BookWorker& worker)
+void TMainForm::followBookWorker(const BookWorker& worker, bool showBook)
 {
     connect(&worker, &BookWorker::thumbnailAdded, this, [this](const QString& thumbnail) {
         if (!m_demoLoading)
             m_design->addPageThumbnail(thumbnail);
     });
     connect(&worker, &BookWorker::designFilesNeeded, this, [this] { m_life.CompleteWorkingFolder(); });
-    connect(&worker, &BookWorker::bookRebuilt, this, [this](bool keepLayout) {
-        if (m_demoLoading)
+    connect(&worker, &BookWorker::bookRebuilt, this, [this, showBook](bool keepLayout) {
+        if (m_demoLoading) {
             m_life.ProjectReady(keepLayout); // book.xml for the demo view only
-        else
+        } else if (!showBook && project()) {
+            // Pages added: the panels show the grown book (its contents file, too); the page
+            // side rebuilds the book and loads the preview once.
+            m_adapter.SetLocked(true);
+            for (DesignPanel* panel : m_panels)
+                panel->showProject(*project());
+            m_adapter.SetLocked(false);
+        } else {
             projectReady(keepLayout);
+        }
     });
 }
 

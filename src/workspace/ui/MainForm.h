@@ -117,7 +117,9 @@ public:
     void deleteCategory();
 
     // Follows a worker that builds the book: thumbnails, design files, the rebuilt book.
-    void followBookWorker(const BookWorker& worker);
+    // showBook false (pages added to the book shown): the rebuilt book refills the panels
+    // only, the caller rebuilds and loads the preview once afterwards.
+    void followBookWorker(const BookWorker& worker, bool showBook = true);
     void DesignMovieCompleted() override;
 
 protected:

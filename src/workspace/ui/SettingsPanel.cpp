@@ -257,6 +257,7 @@ void SettingsPanel::buildMain()
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("rdt_psw"));
     m_password->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    m_password->setText(Config().BookPassword); // until a project fills the panel
     addRow(password, "lb_psw", "Password", m_password, "password");
     m_startPage = spin("rst_psw", 1, 9999);
     addRow(password, "lb_psw_page", "Start Page", m_startPage, "password,page");
@@ -880,6 +881,8 @@ void SettingsPanel::clear()
     if (m_miniRunning)
         toggleMiniPreview();
     m_project = nullptr;
+    const QSignalBlocker blocker(m_password);
+    m_password->setText(Config().BookPassword);
 }
 
 void SettingsPanel::fill()

@@ -41,6 +41,12 @@ void TPropertyEditLink::setModelData(QWidget* editor, QAbstractItemModel* model,
         QMessageBox::warning(editor->window(), QString(), GetConstText(QStringLiteral("LANG_TOC_PAGE")).arg(text));
         return;
     }
+    const int pages = m_pageCount ? m_pageCount() : 0;
+    if (pages > 0 && page > pages) {
+        QMessageBox::warning(editor->window(), QString(),
+                             GetConstText(QStringLiteral("LANG_TOC_PAGE_BEYOND")).arg(page).arg(pages));
+        return;
+    }
     if (page != index.data().toInt())
         model->setData(index, QString::number(page));
 }

@@ -8,6 +8,7 @@
 #include "publish/TemplateApply.h"
 #include "workspace/DesignSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -107,21 +108,61 @@ void TemplatePanel::build()
     if (auto* caption = m_groupsLayout->parentWidget()->findChild<QLabel*>(QStringLiteral("lb_group_recent")))
         caption->setText(langText("LANG_TEMPLATE_RECENT", "Recently used"));
     (void)recent;
-    const QString style = paths::appPath(paths::AppPath::TemplateStyle);
-    for (const QString& group : TemplateCategories(style)) {
-        QListWidget* list = addGroup(group);
-        const QDir folder(QDir(style).filePath(group));
-        for (const QString& file : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
-            const QString picture = folder.filePath(file);
-            auto* item = new QListWidgetItem(thumbnail(picture), QFileInfo(file).completeBaseName(), list);
-            item->setData(kPictureRole, picture);
-            item->setData(kGroupRole, group);
-            item->setToolTip(group + u'/' + item->text());
+    // The installation's categories first, then those only installed packages bring; a
+    // package's template of a known category joins that category's group.
+    QStringList styles{paths::appPath(paths::AppPath::TemplateStyle)};
+    const QString packages = TemplatePackagesFolder();
+    for (const QString& package : TemplatePackageFolders(packages))
+        styles << package + QStringLiteral("style/");
+    for (const QString& style : styles) {
+        for (const QString& group : TemplateCategories(style)) {
+            QListWidget* list = groupList(group);
+            if (!list)
+                list = addGroup(group);
+            const QDir folder(QDir(style).filePath(group));
+            for (const QString& file : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+                const QString picture = folder.filePath(file);
+                auto* item = new QListWidgetItem(thumbnail(picture), QFileInfo(file).completeBaseName(), list);
+                item->setData(kPictureRole, picture);
+                item->setData(kGroupRole, group);
+                item->setToolTip(group + u'/' + item->text());
+            }
+            fitHeight(list);
         }
-        fitHeight(list);
     }
     m_groupsLayout->addStretch(1);
+    m_packages = packagesSignature();
     fillRecent();
+}
+
+QString TemplatePanel::packagesSignature()
+{
+    QStringList parts;
+    for (const QString& package : TemplatePackageFolders(TemplatePackagesFolder()))
+        parts << package + QString::number(
+                               QFileInfo(package + QStringLiteral("templates.xml")).lastModified().toMSecsSinceEpoch());
+    return parts.join(u'\n');
+}
+
+void TemplatePanel::refreshGallery()
+{
+    if (packagesSignature() == m_packages)
+        return;
+    // Every group is made again: packages may bring categories of their own.
+    while (QLayoutItem* item = m_groupsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_groups.clear();
+    build();
+    if (m_project)
+        selectTemplate(m_project->TemplateGroup(), m_project->TemplateName());
+}
+
+void TemplatePanel::showEvent(QShowEvent* event)
+{
+    refreshGallery();
+    QWidget::showEvent(event);
 }
 
 void TemplatePanel::fillRecent()
@@ -176,7 +217,7 @@ bool TemplatePanel::choose(const QString& group, const QString& name, const QStr
         return false;
     const TemplateChoice chosen = ResolveTemplateChoice(group, name, picture, m_recents);
     TTemplatesData catalogue;
-    BuildTemplatesCatalogue(paths::appPath(paths::AppPath::Templates), catalogue);
+    BuildProgramTemplatesCatalogue(catalogue);
     const TTemplate* entry = chosen.group.isEmpty() ? nullptr : catalogue.FindTemplate(chosen.group, chosen.name);
     const QStringList missing = entry ? MissingTemplateSources(*entry, TemplateSourceRoot(catalogue)) : QStringList();
     if (!entry || !missing.isEmpty()) {
@@ -226,6 +267,7 @@ void TemplatePanel::selectTemplate(const QString& group, const QString& name)
 void TemplatePanel::showProject(TProject& project)
 {
     m_project = &project;
+    refreshGallery();
     selectTemplate(project.TemplateGroup(), project.TemplateName());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The "Template" tab of the design page: the template gallery, a group of recently used
-// templates first, then one group per template category. Choosing a picture applies its
-// template to the open book.
+// templates first, then one group per template category, the installation's and those of the
+// template packages the user installed. Choosing a picture applies its template to the open
+// book.
 #include "model/TemplateXml.h"
 #include "workspace/ui/DesignPanel.h"
 
@@ -30,12 +31,17 @@ public:
     bool choose(const QString& group, const QString& name, const QString& picture);
     // The gallery's group lists, "recent" first.
     QListWidget* groupList(const QString& group) const;
+    // Builds the groups again when template packages were installed or replaced since they
+    // were built (also done when the tab is shown and when a book is shown).
+    void refreshGallery();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
+    static QString packagesSignature();
     void fillRecent();
     void selectTemplate(const QString& group, const QString& name);
     QListWidget* addGroup(const QString& group);
@@ -47,6 +53,7 @@ private:
     TRecents m_recents;
     QVBoxLayout* m_groupsLayout;
     std::vector<std::pair<QString, QListWidget*>> m_groups;
+    QString m_packages; // the installed packages the groups were built from
 };
 
 } // namespace leafline

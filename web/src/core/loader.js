@@ -198,6 +198,10 @@ export class Loader {
         return r.data;
       }
       if (!r.failed) return null;
+      // Files were read here before: this one failed on its own (the desktop program may be
+      // replacing it right now). Turning to the copies made at publishing would answer this
+      // and every later read with texts from before the edits.
+      if (this.offline === false) return null;
       if (String(this.baseUrl).startsWith('file:')) this.offline = true;
     }
     await this.loadOfflineTexts();
@@ -220,7 +224,8 @@ export class Loader {
         return new Uint8Array(r.data);
       }
       if (!r.failed) return null;
-      if (String(this.baseUrl).startsWith('file:')) this.offline = true;
+      // As for texts: one failed read does not turn every later read to the copies.
+      if (this.offline !== false && String(this.baseUrl).startsWith('file:')) this.offline = true;
     }
     const key = normKey(this.key(p));
     const store = globalThis.__leaflineOfflineBinary;

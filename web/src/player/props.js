@@ -288,6 +288,11 @@ export function readBookProp(player, name) {
       return JSON.stringify(player.contents || []);
     case 'chapters':
       return player.book.chapters.map((c) => c.count).join(',');
+    case 'landscapepages':
+      return player.book.pages
+        .map((p, i) => (p.landscape ? i : -1))
+        .filter((i) => i >= 0)
+        .join(',');
     case 'pagepictures':
       return player.book.pages
         .map((p) => {
