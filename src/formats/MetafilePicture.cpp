@@ -50,6 +50,21 @@ QRect drawnArea(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// True when the file starts as an enhanced metafile (a header record with the " EMF"
+// signature) or a Windows metafile (placeable or plain header) does; the converter would
+// otherwise draw any file it can open, a text file as a page of text.
+bool hasMetafileHeader(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(44);
+    if (head.size() >= 44 && head.startsWith(QByteArray("\x01\x00\x00\x00", 4)) && head.mid(40, 4) == " EMF")
+        return true;
+    return head.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) || head.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+           head.startsWith(QByteArray("\x02\x00\x09\x00", 4));
+}
+
 bool runConverter(const QString& program, const QString& input, const QString& outDir, const QString& profileDir,
                   const MetafileOptions& options)
 {
@@ -111,7 +126,7 @@ bool ConvertMetafileToPng(const QString& source, const QString& target, const Me
     // A copy with a plain name keeps the user's file name (blanks, quotes, a leading "-") out
     // of the converter's command line.
     const QString input = work.filePath(QStringLiteral("picture.") + QFileInfo(source).suffix().toLower());
-    if (!QFileInfo(source).isFile() || !QFile::copy(source, input)) {
+    if (!QFileInfo(source).isFile() || !hasMetafileHeader(source) || !QFile::copy(source, input)) {
         LogMessage(QStringLiteral("Metafile conversion: cannot read %1").arg(source));
         return false;
     }

@@ -17,7 +17,7 @@
 namespace leafline {
 namespace {
 
-QString fixture(const QString& name) { return test::TempFolderTest::sourceDir() + "tests/formats/fixtures/" + name; }
+QString fixture(const QString& name) { return QStringLiteral(LEAFLINE_SOURCE_DIR "/tests/formats/fixtures/") + name; }
 
 bool reddish(QRgb p) { return qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100; }
 bool bluish(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100; }

@@ -204,7 +204,7 @@ TEST_F(BookCaseViewTest, TheHelpItemOpensTheShippedHelpFileOrSaysItIsMissing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qputenv("LEAFLINE_APPDIR", c.appDir.toUtf8());
-        paths::initialize(binDir());
+        paths::initialize(QStringLiteral(LEAFLINE_TEST_BINDIR));
         UrlRecorder recorder;
         TMainForm form;
         QAction* item = form.findChild<QAction*>("mi_help_pdf");
@@ -223,7 +223,7 @@ TEST_F(BookCaseViewTest, TheHelpItemOpensTheShippedHelpFileOrSaysItIsMissing)
         }
     }
     qputenv("LEAFLINE_APPDIR", LEAFLINE_TEST_APPDIR);
-    paths::initialize(binDir());
+    paths::initialize(QStringLiteral(LEAFLINE_TEST_BINDIR));
 }
 
 TEST_F(BookCaseViewTest, ThePublishDialogsHelpLinksOpenTheVendorsPages)

@@ -26,7 +26,7 @@ TEST_F(ImportFormPreviewTest, PagesAreDrawnOffTheWindowAndALaterPageStopsAnEarli
     form.show();
     ASSERT_TRUE(form.chooseFiles({pdf}));
     auto* start = form.findChild<QPushButton*>("rbt_ok");
-    ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 60000));
+    ASSERT_TRUE(test::waitFor([start] { return start->isEnabled(); }, 60000));
     auto* preview = form.findChild<QLabel*>("img_display");
     auto* width = form.findChild<QLabel*>("rl_width");
     auto* page = form.findChild<QSpinBox*>("rnt_page");
@@ -43,13 +43,13 @@ TEST_F(ImportFormPreviewTest, PagesAreDrawnOffTheWindowAndALaterPageStopsAnEarli
         const TPagePreviewThread* drawing = form.previewWorker();
         ASSERT_NE(drawing, nullptr);
         EXPECT_EQ(drawing->request().page, wanted);
-        ASSERT_TRUE(waitFor([drawing] { return drawing->isFinished(); }, 60000));
+        ASSERT_TRUE(test::waitFor([drawing] { return drawing->isFinished(); }, 60000));
         EXPECT_TRUE(drawing->succeeded());
         EXPECT_NE(drawing->drawnOn(), windowThread);
         // The window shows what the worker drew.
         const QImage drawn = drawing->picture().convertToFormat(QImage::Format_ARGB32);
         EXPECT_TRUE(
-            waitFor([&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == drawn; }, 5000));
+            test::waitFor([&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == drawn; }, 5000));
         EXPECT_FALSE(width->text().isEmpty());
     }
 }
