@@ -85,7 +85,7 @@ TEST_F(BookCaseViewTest, ThePropertiesChangeWhatTheBookcaseDraws)
     writePicture(wide, 200, 100, QColor(220, 20, 20)); // twice as wide as high
     const auto shelf = [&](const std::function<void(TQelBookcase&)>& setUp) {
         TQelBookcase bookcase;
-        bookcase.resize(300, 260);
+        bookcase.resize(420, 260); // two places: both books on the first page
         bookcase.AddItem(wide, 0);
         bookcase.AddItem(root() + "none.png", 1, QStringLiteral("Caption of a book without cover"));
         setUp(bookcase);
