@@ -79,10 +79,8 @@ void TPublishForm::build()
     const auto link = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(QLatin1String(caption), body());
         b->setObjectName(QLatin1String(name));
-        b->setFlat(true);
+        b->setProperty("role", QStringLiteral("link")); // the house style draws it as a link
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: #1a6fb0; text-decoration: underline; border: none; }"
-                                        "QPushButton:disabled { color: #8a8a8a; }"));
         return b;
     };
     m_formatLink = link("lb_link1", "Which format is suitable for me?");
