@@ -48,8 +48,8 @@ TEST_F(ImportFormPreviewTest, PagesAreDrawnOffTheWindowAndALaterPageStopsAnEarli
         EXPECT_NE(drawing->drawnOn(), windowThread);
         // The window shows what the worker drew.
         const QImage drawn = drawing->picture().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_TRUE(
-            test::waitFor([&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == drawn; }, 5000));
+        EXPECT_TRUE(test::waitFor(
+            [&] { return preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == drawn; }, 5000));
         EXPECT_FALSE(width->text().isEmpty());
     }
 }
