@@ -18,6 +18,8 @@ packages=(
   # tests and tools the program drives
   libgtest-dev libgmock-dev xvfb xauth chromium ffmpeg
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui
+  # metafile pictures (.emf, .wmf) are drawn by LibreOffice Draw
+  libreoffice-draw-nogui
   qpdf poppler-utils fonts-dejavu-core vsftpd zip unzip curl
   python3-pyftpdlib python3-openssl openssl lftp
 )

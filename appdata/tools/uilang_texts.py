@@ -437,6 +437,9 @@ FORMS = {
             "grp_manager": c("Project Manager", "Projektverwaltung", children={
                 "rbt_view_project": c("Projects", "Projekte"),
                 "rbt_view_published": c("Published", "Veröffentlicht"),
+                # Bookcase view kinds of the books that come with the program and of downloaded ones
+                "rbt_view_buildin": c("Built-in", "Mitgeliefert"),
+                "rbt_view_online": c("Online", "Online"),
                 "lb_cata": c("Category:", "Kategorie:"),
                 "rbt_add_Cata": c("", "", "Add a category", "Eine Kategorie hinzufügen"),
                 "rbt_delete_Cata": c("", "", "Delete the category", "Die Kategorie löschen"),
@@ -941,6 +944,20 @@ FORMS["TotherSpaceFrm"] = c("Set Space", "Abstand einstellen", children={
     "rbt_close": c("", "", "Cancel", "Abbrechen"),
 })
 # ---- End of the page editor's property panels.
+# ---- Reliability corners of the main window: the help file and the publish dialog's help links.
+CONSTANTS.update({
+    "CONST_HELP_MISSING": ("The help file %1 is missing. Installing the program again brings it back.",
+                           "Die Hilfedatei %1 fehlt. Wenn Sie das Programm neu installieren, ist sie wieder da."),
+})
+MENUS.update({
+    "MENU_HELP_PDF": ("&Help Contents", "&Hilfe-Inhalt"),
+})
+FORMS["TPublishForm"][4].update({
+    "rbt_help": c("?", "?", "Which format is suitable for me?", "Welches Format passt zu mir?"),
+    "lb_link2": c("Tips: Want to publish your ebook as video? Click here",
+                  "Tipp: Möchten Sie Ihr E-Book als Video veröffentlichen? Hier klicken"),
+})
+# ---- End of the reliability corners.
 
 
 def write(lang_index, lang_id, path):

@@ -310,45 +310,30 @@ void ImportDialogModel::AcceptAdvancedSize(const AdvancedSizeModel& sizes)
     m_size = QSize(m_project.CoverWidth(), m_project.CoverHeight());
 }
 
-QString ImportDialogModel::PreviewFile(int page)
+QString ImportDialogModel::PreviewFile(int page) { return MakePreviewFile(PreviewRequestFor(page)); }
+
+PreviewRequest ImportDialogModel::PreviewRequestFor(int page) const
 {
     const QString pagesDir = paths::workPath(paths::WorkPath::Pages, true);
     QDir().mkpath(pagesDir);
+    PreviewRequest request;
     if (m_kind == SourceKind::ImageOrSwf) {
         if (m_imageRows.isEmpty())
-            return QString();
-        QString file = m_imageRows[std::clamp(page, 1, int(m_imageRows.size())) - 1];
-        if (QFileInfo(file).suffix().toLower() == QLatin1String("swf"))
-            return file;
-        QString preview = pagesDir + QFileInfo(file).fileName() + QStringLiteral(".jpg");
-        if (!QFileInfo::exists(preview) && !MakePicturePreview(file, preview))
-            return QString();
-        return preview;
+            return request;
+        request.source = m_imageRows[std::clamp(page, 1, int(m_imageRows.size())) - 1];
+        if (QFileInfo(request.source).suffix().toLower() != QLatin1String("swf"))
+            request.target = pagesDir + QFileInfo(request.source).fileName() + QStringLiteral(".jpg");
+        return request;
     }
     if (m_files.isEmpty())
-        return QString();
-    const int p = std::clamp(page, 1, std::max(m_pageTotal, 1));
-    const QString preview = pagesDir + QFileInfo(m_files.first()).completeBaseName() + u'_' + QString::number(p) +
-                            u'_' + m_importId + QStringLiteral(".swf");
-    if (!QFileInfo::exists(preview)) {
-        TQuickPDF pdf;
-        pdf.SetFileName(m_files.first());
-        pdf.SetPassword(m_passwords.value(0));
-        pdf.ConvertPageToSwf(preview, p, 10, true, SwfModePlain);
-    }
-    return QFileInfo::exists(preview) ? preview : QString();
-}
-
-bool MakePicturePreview(const QString& file, const QString& target)
-{
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        LogMessage(QStringLiteral("[Import]: cannot read the picture %1: %2").arg(file, reader.errorString()));
-        return false;
-    }
-    return image.scaled(300, 250, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(target, "jpg");
+        return request;
+    request.pdf = true;
+    request.source = m_files.first();
+    request.password = m_passwords.value(0);
+    request.page = std::clamp(page, 1, std::max(m_pageTotal, 1));
+    request.target = pagesDir + QFileInfo(m_files.first()).completeBaseName() + u'_' + QString::number(request.page) +
+                     u'_' + m_importId + QStringLiteral(".swf");
+    return request;
 }
 
 ImportJob ImportDialogModel::MakeJob() const

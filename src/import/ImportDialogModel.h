@@ -5,6 +5,7 @@
 // command line both drive an import through this class.
 #include "import/AdvancedSize.h"
 #include "import/ImportOptions.h"
+#include "import/PagePreview.h"
 #include "import/ReadFileThread.h"
 #include "import/ThreadImport.h"
 #include "import/ThreadImportOther.h"
@@ -114,6 +115,8 @@ public:
 
     // Preview of page (1-based, clamped): the file to show, made when missing; empty when none.
     QString PreviewFile(int page);
+    // What the preview of page needs, for a worker to make it (TPagePreviewThread).
+    PreviewRequest PreviewRequestFor(int page) const;
 
     // Start (after RangeIsValid and ApplySize): sets the project's quick-import state and
     // starts the worker, after setup has connected to it. Nothing started for an image
@@ -178,8 +181,5 @@ private:
     // Receives the readers' answers on the model's thread; it goes before the readers.
     std::unique_ptr<QObject> m_readerInbox;
 };
-
-// A preview picture of file: fits 300 x 250, aspect kept, saved as JPEG at target.
-bool MakePicturePreview(const QString& file, const QString& target);
 
 } // namespace leafline

@@ -1,10 +1,13 @@
 #include "import/SourcePageSize.h"
 
+#include "formats/MetafilePicture.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "import/pdf/QuickPDF.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 namespace leafline {
 
@@ -22,6 +25,15 @@ QSize SourcePageSize(const QString& file, const QString& password, const StopTok
         int width = 0, height = 0;
         GetSwfSize(file, width, height);
         return {width, height};
+    }
+    if (IsMetafile(file)) {
+        QTemporaryDir drawing(QDir::tempPath() + QStringLiteral("/leafline_picture_XXXXXX"));
+        const QString png = drawing.filePath(QStringLiteral("drawing.png"));
+        MetafileOptions options;
+        options.stop = stop;
+        if (!drawing.isValid() || !ConvertMetafileToPng(file, png, options))
+            return QSize(0, 0);
+        return QImageReader(png).size();
     }
     QImageReader reader(file);
     QSize size = reader.size();

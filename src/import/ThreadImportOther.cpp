@@ -1,5 +1,6 @@
 #include "import/ThreadImportOther.h"
 
+#include "formats/MetafilePicture.h"
 #include "formats/swf/SWFStreamReader.h"
 #include "foundation/Errors.h"
 #include "foundation/ImageUtils.h"
@@ -14,10 +15,12 @@
 #include "model/BookShaping.h"
 #include "model/MainProject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -113,7 +116,19 @@ ImportedPicture TImportOtherThread::StorePicture(const QString& file, const QStr
                                                  const QString& storedName) const
 {
     const QString ext = QFileInfo(file).suffix().toLower();
-    const QString name = storedName.isEmpty() ? UniqueImportName(file, m_guid) : storedName;
+    QString name = storedName.isEmpty() ? UniqueImportName(file, m_guid) : storedName;
+    // A metafile is stored as the PNG picture it draws (stored names differ in more than
+    // their extension, so the PNG name is free).
+    QTemporaryDir drawing(QDir::tempPath() + QStringLiteral("/leafline_picture_XXXXXX"));
+    QString readable = file;
+    if (IsMetafile(file)) {
+        name = QFileInfo(name).completeBaseName() + QStringLiteral(".png");
+        readable = drawing.filePath(QStringLiteral("drawing.png"));
+        MetafileOptions options;
+        options.stop = stopToken();
+        if (!drawing.isValid() || !ConvertMetafileToPng(file, readable, options))
+            throw LeaflineError(QStringLiteral("Cannot read the picture %1").arg(file));
+    }
     ImportedPicture result;
     result.low = m_folders.lowFolder(lang) + name;
     result.thumbnail = m_folders.thumbnailFolder(lang) + QFileInfo(name).completeBaseName() + QStringLiteral(".jpg");
@@ -135,7 +150,7 @@ ImportedPicture TImportOtherThread::StorePicture(const QString& file, const QStr
         saveThumbnail(first, result.thumbnail);
     } else {
         result.filetype = 0;
-        const QImage picture = readPicture(file);
+        const QImage picture = readPicture(readable);
         result.size = picture.size();
         QSize lowSize = picture.size();
         if (picture.width() > LargePictureSide || picture.height() > LargePictureSide) {

@@ -18,7 +18,9 @@ namespace {
 
 class Guard {
 public:
-    Guard(const QString& root, const QString& alsoAllowed) : m_root(root), m_alsoAllowed(alsoAllowed) { }
+    Guard(const QString& root, const QString& alsoAllowed, const std::function<void(const QString&)>& kept)
+        : m_root(root), m_alsoAllowed(alsoAllowed), m_kept(kept)
+    { }
 
     int dropped() const { return m_dropped; }
 
@@ -28,11 +30,13 @@ public:
     {
         if (value.trimmed().isEmpty() || IsWebAddress(value))
             return value;
-        if (!ConfinedReference(m_root, value).isEmpty())
+        if (!ConfinedReference(m_root, value).isEmpty() ||
+            (!m_alsoAllowed.isEmpty() && QDir::isAbsolutePath(QString(value).replace(u'\\', u'/')) &&
+             !ConfinedReference(m_alsoAllowed, value).isEmpty())) {
+            if (m_kept)
+                m_kept(value);
             return value;
-        if (!m_alsoAllowed.isEmpty() && QDir::isAbsolutePath(QString(value).replace(u'\\', u'/')) &&
-            !ConfinedReference(m_alsoAllowed, value).isEmpty())
-            return value;
+        }
         LogMessage(QStringLiteral("A reference leads out of the project folder and is dropped: ") + value);
         ++m_dropped;
         return QString();
@@ -138,14 +142,16 @@ public:
 private:
     QString m_root;
     QString m_alsoAllowed;
+    const std::function<void(const QString&)>& m_kept;
     int m_dropped = 0;
 };
 
 } // namespace
 
-int ConfineProjectReferences(TProject& project, const QString& root, const QString& alsoAllowed)
+int ConfineProjectReferences(TProject& project, const QString& root, const QString& alsoAllowed,
+                             const std::function<void(const QString&)>& kept)
 {
-    Guard guard(root, alsoAllowed);
+    Guard guard(root, alsoAllowed, kept);
     TBook& book = *project.book;
     for (int c = 0; c < book.Count(); ++c) {
         Tchapter* chapter = book.Chapter(c);

@@ -5,6 +5,7 @@
 // leads out is dropped (emptied) with a log line and its file is never read. Only files the
 // user adds afterwards on this machine may lie elsewhere.
 #include <QString>
+#include <functional>
 
 namespace leafline {
 
@@ -16,6 +17,9 @@ class TProject;
 // documents it names below root and in root's files/data/sounds.xml. Web addresses stay.
 // References below alsoAllowed (the installation folder, whose pictures an older project's
 // conversion names) are kept too. Returns the number of references dropped.
-int ConfineProjectReferences(TProject& project, const QString& root, const QString& alsoAllowed = QString());
+// kept, when given, is told every file reference that stays (web addresses and empty values
+// are not told), before a document it names is read: it may bring that file into root first.
+int ConfineProjectReferences(TProject& project, const QString& root, const QString& alsoAllowed = QString(),
+                             const std::function<void(const QString& reference)>& kept = {});
 
 } // namespace leafline

@@ -20,7 +20,9 @@
 #include "model/SettingsCommit.h"
 #include "publish/TemplateApply.h"
 #include "storage/LoadProjectThread.h"
+#include "storage/PublishedProject.h"
 #include "storage/SaveProjectThread.h"
+#include "storage/StoredPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,22 @@ void ProjectLifecycle::StartNewProject()
         m_project->PSW = Config().BookPassword;
     prepareWorkingFolder();
     m_project->SetModified(false);
+}
+
+bool ProjectLifecycle::StartFromPublished(const QString& folder)
+{
+    StartNewProject();
+    int dropped = 0;
+    try {
+        dropped = LoadPublishedProject(*m_project, folder, paths::WorkDir());
+    } catch (const LeaflineError& e) {
+        LogMessage(QStringLiteral("New from a published book: ") + e.message());
+        CloseProject();
+        return false;
+    }
+    CompleteWorkingFolder();
+    storage::NoticeDroppedReferences(dropped);
+    return true;
 }
 
 void ProjectLifecycle::prepareWorkingFolder()

@@ -56,6 +56,12 @@ public:
         Viewing
     };
     bool FinishOpen(TLoadProjectThread& worker, bool cancelled, OpenFor purpose = OpenFor::Editing);
+    // New from a published book: a new project with the settings the book in folder was
+    // published with (no pages; references confined to the new working folder, see
+    // PublishedProject.h) and its working folder completed; the caller makes it ready
+    // (ProjectReady) and the user is told of dropped references. False (and no project) when
+    // the folder holds no readable published project; the reason is logged.
+    bool StartFromPublished(const QString& folder);
     // After a worker that builds the book (an import, an opening) ended without a window that
     // follows it: the working folder is completed when the worker asked for it, and the
     // project made ready when the worker rebuilt the book, as the main window does on the

@@ -82,7 +82,8 @@ TEST_F(JourneyTest, NewSaveCloseOpenPublishBatch)
     // New project: the sample (six pages) through the import dialog and the progress window.
     whenImportDialogReady([](TImportForm* dialog) {
         EXPECT_EQ(dialog->findChild<QLabel*>("lb_page")->text(), QStringLiteral("6"));
-        EXPECT_FALSE(dialog->findChild<QLabel*>("img_display")->pixmap().isNull()) << "page 1 is previewed";
+        auto* preview = dialog->findChild<QLabel*>("img_display");
+        EXPECT_TRUE(waitFor([preview] { return !preview->pixmap().isNull(); }, 30000)) << "page 1 is previewed";
         dialog->findChild<QPushButton*>("rbt_ok")->click();
     });
     form.newProject({samplePdf()});
@@ -355,7 +356,8 @@ TEST_F(JourneyTest, PictureRowsAreMovedAndRemovedBeforeTheImport)
     EXPECT_EQ(dialog.model().MakeJob().Files, (QStringList{pictures[1], pictures[2]}));
     auto* start = dialog.findChild<QPushButton*>("rbt_ok");
     ASSERT_TRUE(waitFor([start] { return start->isEnabled(); }, 30000));
-    EXPECT_FALSE(dialog.findChild<QLabel*>("img_display")->pixmap().isNull());
+    auto* preview = dialog.findChild<QLabel*>("img_display");
+    EXPECT_TRUE(waitFor([preview] { return !preview->pixmap().isNull(); }, 30000));
 }
 
 #include "JourneyTest.moc"

@@ -32,12 +32,53 @@ void TQelBookcase::Clear()
 
 void TQelBookcase::AddItem(const QString& coverPicture, int identifier, const QString& caption)
 {
-    QPixmap cover(coverPicture);
-    if (!cover.isNull())
-        cover = cover.scaled(kCoverWidth, kCoverHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_items.push_back({coverPicture, identifier, caption, cover});
+    // Kept at most twice the place's size: enough for either fill style.
+    QImage picture(coverPicture);
+    if (!picture.isNull())
+        picture =
+            picture.scaled(2 * kCoverWidth, 2 * kCoverHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    m_items.push_back({coverPicture, identifier, caption, picture, fitted(picture)});
     update();
     emit pageChanged(m_page, PageCount());
+}
+
+QPixmap TQelBookcase::fitted(const QImage& picture) const
+{
+    if (picture.isNull())
+        return QPixmap();
+    if (m_fillStyle == FillStyle::Minimum)
+        return QPixmap::fromImage(
+            picture.scaled(kCoverWidth, kCoverHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QImage filled =
+        picture.scaled(kCoverWidth, kCoverHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return QPixmap::fromImage(filled.copy((filled.width() - kCoverWidth) / 2, (filled.height() - kCoverHeight) / 2,
+                                          kCoverWidth, kCoverHeight));
+}
+
+void TQelBookcase::SetSelectColor(const QColor& color)
+{
+    m_selectColor = color;
+    update();
+}
+
+void TQelBookcase::SetBookBgColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void TQelBookcase::SetFont(const QFont& font)
+{
+    setFont(font);
+    update();
+}
+
+void TQelBookcase::SetBookFillStyle(FillStyle style)
+{
+    m_fillStyle = style;
+    for (Item& item : m_items)
+        item.cover = fitted(item.image);
+    update();
 }
 
 void TQelBookcase::DeleteItem(int index)
@@ -103,7 +144,7 @@ void TQelBookcase::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0xF3, 0xEE, 0xE6));
+    p.fillRect(rect(), m_backgroundColor);
     // Shelf boards under every row.
     for (int r = 0; r < rows(); ++r) {
         const QRect cover = coverRect(r * columns());
@@ -135,6 +176,7 @@ void TQelBookcase::paintEvent(QPaintEvent*)
             p.setBrush(QColor(0x2F, 0x87, 0x97));
             p.drawRect(cover);
             p.setPen(Qt::white);
+            p.setFont(font());
             p.drawText(cover.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                        item.caption.isEmpty() ? QStringLiteral("?") : item.caption);
             p.setPen(Qt::NoPen);
@@ -143,7 +185,7 @@ void TQelBookcase::paintEvent(QPaintEvent*)
         }
         if (first + slot == m_selected) {
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0xE6, 0x7E, 0x22), 3));
+            p.setPen(QPen(m_selectColor, 3));
             p.drawRect(cover.adjusted(-3, -3, 3, 3));
             p.setPen(Qt::NoPen);
         }

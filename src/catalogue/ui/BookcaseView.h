@@ -1,5 +1,7 @@
 #pragma once
 // The bookcase: cover pictures standing on shelves, a page of them at a time.
+#include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -9,8 +11,31 @@ namespace leafline {
 
 class TQelBookcase : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor SelectColor READ SelectColor WRITE SetSelectColor)
+    Q_PROPERTY(QColor BookBgColor READ BookBgColor WRITE SetBookBgColor)
+    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(FillStyle BookFillStyle READ BookFillStyle WRITE SetBookFillStyle)
 public:
+    // How a cover takes its place on the shelf: Maximum fills the place (the cover cut to
+    // it), Minimum shows the whole cover inside it.
+    enum class FillStyle {
+        Maximum,
+        Minimum
+    };
+    Q_ENUM(FillStyle)
+
     explicit TQelBookcase(QWidget* parent = nullptr);
+
+    // The frame around the selected book, the bookcase's background, the font of the
+    // captions of books without a cover picture, the covers' fill.
+    QColor SelectColor() const { return m_selectColor; }
+    void SetSelectColor(const QColor& color);
+    QColor BookBgColor() const { return m_backgroundColor; }
+    void SetBookBgColor(const QColor& color);
+    QFont Font() const { return font(); }
+    void SetFont(const QFont& font);
+    FillStyle BookFillStyle() const { return m_fillStyle; }
+    void SetBookFillStyle(FillStyle style);
 
     void Clear();
     void AddItem(const QString& coverPicture, int identifier, const QString& caption = QString());
@@ -59,8 +84,10 @@ private:
         QString picture;
         int id;
         QString caption;
-        QPixmap cover;
+        QImage image;
+        QPixmap cover; // image fitted to the place as the fill style says
     };
+    QPixmap fitted(const QImage& image) const;
     int columns() const;
     int rows() const;
     int perPage() const { return std::max(1, columns() * rows()); }
@@ -71,6 +98,9 @@ private:
     int m_selected = -1;
     int m_page = 0;
     QString m_emptyText;
+    QColor m_selectColor{0xE6, 0x7E, 0x22};
+    QColor m_backgroundColor{0xF3, 0xEE, 0xE6};
+    FillStyle m_fillStyle = FillStyle::Minimum;
 };
 
 } // namespace leafline

@@ -142,6 +142,9 @@ TImportForm::TImportForm(TProject& project, QWidget* parent)
 
 TImportForm::~TImportForm()
 {
+    for (const auto& preview : m_previews)
+        preview->stop();
+    m_previews.clear();
     // A reader may be waiting for this window's answer: the model frees it before joining it.
     m_model.reset();
 }
@@ -547,29 +550,32 @@ void TImportForm::showPage(int page)
     m_page->setValue(page);
     m_pageBar->setValue(page);
     m_updating = false;
-    const QString file = m_model->PreviewFile(page);
-    QImage picture;
-    QSize natural;
-    if (QFileInfo(file).suffix().compare(QLatin1String("swf"), Qt::CaseInsensitive) == 0) {
-        natural = SwfFrameSize(file);
-        if (!natural.isEmpty())
-            picture = RenderSwfPicture(file, PreviewViewSize(natural.width(), natural.height()));
-    } else if (!file.isEmpty()) {
-        picture = QImageReader(file).read();
-        natural = picture.size();
-        if (!picture.isNull())
-            picture = picture.scaled(PreviewViewSize(natural.width(), natural.height()), Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
-    }
-    if (picture.isNull()) {
+    for (const auto& earlier : m_previews)
+        earlier->stop();
+    auto worker = std::make_unique<TPagePreviewThread>(m_model->PreviewRequestFor(page));
+    TPagePreviewThread* started = worker.get();
+    connect(started, &Worker::finished, this, [this, started] { previewDrawn(started); });
+    m_previews.push_back(std::move(worker));
+    started->start();
+}
+
+void TImportForm::previewDrawn(TPagePreviewThread* worker)
+{
+    const bool newest = m_previews.back().get() == worker;
+    if (newest && worker->succeeded()) {
+        const QSize natural = worker->naturalSize();
+        m_preview->setPixmap(QPixmap::fromImage(worker->picture()));
+        m_previewWidth->setText(QStringLiteral("\u2194 %1").arg(natural.width()));
+        m_previewHeight->setText(QStringLiteral("\u2195\n%1").arg(natural.height()));
+    } else if (newest) {
         m_preview->clear();
         m_previewWidth->clear();
         m_previewHeight->clear();
-        return;
     }
-    m_preview->setPixmap(QPixmap::fromImage(picture));
-    m_previewWidth->setText(QStringLiteral("\u2194 %1").arg(natural.width()));
-    m_previewHeight->setText(QStringLiteral("\u2195\n%1").arg(natural.height()));
+    // Earlier workers that ended are let go; the newest stays for whoever asks about it.
+    std::erase_if(m_previews, [this](const std::unique_ptr<TPagePreviewThread>& w) {
+        return w.get() != m_previews.back().get() && w->isFinished();
+    });
 }
 
 bool TImportForm::eventFilter(QObject* watched, QEvent* event)

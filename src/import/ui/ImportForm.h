@@ -7,6 +7,7 @@
 #include "import/ui/OfficeConversionProgress.h"
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -50,6 +51,9 @@ public:
     // The page shown in the preview (1-based) and whether the range hint is showing.
     int previewPage() const;
     bool rangeHintShowing() const;
+    // The worker drawing the page asked for last (it stays after it ended); nullptr before
+    // the first page.
+    const TPagePreviewThread* previewWorker() const { return m_previews.empty() ? nullptr : m_previews.back().get(); }
 
     // The Multi-Language button: the language editions (one PDF per book language) in their
     // window; on OK they become the sources and the first one is read.
@@ -73,7 +77,10 @@ private:
     void showKind();
     void refreshImageRows(int current);
     void refreshSizeBoxes();
+    // Asks for page's preview: a worker draws it (an earlier one still drawing is stopped)
+    // and previewDrawn shows it.
     void showPage(int page);
+    void previewDrawn(TPagePreviewThread* worker);
     void showRangeHint();
     void openAdvancedSize();
     // What the page reader told the model.
@@ -109,6 +116,7 @@ private:
     QLabel* m_rangeHint;
     QTimer* m_hintTimer;
     bool m_updating = false;
+    std::vector<std::unique_ptr<TPagePreviewThread>> m_previews; // the newest last
 };
 
 // What became of an import started from the dialog.

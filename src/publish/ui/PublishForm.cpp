@@ -1,5 +1,6 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
+#include "foundation/Desktop.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "model/MainProject.h"
@@ -74,10 +75,28 @@ void TPublishForm::build()
     layout->addWidget(buildOutputGroup());
 
     auto* buttons = new QHBoxLayout;
-    auto* help = new QLabel(QStringLiteral("Which format is suitable for me?"), body());
-    help->setObjectName(QStringLiteral("lb_link1"));
-    help->setEnabled(false);
-    buttons->addWidget(help);
+    // Help links to the vendor's pages (setHelpPages); shown as links.
+    const auto link = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QLatin1String(caption), body());
+        b->setObjectName(QLatin1String(name));
+        b->setProperty("role", QStringLiteral("link")); // the house style draws it as a link
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    m_formatLink = link("lb_link1", "Which format is suitable for me?");
+    m_help = new QPushButton(QStringLiteral("?"), body());
+    m_help->setObjectName(QStringLiteral("rbt_help"));
+    m_help->setToolTip(QStringLiteral("Which format is suitable for me?"));
+    m_help->setFixedWidth(m_help->sizeHint().height());
+    m_videoTip = link("lb_link2", "Tips: Want to publish your ebook as video? Click here");
+    m_videoTip->setVisible(m_mode != Mode::Video);
+    for (QPushButton* b : {m_formatLink, m_help})
+        connect(b, &QPushButton::clicked, this, [this] { OpenUrl(m_formatPage); });
+    connect(m_videoTip, &QPushButton::clicked, this, [this] { OpenUrl(m_videoPage); });
+    setHelpPages(QString(), QString());
+    buttons->addWidget(m_help);
+    buttons->addWidget(m_formatLink);
+    layout->addWidget(m_videoTip, 0, Qt::AlignRight);
     buttons->addStretch();
     auto* ok = new QPushButton(QStringLiteral("Start"), body());
     ok->setObjectName(QStringLiteral("rbt_ok"));
@@ -270,6 +289,15 @@ void TPublishForm::chooseFormat(int format)
     m_support->setVisible(format == 0 || format == 1);
     m_support->setEnabled(format != 1);
     m_advanced->setVisible(format == 0);
+}
+
+void TPublishForm::setHelpPages(const QString& formatAdvice, const QString& videoPublishing)
+{
+    m_formatPage = formatAdvice.trimmed();
+    m_videoPage = videoPublishing.trimmed();
+    m_formatLink->setEnabled(!m_formatPage.isEmpty());
+    m_help->setEnabled(!m_formatPage.isEmpty());
+    m_videoTip->setEnabled(!m_videoPage.isEmpty());
 }
 
 void TPublishForm::addSource(const QString& file) { addSources({file}); }

@@ -85,6 +85,11 @@ public:
     // for the same format), and its resolutions in the resolution box.
     void formatChosen();
 
+    // The vendor's pages the help links open: the format advice ("Which format is suitable
+    // for me?" and the "?" button) and video publishing (the tip). A link without an address
+    // is disabled.
+    void setHelpPages(const QString& formatAdvice, const QString& videoPublishing);
+
 signals:
     // "Advanced" of a dialog without a project: the caller shows the HTML settings.
     void advancedRequested();
@@ -115,6 +120,11 @@ private:
     QComboBox* m_resolution = nullptr;
     QString m_formatError;
     bool m_formatErrorShown = false;
+    QPushButton* m_formatLink;
+    QPushButton* m_help;
+    QPushButton* m_videoTip;
+    QString m_formatPage;
+    QString m_videoPage;
 };
 
 } // namespace leafline

@@ -32,6 +32,7 @@
 #include "publish/ui/FtpLoginForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/LoadProjectThread.h"
+#include "storage/PublishedProject.h"
 #include "storage/SaveProjectThread.h"
 #include "storage/ui/SaveForm.h"
 #include "workspace/RecoveryCopy.h"
@@ -289,6 +290,11 @@ void TMainForm::buildMenus()
 
     QMenu* help = menuBar()->addMenu(menuText("MENU_HELP", "Help"));
     help->setObjectName(QStringLiteral("mi_help"));
+    // The help file of the installation folder.
+    QAction* manual = addItem(help, "mi_help_pdf", "MENU_HELP_PDF", "Help");
+    manual->setShortcut(QKeySequence::HelpContents);
+    connect(manual, &QAction::triggered, this, &TMainForm::openHelpFile);
+    help->addSeparator();
     QAction* update = addItem(help, "mi_update", "MENU_HELP_UPDATE", "Check For Update");
     connect(update, &QAction::triggered, this, [this] { CheckForUpdate(m_online, this); });
     help->addSeparator();
@@ -323,6 +329,15 @@ void TMainForm::buildMenus()
     connect(batchFromMenu, &QAction::triggered, this, &TMainForm::batchPublish);
     QAction* video = addItem(publish, "pm_video", "MENU_PM_VIDEO", "Publish As Video");
     connect(video, &QAction::triggered, this, &TMainForm::publishVideo);
+}
+
+void TMainForm::openHelpFile()
+{
+    const QString file = paths::AppDir() + QStringLiteral("Help.pdf");
+    if (QFileInfo(file).isFile())
+        OpenUrl(QUrl::fromLocalFile(file).toString());
+    else
+        QMessageBox::warning(this, kProductCaption4, GetConstText(QStringLiteral("CONST_HELP_MISSING")).arg(file));
 }
 
 void TMainForm::openVendorPage(const QString& address)
@@ -716,6 +731,15 @@ void TMainForm::newFromSelected()
             project()->ProjectName = QString();
         return;
     }
+    // New from a published book: its settings, read like a project file's, without its pages.
+    const QFileInfo picture(entry);
+    const bool ownMovie =
+        QFileInfo(picture.path() + u'/' + picture.completeBaseName() + QStringLiteral(".swf")).isFile();
+    if (!ownMovie && IsPublishedBookFolder(picture.path()) && m_life.StartFromPublished(picture.path())) {
+        projectReady(false);
+        project()->ProjectName = QString();
+        return;
+    }
     warn("LANG_NO_PROJECT");
 }
 
@@ -773,6 +797,7 @@ QString TMainForm::publish()
         return QString();
     commitSettings();
     TPublishForm form(*p, TPublishForm::Mode::Normal, this);
+    form.setHelpPages(m_vendor.formats, m_vendor.video);
     if (form.exec() != TBaseForm::mrOk)
         return QString();
     PublishRequest request = form.request();
@@ -787,6 +812,7 @@ QString TMainForm::publishVideo()
         return QString();
     commitSettings();
     TPublishForm form(*p, TPublishForm::Mode::Video, this);
+    form.setHelpPages(m_vendor.formats, m_vendor.video);
     if (form.exec() != TBaseForm::mrOk)
         return QString();
     PublishRequest request = form.request();
@@ -800,6 +826,7 @@ QString TMainForm::batchPublish()
         commitSettings();
     const std::unique_ptr<TProject> working = BatchWorkingProject(project());
     TPublishForm form(*working, TPublishForm::Mode::Batch, this);
+    form.setHelpPages(m_vendor.formats, m_vendor.video);
     if (form.exec() != TBaseForm::mrOk)
         return QString();
     return runPublication(form.request(), *working, form.choice());

@@ -145,6 +145,8 @@ private:
     void setDesignPanelsEnabled(bool on);
     void refreshCategoryBox();
     void openVendorPage(const QString& address);
+    // Help.pdf of the installation folder in the desktop's viewer; a warning when it is missing.
+    void openHelpFile();
     QString runPublication(const PublishRequest& request, const TProject& source, const PublishChoice& choice);
 
     QStackedWidget* m_pages;

@@ -32,6 +32,7 @@ VendorPages VendorPages::Read(const QString& configFile)
     pages.faq = text("FaqPage");
     pages.support = text("SupportMail");
     pages.formats = text("FormatAdvicePage");
+    pages.video = text("VideoPublishPage");
     return pages;
 }
 

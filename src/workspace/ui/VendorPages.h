@@ -19,6 +19,7 @@ struct VendorPages {
     QString faq;       // "FaqPage"
     QString support;   // "SupportMail" (an address)
     QString formats;   // "FormatAdvicePage"
+    QString video;     // "VideoPublishPage"
 
     // Reads the addresses from a config.cfg (missing elements stay empty).
     static VendorPages Read(const QString& configFile);

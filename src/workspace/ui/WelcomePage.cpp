@@ -152,6 +152,8 @@ QWidget* WelcomePage::buildProjectManager()
     } views[] = {
         {"rbt_view_project", "Projects", "project"},
         {"rbt_view_published", "Published", "published"},
+        {"rbt_view_buildin", "Built-in", "build-in"},
+        {"rbt_view_online", "Online", "online"},
     };
     for (const auto& v : views) {
         QPushButton* b = button(v.name, v.caption, manager, "tab");
