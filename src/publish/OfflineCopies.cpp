@@ -107,7 +107,8 @@ bool WriteMobileOfflineCopies(const QString& mobileRoot)
     files << filesBelow(mobileRoot, elements, {QStringLiteral("*.xml")}, false);
     return WriteFileAtomically(mobileRoot + QStringLiteral("data/bookdata.js"),
                                OfflineFilesScript(mobileRoot, files)) &&
-           writeWordScripts(mobileRoot, QStringLiteral("content/pages")) && writeBinaryScripts(mobileRoot, elements);
+           writeWordScripts(mobileRoot, QStringLiteral("content/pages")) &&
+           writeWordScripts(mobileRoot, QStringLiteral("editions")) && writeBinaryScripts(mobileRoot, elements);
 }
 
 } // namespace leafline

@@ -19,8 +19,8 @@ QStringList PlayerDescriptionFiles(const QString& bookRoot);
 // Writes files/data/bookdata.js and one script per SWF page file and word file below files/pages/.
 // False when a file cannot be written.
 bool WritePlayerOfflineCopies(const QString& bookRoot);
-// Writes mobile/data/bookdata.js and the word files' scripts (content/pages/) for the HTML5
-// edition below mobileRoot. False on failure.
+// Writes mobile/data/bookdata.js (with the language files of data/langs/) and the word files'
+// scripts (content/pages/, editions/) for the HTML5 edition below mobileRoot. False on failure.
 bool WriteMobileOfflineCopies(const QString& mobileRoot);
 
 } // namespace leafline
