@@ -32,6 +32,11 @@ struct BookPageFacts {
 // The facts of a project's book; pages are added by the publisher as it copies them.
 BookPageFacts BookPageFactsOf(const TProject& project);
 
+// A book folder packed into one file (the projectors) carries its filled start page here; the
+// projector writes it as the unpacked book's index.html, so that it says what the published
+// index.html says.
+inline constexpr char kCarriedStartPage[] = "files/data/startpage.html";
+
 // The start page template with the facts filled in. Page texts and every setting but the
 // script are escaped: nothing of them is read as markup.
 QString FillBookPage(QString html, const BookPageFacts& facts);

@@ -453,7 +453,7 @@ bool HtmlPublication::copyPages()
                 }
             }
             if (m_mobile)
-                mobileSources.append({source, src->scale()});
+                mobileSources.append({source, src->scale(), lang});
             if (!largest.contains(lang) || src->scale() > largest[lang].first)
                 largest[lang] = {src->scale(), source};
             if (!textFound) {
@@ -521,7 +521,7 @@ void HtmlPublication::writeHtmlFiles()
     progress(90);
 }
 
-void HtmlPublication::writeRuntimePage(const QString& folder)
+QString HtmlPublication::startPage() const
 {
     QFile page(paths::appPath(AppPath::IndexHtml));
     if (!page.open(QIODevice::ReadOnly))
@@ -531,11 +531,21 @@ void HtmlPublication::writeRuntimePage(const QString& folder)
     html.replace(QStringLiteral("###width###"), QString::number(m_project.book->pagewidth()));
     html.replace(QStringLiteral("###height###"), QString::number(m_project.book->pageheight()));
     html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
-    html = FillBookPage(html, bookPageFacts());
+    return FillBookPage(html, bookPageFacts());
+}
+
+void HtmlPublication::writeRuntimePage(const QString& folder)
+{
     const QString index = paths::bookPath(folder, WorkPath::IndexHtml);
-    require(WriteFileAtomically(index, html.toUtf8()), index);
+    require(WriteFileAtomically(index, startPage().toUtf8()), index);
     require(InstallRuntimePart(RuntimeScriptsPart(), folder, RuntimeCopy::Replace),
             paths::bookPath(folder, WorkPath::Js));
+}
+
+void HtmlPublication::writeCarriedStartPage(const QString& folder) const
+{
+    const QString file = (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(kCarriedStartPage);
+    require(WriteFileAtomically(file, startPage().toUtf8()), file);
 }
 
 BookPageFacts HtmlPublication::bookPageFacts() const
@@ -545,8 +555,32 @@ BookPageFacts HtmlPublication::bookPageFacts() const
     return facts;
 }
 
+void HtmlPublication::copyMobileLanguages()
+{
+    // The reader offers the book's languages as the player does: their files and flags beside
+    // its data, listed in order in data/languages.xml. The book edition's copies (with the
+    // author's edited texts) when there is one, else the working folder's, else the installed.
+    const QString data = out(WorkPath::Mobile) + QStringLiteral("data/");
+    QString list = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<languages>\n");
+    for (const QString& code : bookLanguages(m_project)) {
+        const QString published = out(WorkPath::FilesLangs) + code;
+        const QString own = work(WorkPath::FilesLangs) + code;
+        const QString from = QFileInfo::exists(published) ? published
+                             : QFileInfo::exists(own)     ? own
+                                                          : paths::languageFolder(code);
+        require(CopyTreeReplacing(from, data + QStringLiteral("langs/") + code),
+                data + QStringLiteral("langs/") + code);
+        CopyFileReplacing(paths::flagPicture(code), data + QStringLiteral("flags/") + code + QStringLiteral(".png"));
+        list += QStringLiteral("  <language code=\"%1\"/>\n").arg(code);
+    }
+    list += QStringLiteral("</languages>\n");
+    require(WriteFileAtomically(data + QStringLiteral("languages.xml"), list.toUtf8()),
+            data + QStringLiteral("languages.xml"));
+}
+
 void HtmlPublication::finishMobile()
 {
+    copyMobileLanguages();
     FinishMobileEdition(m_project, out(WorkPath::Mobile), work(WorkPath::TocXml));
     QFile page(out(WorkPath::Mobile) + QStringLiteral("index.html"));
     if (page.open(QIODevice::ReadOnly)) {

@@ -82,6 +82,10 @@ public:
     void writeHtmlFiles();
     // index.html (with this book's page size) and the runtime's js/ into folder.
     void writeRuntimePage(const QString& folder);
+    // The filled start page into a book folder that is packed into one file (the projectors
+    // write it as index.html when they unpack the book).
+    void writeCarriedStartPage(const QString& folder) const;
+    void copyMobileLanguages();
     void finishMobile();
 
 private:
@@ -92,6 +96,7 @@ private:
     QString out(const QString& relative) const { return m_target + relative; }
     // The start page's title, settings and the page texts gathered by copyPages.
     BookPageFacts bookPageFacts() const;
+    QString startPage() const; // index.html with this book's page size and facts
     QString work(paths::WorkPath place) const { return paths::bookPath(m_workDir, place); }
     QString out(paths::WorkPath place) const { return paths::bookPath(m_target, place); }
 

@@ -31,6 +31,8 @@ namespace leafline {
 struct MobileEdition::PageJob {
     int pageNumber = 0;
     QString name;
+    QString edition; // "" for the book's first language, else "editions/<code>/"
+    QString lang;
     QList<PageSource> sources;
     QList<bool> readable; // per source: its picture exists
     std::atomic<bool> writeFailed{false};
@@ -102,15 +104,38 @@ void renderPage(MobileEdition::PageJob& job, const QString& root, const StopToke
 
 void MobileEdition::AddPage(int pageNumber, const QString& pictureName, const QList<PageSource>& sources)
 {
-    auto job = std::make_shared<PageJob>();
-    job->pageNumber = pageNumber;
-    job->name = pictureName;
-    job->sources = sources;
-    job->readable = QList<bool>(sources.size(), false);
-    m_jobs << job;
-    const QString root = m_root;
-    const StopToken stop = m_stop;
-    m_pool.start([job, root, stop] { renderPage(*job, root, stop); });
+    // The sources of the page's first language make the edition's pages; those of each further
+    // language its own pages below editions/<code>/, which the reader shows in that language.
+    QStringList langs;
+    for (const PageSource& source : sources) {
+        if (!langs.contains(source.lang))
+            langs << source.lang;
+    }
+    for (const QString& lang : std::as_const(langs)) {
+        auto job = std::make_shared<PageJob>();
+        job->pageNumber = pageNumber;
+        job->name = pictureName;
+        job->lang = lang;
+        job->edition = lang == langs.first() ? QString() : QStringLiteral("editions/") + lang + u'/';
+        for (const PageSource& source : sources) {
+            if (source.lang == lang)
+                job->sources << source;
+        }
+        job->readable = QList<bool>(job->sources.size(), false);
+        m_jobs << job;
+        const QString root = m_root + job->edition;
+        const StopToken stop = m_stop;
+        m_pool.start([job, root, stop] { renderPage(*job, root, stop); });
+        // The words' boxes of the first source that has them, beside the page picture: the
+        // reader lays the page's text over it.
+        for (const PageSource& source : std::as_const(job->sources)) {
+            const QString words = PageWordsPath(source.path);
+            if (!QFileInfo::exists(words))
+                continue;
+            copyInto(words, job->edition + QStringLiteral("content/pages/"), QFileInfo(pictureName).completeBaseName());
+            break;
+        }
+    }
 
     for (const PageSource& source : sources) {
         const QString textFile = textFileOf(source.path);
@@ -119,15 +144,6 @@ void MobileEdition::AddPage(int pageNumber, const QString& pictureName, const QL
         TMsearchpage* entry = m_search->AddSearchPage();
         entry->pageNumber = pageNumber;
         entry->text->nodevalue = readText(textFile);
-    }
-    // The words' boxes of the first source that has them, beside the page picture: the
-    // reader lays the page's text over it.
-    for (const PageSource& source : sources) {
-        const QString words = PageWordsPath(source.path);
-        if (!QFileInfo::exists(words))
-            continue;
-        copyInto(words, QStringLiteral("content/pages/"), QFileInfo(pictureName).completeBaseName());
-        break;
     }
 }
 
@@ -138,12 +154,15 @@ void MobileEdition::addPageEntries(const PageJob& job)
     for (qsizetype k = 0; k < job.sources.size(); ++k) {
         if (!job.readable[k] || !(job.sources.size() == 1 || job.sources[k].scale > 0))
             continue;
-        TMpage* page = m_pages->AddPage();
-        page->id = m_pages->Count();
+        std::unique_ptr<TMpages>& list = job.edition.isEmpty() ? m_pages : m_editionPages[job.lang];
+        if (!list)
+            list = std::make_unique<TMpages>();
+        TMpage* page = list->AddPage();
+        page->id = list->Count();
         page->shadow = true;
-        page->source = QStringLiteral("content/pages/") + job.name;
-        page->thumb = QStringLiteral("content/thumbs/") + job.name;
-        page->medium = QStringLiteral("content/medium/") + job.name;
+        page->source = job.edition + QStringLiteral("content/pages/") + job.name;
+        page->thumb = job.edition + QStringLiteral("content/thumbs/") + job.name;
+        page->medium = job.edition + QStringLiteral("content/medium/") + job.name;
         m_log << QStringLiteral("add ") + job.sources[k].path;
         return;
     }
@@ -162,6 +181,8 @@ void MobileEdition::FinishPages()
         throw LeaflineError(QStringLiteral("Cannot write the page pictures of the HTML5 edition in \"%1\"")
                                 .arg(QDir::toNativeSeparators(m_root)));
     m_pages->SaveToFile(m_root + QStringLiteral("data/pages.xml"));
+    for (auto it = m_editionPages.cbegin(); it != m_editionPages.cend(); ++it)
+        it->second->SaveToFile(m_root + QStringLiteral("data/pages-") + it->first + QStringLiteral(".xml"));
     m_search->SaveToFile(m_root + QStringLiteral("data/search.xml"));
 }
 

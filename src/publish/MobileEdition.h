@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QThreadPool>
+#include <map>
 #include <memory>
 
 namespace leafline {
@@ -34,6 +35,7 @@ public:
     struct PageSource {
         QString path; // the source file (absolute)
         double scale = 0;
+        QString lang; // the language edition it belongs to ("" for a book of one edition)
     };
     // Page step of one page: its renditions (named pictureName below content/pages, medium,
     // thumbs; drawn in the background), its page-list entries and its search texts.
@@ -69,6 +71,8 @@ private:
     QThreadPool m_pool;
     QList<std::shared_ptr<PageJob>> m_jobs;
     std::unique_ptr<TMpages> m_pages;
+    // The pages of each further language edition, written as data/pages-<code>.xml.
+    std::map<QString, std::unique_ptr<TMpages>> m_editionPages;
     std::unique_ptr<TMeBook> m_search;
     std::unique_ptr<TMbutton> m_buttons;
     std::unique_ptr<TMvideo> m_videos;

@@ -52,6 +52,20 @@ bool writeBinaryScripts(const QString& root, const QString& folder)
     return true;
 }
 
+// The script copy F + ".js" of every word file below root/folder: its text as a string, read
+// by the text layer of a book opened from disk.
+bool writeWordScripts(const QString& root, const QString& folder)
+{
+    for (const QString& file : filesBelow(root, folder, {QStringLiteral("*.words")}, true)) {
+        const QByteArray script = "LeaflineOfflineWords(" + jsonString(file) + ", " +
+                                  jsonString(QString::fromUtf8(readAll(root + file))) + ");\n";
+        QFile out(root + file + QStringLiteral(".js"));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(script) != script.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray OfflineFilesScript(const QString& root, const QStringList& relativePaths)
@@ -81,6 +95,7 @@ bool WritePlayerOfflineCopies(const QString& bookRoot)
                              OfflineFilesScript(bookRoot, PlayerDescriptionFiles(bookRoot))))
         return false;
     return writeBinaryScripts(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages)) &&
+           writeWordScripts(bookRoot, paths::bookRelative(paths::WorkPath::FilesPages)) &&
            writeBinaryScripts(bookRoot, paths::bookRelative(paths::WorkPath::Elements));
 }
 
@@ -88,10 +103,12 @@ bool WriteMobileOfflineCopies(const QString& mobileRoot)
 {
     const QString elements = paths::bookRelative(paths::WorkPath::Elements);
     QStringList files = filesBelow(mobileRoot, QStringLiteral("data"), {QStringLiteral("*.xml")}, false);
+    files << filesBelow(mobileRoot, QStringLiteral("data/langs"), {QStringLiteral("*.xml")}, true);
     files << filesBelow(mobileRoot, elements, {QStringLiteral("*.xml")}, false);
     return WriteFileAtomically(mobileRoot + QStringLiteral("data/bookdata.js"),
                                OfflineFilesScript(mobileRoot, files)) &&
-           writeBinaryScripts(mobileRoot, elements);
+           writeWordScripts(mobileRoot, QStringLiteral("content/pages")) &&
+           writeWordScripts(mobileRoot, QStringLiteral("editions")) && writeBinaryScripts(mobileRoot, elements);
 }
 
 } // namespace leafline

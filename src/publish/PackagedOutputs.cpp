@@ -93,6 +93,7 @@ bool ProduceStandaloneSwf(HtmlPublication& html, const QString& target, const QS
     require(QDir().mkpath(book), QStringLiteral("Cannot create \"%1\"").arg(QDir::toNativeSeparators(book)));
     if (!html.Run(book, HtmlPublication::CopyFramework))
         return false;
+    html.writeCarriedStartPage(book);
     WriteZip(zip, FolderEntries(book, false), ZipCompression::Stored);
     html.writePreloader(book + QStringLiteral("book.swf"));
     LogMessage(QStringLiteral("copy publishpreloader end"));

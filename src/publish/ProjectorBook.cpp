@@ -90,11 +90,21 @@ std::optional<ProjectorBook> UnpackProjectorBook(const QByteArray& file, const Q
             return failWith(error, QStringLiteral("The book runtime is missing from this program."));
         const BookAttributes attributes = bookAttributes(root + QStringLiteral("book.xml"));
         QString html = QString::fromUtf8(page.readAll());
+        // The start page the publisher filled (title, settings, page texts) when the book
+        // carries one; it is the page's, not the book's, and leaves the folder.
+        QFile carried(root + QLatin1String(kCarriedStartPage));
+        const bool hasCarried = carried.open(QIODevice::ReadOnly);
+        if (hasCarried) {
+            html = QString::fromUtf8(carried.readAll());
+            carried.close();
+            carried.remove();
+        }
         html.replace(QStringLiteral("###width###"), attributes.width);
         html.replace(QStringLiteral("###height###"), attributes.height);
         html.replace(QStringLiteral("###name###"), QStringLiteral("book.swf"));
-        // Shown on this computer only: the book's title and language, no page texts.
-        html = FillBookPage(html, attributes.page);
+        // A book packed before it carried its page: its title and language.
+        if (!hasCarried)
+            html = FillBookPage(html, attributes.page);
         book.indexHtml = root + QStringLiteral("index.html");
         if (!WriteFileAtomically(book.indexHtml, html.toUtf8()))
             return failWith(error, QStringLiteral("Cannot write into ") + QDir::toNativeSeparators(root));

@@ -487,6 +487,14 @@ TEST_F(PublishPipelineTest, ExecutableScreenSaverAndLinuxProjectorLayouts)
 
 TEST_F(PublishPipelineTest, LinuxProjectorShowsTheBookItCarries)
 {
+    project.HtmlTitle = QStringLiteral("Tom & Jerry");
+    project.HtmlKeywords = QStringLiteral("flip, book");
+    project.HtmlDescription = QStringLiteral("A <small> book");
+    project.HtmlScript = QStringLiteral("console.log('mine')");
+    project.IsAutoPlay = true;
+    project.IsRepeat = false;
+    const QString html = publish(request(PublishFormat::Html));
+    QDir().rename(html, root() + "html");
     const QString out = publish(request(PublishFormat::Linux));
     const QString exe = out + "Book7";
     ASSERT_TRUE(QFileInfo(exe).isExecutable());
@@ -497,7 +505,11 @@ TEST_F(PublishPipelineTest, LinuxProjectorShowsTheBookItCarries)
     for (const char* file : {"index.html", "book.swf", "book.xml", "js/leafline.js", "files/data/layout.xml",
                              "files/pages/en/low/page0001.jpg"})
         EXPECT_TRUE(QFileInfo::exists(root() + "shown/" + file)) << file;
-    EXPECT_FALSE(test::readText(root() + "shown/index.html").contains("###"));
+    // The start page says what the published one says (title, settings, page texts); the page
+    // it came in is not a file of the book.
+    EXPECT_EQ(test::readText(root() + "shown/index.html"), test::readText(root() + "html/index.html"));
+    EXPECT_TRUE(test::readText(root() + "shown/index.html").contains("<title>Tom &amp; Jerry</title>"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "shown/files/data/startpage.html"));
 
     // Off screen, the runtime opens the book and reports it.
     QProcess check;
@@ -533,16 +545,8 @@ TEST_F(PublishPipelineTest, WindowsProjectorUnderWineWritesThePublishedFolder)
                 << file.toStdString();
         }
     }
-    // The projector's start page is the published one without what the publication adds for
-    // search engines and readers without script (its title, settings and page texts).
-    TBook published;
-    published.LoadFromFile(root() + "html/book.xml");
-    BookPageFacts facts = BookPageFactsOf(project);
-    facts.title = published.title();
-    for (int i = 1; i <= 6; ++i)
-        facts.pages.append({i, QStringLiteral("words of page %1").arg(i)});
-    EXPECT_EQ(FillBookPage(test::readText(root() + "shown/index.html"), facts),
-              test::readText(root() + "html/index.html"));
+    // The projector's start page is the published one, with its title, settings and page texts.
+    EXPECT_EQ(test::readText(root() + "shown/index.html"), test::readText(root() + "html/index.html"));
 
     // Cut, altered or hostile tails: refused with a reason, nothing written anywhere.
     const QByteArray good = test::readBytes(out + "Book7.exe");

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -153,6 +154,18 @@ TEST_F(LanguageJourneyTest, TwoEditionsAnAddedLanguageAndAnEditedTextArePublishe
     EXPECT_TRUE(QFileInfo::exists(out + "files/flags/pt-BR.png"));
     const QString book = fileText(out + "book.xml");
     EXPECT_TRUE(book.contains(QStringLiteral("lang=\"de\""))) << "the German edition's pages are in the book";
+
+    // In Chromium, switching to German shows the German edition's pages and the edited text,
+    // in the book player and in the HTML5 reader.
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start("node", {sourceDir() + "tests/languages/browser/switch_language.mjs", out, "de"});
+    ASSERT_TRUE(browser.waitForFinished(180000));
+    const QString report = QString::fromUtf8(browser.readAll());
+    EXPECT_EQ(browser.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("player: de next=Weiterblättern pages=de"))) << report.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + "mobile/index.html"));
+    EXPECT_TRUE(report.contains(QStringLiteral("reader: de next=Weiterblättern pages=de"))) << report.toStdString();
     test::PressInNextMessageBox(QMessageBox::No);
     form.closeProject();
 }

@@ -152,7 +152,8 @@ test('every menu button opens its panel', async () => {
     ['about', company],
     ['help', 'Swipe'],
     ['notes', ''],
-    ['setting', 'Auto flip'],
+    // The reader's texts come from the book's language files.
+    ['setting', 'Play slideshow'],
   ];
   for (const [id, text] of cases) {
     await page.click(`[data-id="${id}"]`);

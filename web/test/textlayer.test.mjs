@@ -10,8 +10,10 @@ import { createRequire } from 'node:module';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
 import { tempDir } from './support/env.mjs';
-import { publish } from './support/publish.mjs';
-import { referenceWords, writeTextPdf } from './support/textpdf.mjs';
+import { pathToFileURL } from 'node:url';
+import { importProject, publish } from './support/publish.mjs';
+import { publishVariant } from './support/sample.mjs';
+import { referenceWords, writeTextPdf, writeHardPdf } from './support/textpdf.mjs';
 
 const require = createRequire(import.meta.url);
 const AXE = require.resolve('axe-core/axe.min.js');
@@ -31,13 +33,30 @@ let root;
 /** @type {ReturnType<typeof referenceWords>} */
 let reference;
 
+// The built-in templates, each with its own colours.
+const TEMPLATES = ['float/normal', 'float/night', 'classic/linen', 'classic/sky'];
+/** @type {ReturnType<typeof referenceWords>} */
+let hardReference;
+
 before(async () => {
   root = tempDir('textlayer');
   const pdf = writeTextPdf(path.join(root, 'text.pdf'), PAGES);
   reference = referenceWords(pdf);
   await publish([pdf], path.join(root, 'book'), { mobile: true });
-  server = await serve(root);
   browser = await launchChromium();
+  // Right-to-left words, words running down the page and a page of 10 000 words.
+  const hard = await writeHardPdf(path.join(root, 'hard.pdf'), browser);
+  hardReference = referenceWords(hard);
+  await publish([hard], path.join(root, 'hard'));
+  // The text book in each built-in template, in English and German.
+  const project = await importProject([pdf], path.join(root, 'text.ll'));
+  for (const template of TEMPLATES) {
+    await publishVariant(project, path.join(root, template.replace('/', '-')), {
+      template,
+      settings: { BookLangs: 'en,de' },
+    });
+  }
+  server = await serve(root);
 });
 
 after(async () => {
@@ -105,9 +124,10 @@ async function dragAndCopy(page, layer, first, last) {
  * @param {string} picture selector of the page's picture
  * @param {number} pageNo 1-based
  * @param {string} word
+ * @param {ReturnType<typeof referenceWords>} [pages] the words of the book's PDF
  */
-async function expectedBox(page, picture, pageNo, word) {
-  const ref = reference[pageNo - 1];
+async function expectedBox(page, picture, pageNo, word, pages = reference) {
+  const ref = pages[pageNo - 1];
   const w = ref.words.find((x) => x.text === word);
   assert.ok(w, `pdftotext finds ${word}`);
   const pic = await page.$eval(picture, (el) => {
@@ -229,6 +249,25 @@ test('player: search marks the word where pdftotext finds it and moves from matc
   await page.close();
 });
 
+test('opened from disk, the player and the reader lay the text over their pages', async () => {
+  const book = path.join(root, 'book');
+  const cases = [
+    [pathToFileURL(path.join(book, 'index.html')).href, '.ll-stage[data-ready="1"]', '.ll-leaf[data-page="1"]'],
+    [pathToFileURL(path.join(book, 'mobile/index.html')).href, '.lr-stage[data-ready="1"]', '.lr-leaf[data-page="1"]'],
+  ];
+  for (const [url, ready, leaf] of cases) {
+    const page = await open(url, ready);
+    await page.waitForSelector(`${leaf} .ll-text-layer:has(span)`, { state: 'attached' });
+    assert.equal(
+      (await page.$eval(`${leaf} .ll-text-layer`, (l) => l.textContent)).replace(/\s+/g, ' ').trim(),
+      'Leafline text layer The quick brown fox jumps over the lazy dog',
+      url,
+    );
+    assert.deepEqual(page.errors, [], url);
+    await page.close();
+  }
+});
+
 test('reader: the text over its pages selects, copies and shows the search marks', async () => {
   const page = await open(READER(), '.lr-stage[data-ready="1"]', { width: 1100, height: 760 });
   const layer = '.lr-stage .ll-text-layer:has(span)';
@@ -251,6 +290,58 @@ test('reader: the text over its pages selects, copies and shows the search marks
   assert.ok(host, 'the mark lies over a page picture');
   const marks = await rects(page, '.ll-text-hit');
   assertNear(marks[0], await expectedBox(page, '[data-test-pic="1"]', 1, 'lazy'), 3, 'reader');
+
+  // The zoom view carries the text too: the mark on the enlarged page, and selecting there.
+  await page.click('.lr-panel-head .lr-btn');
+  await page.click('[data-id="zoom"]');
+  const zoomed = '.lr-zoom-page[data-page="1"]';
+  await page.waitForSelector(`${zoomed} .ll-text-hit`, { state: 'attached' });
+  const zoomMarks = await rects(page, `${zoomed} .ll-text-hit`);
+  assertNear(zoomMarks[0], await expectedBox(page, `${zoomed} img`, 1, 'lazy'), 3, 'reader zoom 2');
+  assert.equal(await dragAndCopy(page, `${zoomed} .ll-text-layer`, 7, 11), 'jumps over the lazy dog');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('right-to-left, top-to-bottom and 10 000 words: the text lies on its words at zoom 1 and 2', async () => {
+  const page = await open(`${server.url}hard/index.html`, '.ll-stage[data-ready="1"]');
+  /**
+   * Every word pdftotext finds once on the page, against its span in the layer at host.
+   * @param {string} host selector of the element holding the page picture and its layer
+   * @param {number} pageNo
+   */
+  const compare = async (host, pageNo) => {
+    const ref = hardReference[pageNo - 1];
+    const layer = `${host} .ll-text-layer`;
+    await page.waitForSelector(`${layer}:has(span)`, { state: 'attached', timeout: 20000 });
+    const spans = await page.$$eval(`${layer} > span`, (list) =>
+      list.map((s) => {
+        const r = s.getBoundingClientRect();
+        return { text: (s.textContent || '').trim(), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      }),
+    );
+    assert.equal(spans.length, ref.words.length, `page ${pageNo}: one span a word`);
+    const counts = new Map();
+    for (const w of ref.words) counts.set(w.text, (counts.get(w.text) || 0) + 1);
+    const unique = ref.words.filter((w) => counts.get(w.text) === 1);
+    assert.ok(unique.length > 0);
+    for (const w of unique.slice(0, 40)) {
+      const span = spans.find((x) => x.text === w.text);
+      assert.ok(span, `page ${pageNo}: ${w.text}`);
+      assertNear(span, await expectedBox(page, `${host} img.ll-pic`, pageNo, w.text, hardReference), 3, w.text);
+    }
+  };
+  await compare('.ll-leaf[data-page="1"]', 1);
+  await page.click('[data-id="btn_next"]');
+  await page.waitForFunction(() => document.querySelector('.ll-stage')?.getAttribute('data-pages') === '2,3');
+  for (const n of [2, 3]) await compare(`.ll-leaf[data-page="${n}"]`, n);
+  await page.click('[data-id="btn_zoomin"]');
+  for (const n of [2, 3]) await compare(`.ll-zoom-page[data-page="${n}"]`, n);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.ll-zoom', { state: 'detached' });
+  // The text never keeps the book from turning.
+  await page.click('[data-id="btn_previous"]');
+  await page.waitForFunction(() => document.querySelector('.ll-stage')?.getAttribute('data-pages') === '1');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -369,5 +460,38 @@ test('axe finds nothing serious in the player and the reader, with and without a
     await page.waitForSelector('.ll-search-input, .lr-search-input');
     await check('search open');
     await page.close();
+  }
+});
+
+test('every built-in template passes axe, and the search steps speak the book language', async () => {
+  const cases = [
+    ['', 'Previous match', 'Next match'],
+    ['?lang=de', 'Vorheriger Treffer', 'Nächster Treffer'],
+  ];
+  for (const template of TEMPLATES) {
+    for (const [query, previous, next] of cases) {
+      const url = `${server.url}${template.replace('/', '-')}/index.html${query}`;
+      const page = await open(url, '.ll-stage[data-ready="1"]', { width: 1100, height: 760 });
+      await page.addScriptTag({ path: AXE });
+      await page.click('[data-id="btn_search"]');
+      await page.waitForSelector('.ll-search-input');
+      const steps = await page.$$eval('.ll-search-step', (list) => list.map((b) => b.getAttribute('aria-label')));
+      assert.deepEqual(steps, [previous, next], url);
+      const found = await page.evaluate(async () => {
+        const axe = /** @type {any} */ (window).axe;
+        const r = await axe.run(document, { resultTypes: ['violations'] });
+        return r.violations
+          .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+          .map(
+            (v) =>
+              `${v.id}: ${v.nodes
+                .map((n) => n.target.join(' '))
+                .slice(0, 4)
+                .join(' | ')}`,
+          );
+      });
+      assert.deepEqual(found, [], url);
+      await page.close();
+    }
   }
 });

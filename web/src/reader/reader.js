@@ -18,6 +18,8 @@ import { readElements } from '../elements/model.js';
 import { drawLayer } from '../elements/draw.js';
 import { bindLayer } from '../elements/interact.js';
 import { bookKey, readState, saveState } from '../core/memory.js';
+import { Languages, textDirection } from '../player/langs.js';
+import { parseLanguageList, readerTexts } from './langs.js';
 
 const T = {
   toc: 'Contents',
@@ -50,6 +52,7 @@ const T = {
   missing: 'This page could not be loaded',
   find: 'Find',
   helpText: 'Swipe or tap the page edges to turn pages. Pinch or double-tap to zoom.',
+  lang: 'Language',
 };
 
 const SVG = {
@@ -75,6 +78,7 @@ const SVG = {
   sound: ICONS.mute,
   back: ICONS.previous,
   next: ICONS.next,
+  lang: ICONS.lang,
 };
 
 const LEFT = ['issues', 'toc', 'thumbs', 'sns', 'print', 'pdf', 'download', 'setting', 'about', 'close'];
@@ -208,6 +212,9 @@ export class Reader {
     this.zoom = 1;
     // The pages' text over their pictures (selecting, search marks, screen readers).
     this.text = new TextLayers(this.loader);
+    // The interface texts: English until the book's languages are read.
+    this.T = { ...T };
+    this.langs = new Languages(this.loader, { langPath: 'data/langs/', flagPath: 'data/flags/' });
   }
 
   async start() {
@@ -216,14 +223,22 @@ export class Reader {
       cssDone = true;
     }
     this.container.classList.add('lr-root');
-    const [infoT, pagesT, soundsT, contentsT, bookmarksT] = await Promise.all(
-      ['data/bookinfo.xml', 'data/pages.xml', 'data/sounds.xml', 'data/contents.xml', 'data/bookmarks.xml'].map((p) =>
-        this.loader.text(p),
-      ),
+    const [infoT, pagesT, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all(
+      [
+        'data/bookinfo.xml',
+        'data/pages.xml',
+        'data/sounds.xml',
+        'data/contents.xml',
+        'data/bookmarks.xml',
+        'data/languages.xml',
+      ].map((p) => this.loader.text(p)),
     );
+    await this.useLanguage(parseLanguageList(languagesT));
     this.info = (infoT && parseBookInfo(infoT)) || parseBookInfo('<bookinfo/>');
     const pl = pagesT ? parsePages(pagesT) : { ab: null, pages: [] };
     this.pages = pl.pages;
+    this.firstPages = pl.pages;
+    await this.useEditionPages();
     this.sounds = soundsT ? parseSounds(soundsT) : null;
     this.contents = contentsT ? parseContents(contentsT) : [];
     this.bookmarks = bookmarksT
@@ -251,7 +266,7 @@ export class Reader {
     const want = (kind) => mobileCheckToken(i.pageWidth, i.pageHeight, kind);
     const soundsOk = !this.sounds || this.sounds.ab === null || this.sounds.ab === want('sounds');
     const ok = i.ab === want('bookinfo') && (pagesAb === null || pagesAb === want('pages')) && soundsOk;
-    if (!ok && this.pages.length) this.notice(T.unverified);
+    if (!ok && this.pages.length) this.notice(this.T.unverified);
   }
 
   notice(t) {
@@ -278,6 +293,8 @@ export class Reader {
     this.stage.append(this.top, this.bookArea, this.bottom, this.panel, this.noticeEl);
     clear(this.container).appendChild(this.stage);
     for (const b of i.left) if (b.visible) this.topButtons.appendChild(this.button(b));
+    if (this.langs.codes.length > 1) this.topButtons.appendChild(this.button({ name: 'lang' }));
+    this.markLanguage();
     for (const b of i.bottom) if (b.visible) this.bottom.appendChild(this.button(b));
     this.bottom.appendChild(this.pageNo);
     this.buildBook();
@@ -291,7 +308,7 @@ export class Reader {
   }
 
   button(b) {
-    const label = T[b.name] || b.name;
+    const label = this.T[b.name] || b.name;
     const el = h('button', { type: 'button', class: 'lr-btn', 'data-id': b.name, title: label, 'aria-label': label });
     if (b.icon && !/[<>"]/.test(b.icon)) {
       const img = h('img', { src: this.loader.url(b.icon), alt: '' });
@@ -323,10 +340,10 @@ export class Reader {
           ? document.exitFullscreen()
           : this.container.requestFullscreen && this.container.requestFullscreen().catch(() => {});
       case 'toc':
-        return this.showList(T.toc, this.flatContents());
+        return this.showList(this.T.toc, this.flatContents());
       case 'bookmark':
         return this.showList(
-          T.bookmark,
+          this.T.bookmark,
           this.bookmarks.map((m) => ({ title: m.title, page: m.page })),
         );
       case 'thumbs':
@@ -334,13 +351,13 @@ export class Reader {
       case 'search':
         return this.showSearch();
       case 'sns':
-        return this.showText(T.sns, location.href);
+        return this.showText(this.T.sns, location.href);
       case 'print':
         return window.print();
       case 'about':
-        return this.showText(T.about, [this.info.companyName, this.info.companyURL].filter(Boolean).join('\n'));
+        return this.showText(this.T.about, [this.info.companyName, this.info.companyURL].filter(Boolean).join('\n'));
       case 'help':
-        return this.showText(T.help, T.helpText);
+        return this.showText(this.T.help, this.T.helpText);
       case 'sound':
         this.soundOn = this.soundOn === false;
         if (!this.soundOn && this.pageAudio) this.pageAudio.pause();
@@ -356,6 +373,8 @@ export class Reader {
         return this.showNotes();
       case 'setting':
         return this.showSettings();
+      case 'lang':
+        return this.showLanguages();
       case 'info':
       case 'download':
       case 'pdf':
@@ -406,7 +425,7 @@ export class Reader {
       );
     });
     if (els.length === 0) {
-      this.bookArea.appendChild(h('div', { class: 'lr-missing', text: T.missing }));
+      this.bookArea.appendChild(h('div', { class: 'lr-missing', text: this.T.missing }));
       this.resolveShown();
       return;
     }
@@ -488,7 +507,7 @@ export class Reader {
     img.addEventListener('load', () => this.ready(el));
     img.addEventListener('error', () => {
       clear(el).appendChild(
-        h('div', { class: 'lr-missing' }, h('b', { text: String(idx + 1) }), h('span', { text: T.missing })),
+        h('div', { class: 'lr-missing' }, h('b', { text: String(idx + 1) }), h('span', { text: this.T.missing })),
       );
       this.ready(el);
     });
@@ -561,15 +580,19 @@ export class Reader {
     const rect = this.flip.getBoundsRect();
     const row = h('div', { class: 'lr-zoom-row' });
     const vis = this.visible();
+    const layer = this.zoomLayer;
     for (const idx of this.rtl ? [...vis].reverse() : vis) {
-      const img = h('img', {
-        class: 'lr-pic',
-        src: this.loader.url(this.pages[idx].source || this.pages[idx].medium),
-        alt: '',
+      const p = this.pages[idx];
+      const img = h('img', { class: 'lr-pic', src: this.loader.url(p.source || p.medium), alt: '' });
+      // The page's text over the enlarged picture, as over the book's page.
+      const host = h('div', { class: 'lr-zoom-page', dataset: { page: String(idx + 1) } }, img);
+      host.style.width = `${rect.pageWidth * this.zoom}px`;
+      host.style.height = `${rect.height * this.zoom}px`;
+      row.appendChild(host);
+      this.text.attach(host, p.source, {
+        label: String(idx + 1),
+        isCurrent: () => this.zoomLayer === layer && row.isConnected,
       });
-      img.style.width = `${rect.pageWidth * this.zoom}px`;
-      img.style.height = `${rect.height * this.zoom}px`;
-      row.appendChild(img);
     }
     this.zoomLayer.appendChild(row);
   }
@@ -619,7 +642,7 @@ export class Reader {
 
   openPanel(title, body) {
     clear(this.panel);
-    const close = h('button', { type: 'button', class: 'lr-btn', title: T.close }, icon(ICONS.close));
+    const close = h('button', { type: 'button', class: 'lr-btn', title: this.T.close }, icon(ICONS.close));
     close.addEventListener('click', () => {
       this.panel.hidden = true;
     });
@@ -661,17 +684,17 @@ export class Reader {
       });
       grid.appendChild(b);
     });
-    this.openPanel(T.thumbs, grid);
+    this.openPanel(this.T.thumbs, grid);
   }
 
   async showSearch() {
-    const input = h('input', { type: 'search', class: 'lr-search-input', 'aria-label': T.search });
+    const input = h('input', { type: 'search', class: 'lr-search-input', 'aria-label': this.T.search });
     const results = h('ul', { class: 'lr-list lr-search-results' });
     const form = h(
       'form',
       { class: 'lr-search-form' },
       input,
-      h('button', { type: 'submit', class: 'lr-textbtn', text: T.find }),
+      h('button', { type: 'submit', class: 'lr-textbtn', text: this.T.find }),
     );
     form.addEventListener('submit', async (e) => {
       e.preventDefault();
@@ -684,7 +707,7 @@ export class Reader {
         .filter(([, t]) => t.toLowerCase().includes(word))
         .map(([n]) => n)
         .sort((a, b) => a - b);
-      if (hits.length === 0) results.appendChild(h('li', { class: 'lr-noresult', text: T.noResult }));
+      if (hits.length === 0) results.appendChild(h('li', { class: 'lr-noresult', text: this.T.noResult }));
       for (const n of hits) {
         const b = h('button', { type: 'button', class: 'lr-entry', text: String(n) });
         b.addEventListener('click', () => {
@@ -695,7 +718,7 @@ export class Reader {
       }
       if (hits.length) this.goTo(hits[0]);
     });
-    this.openPanel(T.search, h('div', {}, form, results));
+    this.openPanel(this.T.search, h('div', {}, form, results));
     setTimeout(() => input.focus(), 0);
   }
 
@@ -717,7 +740,7 @@ export class Reader {
         /* storage off */
       }
     });
-    this.openPanel(T.notes, area);
+    this.openPanel(this.T.notes, area);
   }
 
   showSettings() {
@@ -728,16 +751,104 @@ export class Reader {
       return h('label', { class: 'lr-setting', style: { display: 'block', padding: '8px 0' } }, box, ' ', label);
     };
     this.openPanel(
-      T.setting,
+      this.T.setting,
       h(
         'div',
         {},
-        row(T.autoflip, !!this.timer, (on) => this.autoFlip(on)),
-        row(T.sound, this.soundOn !== false, (on) => {
+        row(this.T.autoflip, !!this.timer, (on) => this.autoFlip(on)),
+        row(this.T.sound, this.soundOn !== false, (on) => {
           this.soundOn = on;
         }),
       ),
     );
+  }
+
+  // ------------------------------------------------------------------ languages
+
+  /**
+   * Takes the book's languages (codes) and the first one to show: the address's ?lang=
+   * when the book has it, else the first.
+   * @param {string[]} codes
+   */
+  async useLanguage(codes) {
+    if (codes.length === 0) return;
+    this.langs.setCodes(codes.join(','));
+    const asked = new URLSearchParams(location.search).get('lang');
+    await this.loadLanguage(asked && codes.includes(asked) ? asked : codes[0]);
+  }
+
+  /** @param {string} code */
+  async loadLanguage(code) {
+    const texts = await this.langs.use(code);
+    this.T = readerTexts(T, texts);
+  }
+
+  // The pages of the shown language's own edition (data/pages-<code>.xml) when the book has
+  // one for every page, else those of its first language. True when they changed.
+  async useEditionPages() {
+    const code = this.langs.current;
+    let pages = this.firstPages;
+    if (code !== this.langs.codes[0]) {
+      if (!this.editionPages) this.editionPages = new Map();
+      if (!this.editionPages.has(code)) {
+        const t = await this.loader.text(`data/pages-${code}.xml`);
+        this.editionPages.set(code, t ? parsePages(t).pages : []);
+      }
+      const own = this.editionPages.get(code);
+      if (own.length === this.firstPages.length) pages = own;
+    }
+    if (pages === this.pages) return false;
+    this.pages = pages;
+    return true;
+  }
+
+  // The shown language on the stage: its code and the direction of its script.
+  markLanguage() {
+    if (!this.stage) return;
+    this.stage.dataset.lang = this.langs.current;
+    this.stage.lang = this.langs.current;
+    this.stage.dir = textDirection(this.langs.current);
+  }
+
+  /** Switches the interface to another of the book's languages. @param {string} code */
+  async setLanguage(code) {
+    if (!this.langs.codes.includes(code)) return;
+    await this.loadLanguage(code);
+    if ((await this.useEditionPages()) && this.leafEls) {
+      // The shown pages again from the language's edition.
+      for (const el of this.leafEls) {
+        clear(el);
+        delete el.dataset.filled;
+        delete el.dataset.ready;
+      }
+      this.changed();
+    }
+    for (const b of this.stage.querySelectorAll('.lr-bar [data-id]')) {
+      const label = this.T[b.getAttribute('data-id') || ''];
+      if (label) {
+        b.setAttribute('title', label);
+        b.setAttribute('aria-label', label);
+      }
+    }
+    this.markLanguage();
+  }
+
+  async showLanguages() {
+    const list = h('ul', { class: 'lr-list lr-langs' });
+    for (const code of this.langs.codes) {
+      const b = h(
+        'button',
+        { type: 'button', class: 'lr-entry', 'data-lang': code, 'aria-pressed': String(code === this.langs.current) },
+        h('img', { src: this.langs.flagUrl(code), alt: '', class: 'lr-flag' }),
+        h('span', { text: await this.langs.displayName(code) }),
+      );
+      b.addEventListener('click', async () => {
+        this.panel.hidden = true;
+        await this.setLanguage(code);
+      });
+      list.appendChild(h('li', {}, b));
+    }
+    this.openPanel(this.T.lang, list);
   }
 
   showText(title, content) {
@@ -745,21 +856,21 @@ export class Reader {
   }
 
   askPassword() {
-    const input = h('input', { type: 'password', class: 'lr-password-input', 'aria-label': T.password });
+    const input = h('input', { type: 'password', class: 'lr-password-input', 'aria-label': this.T.password });
     const msg = h('div', { class: 'lr-password-msg' });
     const form = h(
       'form',
       { class: 'lr-dialog' },
-      h('p', { text: T.password }),
+      h('p', { text: this.T.password }),
       input,
-      h('button', { type: 'submit', class: 'lr-textbtn', text: T.open }),
+      h('button', { type: 'submit', class: 'lr-textbtn', text: this.T.open }),
       msg,
     );
     const shade = h('div', { class: 'lr-shade lr-password' }, form);
     form.addEventListener('submit', async (e) => {
       e.preventDefault();
       if (await verifyPassword(this.info.password, input.value)) shade.remove();
-      else msg.textContent = T.wrong;
+      else msg.textContent = this.T.wrong;
     });
     this.stage.appendChild(shade);
   }

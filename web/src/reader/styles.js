@@ -32,6 +32,8 @@ html, body { margin: 0; height: 100%; overflow: hidden; background: #454545; }
 .lr-entry { display: flex; justify-content: space-between; width: 100%; border: 0; background: none; padding: 9px 8px; font: inherit; text-align: left; border-bottom: 1px solid #eee; }
 .lr-entry-page { opacity: .6; }
 .lr-thumbs { display: grid; grid-template-columns: repeat(3, 1fr); gap: 8px; }
+.lr-langs .lr-entry { justify-content: flex-start; gap: 8px; align-items: center; }
+.lr-flag { width: 24px; height: 16px; object-fit: cover; }
 .lr-thumb { border: 1px solid #ccc; background: #fafafa; padding: 2px; display: flex; flex-direction: column; align-items: center; }
 .lr-thumb img { width: 100%; aspect-ratio: .7; object-fit: contain; }
 .lr-search-form { display: flex; gap: 4px; margin-bottom: 8px; }
@@ -40,7 +42,7 @@ html, body { margin: 0; height: 100%; overflow: hidden; background: #454545; }
 .lr-text { white-space: pre-wrap; }
 .lr-zoom { position: absolute; inset: 0; overflow: auto; z-index: 5; background: rgba(30,30,30,.95); touch-action: pan-x pan-y; }
 .lr-zoom-row { display: flex; width: max-content; margin: auto; }
-.lr-zoom-row .lr-pic { position: static; background: #fff; }
+.lr-zoom-page { position: relative; flex: none; background: #fff; }
 .lr-notice { position: absolute; top: 46px; left: 50%; transform: translateX(-50%); background: rgba(180,30,30,.85); color: #fff; padding: 3px 10px; border-radius: 3px; font-size: 12px; z-index: 11; }
 .lr-notice[hidden] { display: none; }
 .lr-shade { position: absolute; inset: 0; background: rgba(0,0,0,.6); display: flex; align-items: center; justify-content: center; z-index: 20; }

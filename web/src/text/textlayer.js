@@ -26,7 +26,7 @@
  * @property {number} height
  * @property {Word[]} words in reading order
  *
- * @typedef {HTMLElement & { _llWords?: PageWords, _llFit?: () => void, _llObserver?: ResizeObserver }} TextLayerElement
+ * @typedef {HTMLElement & { _llWords?: PageWords, _llFit?: () => void, _llObserver?: ResizeObserver, _llCalibrated?: boolean }} TextLayerElement
  * @typedef {HTMLElement & { _llWord?: Word }} WordElement
  */
 
@@ -164,6 +164,29 @@ export function buildTextLayer(page, { label = '' } = {}) {
 }
 
 /**
+ * Stretches each word to its box as the browser lays it out: the width measured beforehand
+ * can differ where the page's font falls back to another one (right-to-left scripts, rare
+ * letters). Every size is read first and then every stretch written, so the layer is laid
+ * out once. k: pixels per point of the layer as shown; nothing happens before it is shown.
+ * @param {TextLayerElement} layer
+ * @param {number} k
+ */
+function calibrate(layer, k) {
+  if (!(k > 0) || !layer.isConnected) return;
+  const spans = /** @type {WordElement[]} */ (
+    [...layer.children].filter((c) => /** @type {WordElement} */ (c)._llWord)
+  );
+  const sizes = spans.map((span) => (span.classList.contains('ll-v') ? span.offsetHeight : span.offsetWidth));
+  spans.forEach((span, i) => {
+    const word = /** @type {Word} */ (span._llWord);
+    const along = (word.vertical ? word.h : word.w) * k;
+    if (!(sizes[i] > 0 && along > 0)) return;
+    span.style.transform = `${word.vertical ? 'scaleY' : 'scaleX'}(${(along / sizes[i]).toFixed(4)})`;
+  });
+  layer._llCalibrated = true;
+}
+
+/**
  * Marks every match of query on the layer's page; the number of matches.
  * Letters compare without regard to case; runs of white space in the query
  * match any word break.
@@ -278,13 +301,45 @@ function requestText(url) {
   });
 }
 
+// The script copy of a word file F is F + ".js": LeaflineOfflineWords("<name>", "<text>"),
+// the name being the file's path in the book; it is kept under its address.
+const OFFLINE_WORDS = new Map();
+
+/**
+ * The text of the word file at url from its script copy; null when there is none.
+ * @param {string} url
+ * @returns {Promise<string | null>}
+ */
+function offlineWords(url) {
+  const g = /** @type {any} */ (globalThis);
+  if (!g.LeaflineOfflineWords) {
+    g.LeaflineOfflineWords = (/** @type {unknown} */ name, /** @type {unknown} */ text) => {
+      const script = document.currentScript;
+      if (script instanceof HTMLScriptElement && typeof text === 'string') OFFLINE_WORDS.set(script.src, text);
+    };
+  }
+  return new Promise((resolve) => {
+    const script = document.createElement('script');
+    script.src = url + '.js';
+    const done = () => {
+      script.remove();
+      const text = OFFLINE_WORDS.get(script.src);
+      OFFLINE_WORDS.delete(script.src);
+      resolve(text === undefined ? null : text);
+    };
+    script.onload = done;
+    script.onerror = done;
+    document.head.appendChild(script);
+  });
+}
+
 /**
  * The text layers of one book view: fetched once per page file, laid over
  * each shown page, highlighted with the current search.
  */
 export class TextLayers {
   /**
-   * @param {{ text: (path: string) => Promise<string | null>, url: (path: string) => string, archive?: unknown }} loader
+   * @param {{ text: (path: string) => Promise<string | null>, url: (path: string) => string, archive?: unknown, offline?: boolean | null }} loader
    */
   constructor(loader) {
     this.loader = loader;
@@ -306,7 +361,7 @@ export class TextLayers {
       // A book in a movie's tail reads its files from the archive; any other is
       // asked directly, so that a page without word boxes (a picture, an older
       // book) changes nothing in how the loader reads the book's own files.
-      const text = this.loader.archive ? this.loader.text(path) : requestText(this.loader.url(path));
+      const text = this.loader.archive ? this.loader.text(path) : this.request(path);
       p = text.then(
         (t) => parseWords(t),
         () => null,
@@ -314,6 +369,22 @@ export class TextLayers {
       this.cache.set(path, p);
     }
     return p;
+  }
+
+  /**
+   * The text of a word file read directly; for a book opened from disk, whose
+   * files cannot be requested, from the script copy beside it (F + ".js").
+   * @param {string} path
+   * @returns {Promise<string | null>}
+   */
+  async request(path) {
+    const url = this.loader.url(path);
+    const onDisk = url.startsWith('file:');
+    if (!onDisk || this.loader.offline !== true) {
+      const text = await requestText(url);
+      if (text !== null || !onDisk) return text;
+    }
+    return offlineWords(url);
   }
 
   /**
@@ -355,6 +426,7 @@ export class TextLayers {
         height: `${box.height}px`,
       });
       layer.style.setProperty('--ll-k', String(box.width / page.width));
+      if (!layer._llCalibrated) calibrate(layer, box.width / page.width);
     };
     host.appendChild(layer);
     layer._llFit();

@@ -102,3 +102,31 @@ export function referenceWords(file) {
   }
   return pages;
 }
+
+/**
+ * Writes a PDF, printed by Chromium, of the pages text layers find hard: Arabic lines read
+ * from the right, Latin words running from the top of the page down (turned), and a page of
+ * 10 000 small words.
+ * @param {string} file
+ * @param {import('playwright-core').Browser} browser
+ */
+export async function writeHardPdf(file, browser) {
+  // Every 500th word is found once on its page.
+  const words = Array.from({ length: 10000 }, (_, i) => (i % 500 === 0 ? 'mark' + i : 'w' + (i % 97))).join(' ');
+  const page = await browser.newPage();
+  await page.setContent(`<!DOCTYPE html><html><head><style>
+@page { size: 420pt 595pt; margin: 0 }
+body { margin: 0; font-family: 'DejaVu Sans', sans-serif }
+section { width: 420pt; height: 594pt; position: relative; overflow: hidden; break-after: page }
+.rtl { direction: rtl; font-size: 14pt; line-height: 26pt; position: absolute; top: 60pt; right: 40pt; width: 340pt }
+.down { writing-mode: vertical-rl; font-size: 14pt; line-height: 26pt; position: absolute; top: 60pt; right: 60pt; height: 480pt }
+.many { font-size: 2.6pt; line-height: 3.2pt; position: absolute; inset: 6pt }
+</style></head><body>
+<section><div class="rtl">مرحبا بالعالم الجميل<br>كتاب يقرأ من اليمين</div></section>
+<section><div class="down">Vertical words run<br>down the page here</div></section>
+<section><div class="many">${words}</div></section>
+</body></html>`);
+  await page.pdf({ path: file, preferCSSPageSize: true });
+  await page.close();
+  return file;
+}

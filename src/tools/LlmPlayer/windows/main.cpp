@@ -320,7 +320,16 @@ bool readBook(const OwnFile& self, Book& book, std::wstring& error)
         error = widen(runtimeDamaged);
         return false;
     }
-    book.indexHtml = llm::PrepareIndexHtml(unpackToMemory(page), unpackToMemory(findEntry(book.files, "book.xml")));
+    // The start page the publisher filled (title, settings, page texts) when the book carries
+    // one; it is written as index.html, not as a file of the book.
+    const std::string carriedName = "files/data/startpage.html";
+    const llm::ZipEntry* carried = findEntry(book.files, carriedName);
+    book.indexHtml = llm::PrepareIndexHtml(unpackToMemory(carried ? carried : page),
+                                           unpackToMemory(findEntry(book.files, "book.xml")));
+    if (carried)
+        book.files.erase(std::remove_if(book.files.begin(), book.files.end(),
+                                        [&](const llm::ZipEntry& e) { return e.name == carriedName; }),
+                         book.files.end());
     return true;
 }
 
