@@ -1,32 +1,17 @@
 #include "formats/MetafilePicture.h"
+#include "formats/LibreOfficeRun.h"
 #include "foundation/QelLog.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <algorithm>
 
 namespace leafline {
 namespace {
-
-QString officeProgram(const MetafileOptions& options)
-{
-    if (!options.officeProgram.isEmpty())
-        return options.officeProgram;
-    for (const char* name : {"soffice", "libreoffice"}) {
-        QString found = QStandardPaths::findExecutable(QLatin1String(name));
-        if (!found.isEmpty())
-            return found;
-    }
-    return QString();
-}
 
 // The smallest rectangle holding every pixel that differs from the page around the drawing
 // (the colour of the top left corner; every transparent pixel counts as the same); empty
@@ -65,43 +50,6 @@ bool hasMetafileHeader(const QString& file)
            head.startsWith(QByteArray("\x02\x00\x09\x00", 4));
 }
 
-bool runConverter(const QString& program, const QString& input, const QString& outDir, const QString& profileDir,
-                  const MetafileOptions& options)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(outDir);
-    process.start(program,
-                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                   QStringLiteral("--convert-to"), QStringLiteral("png"), QStringLiteral("--outdir"), outDir, input});
-    if (!process.waitForStarted(30000)) {
-        LogMessage(QStringLiteral("Metafile conversion: cannot start %1: %2").arg(program, process.errorString()));
-        return false;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.waitForFinished(200)) {
-        const bool stopped = options.stop.stopRequested();
-        if (stopped || (options.timeoutSeconds > 0 && clock.elapsed() > options.timeoutSeconds * 1000LL)) {
-            LogMessage((stopped ? QStringLiteral("Metafile conversion stopped: %1")
-                                : QStringLiteral("Metafile conversion timed out: %1"))
-                           .arg(input));
-            process.kill();
-            process.waitForFinished(5000);
-            return false;
-        }
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        LogMessage(QStringLiteral("Metafile conversion of %1 failed (exit %2): %3")
-                       .arg(input)
-                       .arg(process.exitCode())
-                       .arg(QString::fromUtf8(process.readAll()).trimmed()));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool IsMetafile(const QString& file)
@@ -113,7 +61,7 @@ bool IsMetafile(const QString& file)
 bool ConvertMetafileToPng(const QString& source, const QString& target, const MetafileOptions& options)
 {
     QFile::remove(target);
-    const QString program = officeProgram(options);
+    const QString program = options.officeProgram.isEmpty() ? FindLibreOffice() : options.officeProgram;
     if (program.isEmpty()) {
         LogMessage(QStringLiteral("Metafile conversion: LibreOffice is not installed."));
         return false;
@@ -130,9 +78,16 @@ bool ConvertMetafileToPng(const QString& source, const QString& target, const Me
         LogMessage(QStringLiteral("Metafile conversion: cannot read %1").arg(source));
         return false;
     }
-    if (!runConverter(program, input, outDir, work.filePath(QStringLiteral("profile")), options))
+    LibreOfficeRun run;
+    run.program = program;
+    run.profileDir = work.filePath(QStringLiteral("profile"));
+    run.stop = options.stop;
+    run.timeoutSeconds = options.timeoutSeconds;
+    run.logLabel = QStringLiteral("Metafile conversion");
+    const QString produced = RunLibreOfficeConversion(run, input, QStringLiteral("png"), outDir);
+    if (produced.isEmpty())
         return false;
-    const QImage page(QDir(outDir).filePath(QStringLiteral("picture.png")));
+    const QImage page(produced);
     const QRect area = page.isNull() ? QRect() : drawnArea(page.convertToFormat(QImage::Format_ARGB32));
     if (area.isEmpty()) {
         LogMessage(QStringLiteral("Metafile conversion of %1 drew nothing").arg(source));

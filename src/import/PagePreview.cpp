@@ -7,9 +7,11 @@
 #include "import/pdf/QuickPDF.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace leafline {
 
@@ -20,14 +22,23 @@ QString MakePreviewFile(const PreviewRequest& request, const StopToken& stop)
     if (request.target.isEmpty())
         return request.source;
     if (!QFileInfo::exists(request.target)) {
+        // Each worker draws into a file of its own and renames it into place: a worker never
+        // reads a preview that another one is still writing, or left half written when stopped.
+        const QFileInfo target(request.target);
+        const QString part = target.path() + u'/' + target.completeBaseName() + QStringLiteral(".part-") +
+                             QUuid::createUuid().toString(QUuid::Id128) + u'.' + target.suffix();
+        bool drawn = false;
         if (request.pdf) {
             TQuickPDF pdf(stop);
             pdf.SetFileName(request.source);
             pdf.SetPassword(request.password);
-            pdf.ConvertPageToSwf(request.target, request.page, 10, true, SwfModePlain);
-        } else if (!MakePicturePreview(request.source, request.target)) {
-            return QString();
+            pdf.ConvertPageToSwf(part, request.page, 10, true, SwfModePlain);
+            drawn = !stop.stopRequested() && QFileInfo::exists(part);
+        } else {
+            drawn = MakePicturePreview(request.source, part);
         }
+        if (!drawn || !QFile::rename(part, request.target))
+            QFile::remove(part); // not drawn, or another worker put the same page in place first
     }
     return QFileInfo::exists(request.target) ? request.target : QString();
 }

@@ -1,5 +1,6 @@
 #include "pageeditor/MediaFiles.h"
 
+#include "formats/MetafilePicture.h"
 #include "foundation/Errors.h"
 #include "import/pdf/RunAndCapture.h"
 #include "model/Gallery.h"
@@ -208,6 +209,17 @@ QString ConvertForBrowser(const QString& source, const QString& folder)
                          : QStringLiteral("ffmpeg ended with code %1").arg(result.exitCode);
         throw LeaflineError(QFileInfo(input).fileName() + QStringLiteral(": ") + reason);
     }
+    return output;
+}
+
+QString MetafileForBrowser(const QString& source, const QString& folder)
+{
+    const QString input = QFileInfo(QDir::fromNativeSeparators(source)).absoluteFilePath();
+    QDir().mkpath(folder);
+    const QString output =
+        UniqueFileName(QDir(folder).filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".png")));
+    if (!ConvertMetafileToPng(input, output))
+        throw LeaflineError(QFileInfo(input).fileName() + QStringLiteral(": the drawing cannot be read"));
     return output;
 }
 

@@ -56,4 +56,9 @@ bool NeedsBrowserConversion(const QString& path);
 // nothing is left behind then.
 QString ConvertForBrowser(const QString& source, const QString& folder);
 
+// A metafile picture (.emf, .wmf) drawn into a PNG of its own name in folder (a free name), for
+// browsers cannot show metafiles. Returns the PNG's path; throws LeaflineError when the
+// picture cannot be drawn.
+QString MetafileForBrowser(const QString& source, const QString& folder);
+
 } // namespace leafline

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,28 @@ TEST_F(MediaFilesFolder, ConvertedFilesPlayInABrowserAndFailuresLeaveNothing)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("album.ape: "))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("album.mp3")));
+}
+
+TEST_F(MediaFilesFolder, MetafilePicturesAreDrawnIntoTheDataFolder)
+{
+    const QString out = tempDir() + QStringLiteral("PageEditor/");
+    QDir().mkpath(out);
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(out + QStringLiteral("chart.png"), "taken");
+    const QString source = tempDir() + QStringLiteral("chart.wmf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_SOURCE_DIR "/tests/formats/fixtures/drawing.wmf"), source));
+    const QString picture = MetafileForBrowser(source, out);
+    EXPECT_EQ(picture, out + QStringLiteral("chart(1).png"));
+    EXPECT_FALSE(QImage(picture).isNull());
+
+    // A file that only says it is a metafile is refused and leaves no picture.
+    write(tempDir() + QStringLiteral("note.emf"), "not a drawing");
+    EXPECT_THROW(MetafileForBrowser(tempDir() + QStringLiteral("note.emf"), out), LeaflineError);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("note.png")));
 }
 
 TEST_F(MediaFilesFolder, GalleryDocumentsAndPlaylistsKeepTheOrderOfTheirEntries)

@@ -413,10 +413,12 @@ TEST_F(PageEditorFormTest, SwfDialogChecksThePath)
         });
         const TaddSWFfrm::Result result = TaddSWFfrm::Ask(editor.get(), nullptr, c.edit, c.current);
         EXPECT_EQ(result.code, c.code) << c.typed.toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(shown, QString::fromLatin1(c.message));
-        if (c.code == 1)
+        }
+        if (c.code == 1) {
             EXPECT_EQ(result.path, swf);
+        }
     }
 }
 

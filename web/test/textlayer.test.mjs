@@ -314,6 +314,13 @@ test('right-to-left, top-to-bottom and 10 000 words: the text lies on its words 
     const ref = hardReference[pageNo - 1];
     const layer = `${host} .ll-text-layer`;
     await page.waitForSelector(`${layer}:has(span)`, { state: 'attached', timeout: 20000 });
+    // The closed cover slides to the middle after the book opens: measure once the page is still.
+    await page.waitForFunction(async (picture) => {
+      const box = () => JSON.stringify(document.querySelector(picture)?.getBoundingClientRect());
+      const before = box();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return before === box();
+    }, `${host} img.ll-pic`);
     const spans = await page.$$eval(`${layer} > span`, (list) =>
       list.map((s) => {
         const r = s.getBoundingClientRect();

@@ -1,5 +1,6 @@
 #include "pageeditor/ui/AddMediaForm.h"
 
+#include "formats/MetafilePicture.h"
 #include "foundation/AppConfig.h"
 #include "foundation/Errors.h"
 #include "pageeditor/MediaFiles.h"
@@ -99,9 +100,12 @@ void TMultiMediaFrm::browse()
 {
     const QString key = m_kind == Video ? QStringLiteral("Video") : QStringLiteral("Image");
     const QString start = m_folders ? m_folders->value(key).toString() : QString();
-    const QString filter = m_kind == Video
-                               ? DialogFilter(EditorText("CONST_PE_FILTER_VIDEO", "Video file"), VideoPatterns())
-                               : DialogFilter(EditorText("CONST_PE_FILTER_IMAGE", "Pictures"), PicturePatterns());
+    const QString filter =
+        m_kind == Video
+            ? DialogFilter(EditorText("CONST_PE_FILTER_VIDEO", "Video file"), VideoPatterns())
+            : DialogFilter(EditorText("CONST_PE_FILTER_IMAGE", "Pictures"),
+                           // metafiles are drawn into a picture when chosen
+                           PicturePatterns() + QStringList{QStringLiteral("*.emf"), QStringLiteral("*.wmf")});
     const QString file = QFileDialog::getOpenFileName(this, windowTitle(), start, filter);
     if (file.isEmpty())
         return;
@@ -135,12 +139,28 @@ bool TMultiMediaFrm::accept(const QString& current)
         EditorWarning(this, EditorText("CONST_PE_ERROR_IMG", "The chosen file does not exist."));
         return false;
     }
+    m_value = value;
+    // Metafiles hold drawing commands: they are drawn into a picture of the data folder.
+    if (m_kind == Picture && IsMetafile(path)) {
+        if (value.compare(current, Qt::CaseInsensitive) == 0)
+            return true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m_value = QDir::toNativeSeparators(MetafileForBrowser(path, m_dataDir));
+            QApplication::restoreOverrideCursor();
+        } catch (const LeaflineError& e) {
+            QApplication::restoreOverrideCursor();
+            EditorWarning(this, EditorText("CONST_PE_BAD_PICTURE", "This file cannot be read as a picture.") + u'\n' +
+                                    e.message());
+            return false;
+        }
+        return true;
+    }
     // A damaged picture, or a file that is no picture whatever its name says.
     if (m_kind == Picture && !QImageReader(path).canRead()) {
         EditorWarning(this, EditorText("CONST_PE_BAD_PICTURE", "This file cannot be read as a picture."));
         return false;
     }
-    m_value = value;
     if (m_kind == Video && NeedsBrowserConversion(path) && value.compare(current, Qt::CaseInsensitive) != 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
