@@ -216,7 +216,7 @@ QString MetafileForBrowser(const QString& source, const QString& folder)
 {
     const QString input = QFileInfo(QDir::fromNativeSeparators(source)).absoluteFilePath();
     QDir().mkpath(folder);
-    const QString output =
+    QString output =
         UniqueFileName(QDir(folder).filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".png")));
     if (!ConvertMetafileToPng(input, output))
         throw LeaflineError(QFileInfo(input).fileName() + QStringLiteral(": the drawing cannot be read"));
