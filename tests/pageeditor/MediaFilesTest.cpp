@@ -55,7 +55,7 @@ protected:
     // A short test tone or picture sequence made by ffmpeg in the given format.
     QString make(const QString& name, const QStringList& codec, bool video = false)
     {
-        const QString path = tempDir() + name;
+        QString path = tempDir() + name;
         QStringList arguments = {QStringLiteral("-hide_banner"),
                                  QStringLiteral("-loglevel"),
                                  QStringLiteral("error"),

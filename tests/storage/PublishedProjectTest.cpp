@@ -31,7 +31,7 @@ protected:
     // track and bookcase thumbnail, and has a page naming the secret.
     QString publish(const QString& name, const QString& reference)
     {
-        const QString folder = root() + name + u'/';
+        QString folder = root() + name + u'/';
         test::writeFile(folder + QStringLiteral("book.swf"), "FWS");
         TProject project;
         project.Backgd->UseBackImg = true;

@@ -305,7 +305,7 @@ TEST_F(JourneyTest, ALockedPdfAsksForItsPasswordUntilItOpensOrTheUserGivesUp)
     ASSERT_TRUE(test::EncryptPdf(samplePdf(), locked, "open", "owner"));
     ProjectLifecycle life;
     life.StartNewProject();
-    const auto answerPassword = [](const QString& typed, std::function<void()> next) {
+    const auto answerPassword = [](const QString& typed, const std::function<void()>& next) {
         whenModal<TPasswordForm>([typed, next](TPasswordForm* form) {
             form->passwordBox()->setText(typed);
             form->findChild<QPushButton*>("rbt_ok")->click();

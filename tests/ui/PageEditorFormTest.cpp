@@ -551,8 +551,10 @@ TEST_F(PageEditorFormTest, EveryMediaToolInsertsItsElementWithOneUndoRecord)
         const int records = history.Count();
         tool(c.tool);
         test::AnswerNextModal(c.answer);
-        const double x = 10 + (i % 4) * 145;
-        const double y = 10 + (i / 4) * 190;
+        const int column = i % 4;
+        const int row = i / 4;
+        const double x = 10 + column * 145;
+        const double y = 10 + row * 190;
         drag(at(x, y), at(x + 130, y + 170));
         ASSERT_TRUE(waitFor([&] { return first.Count() == before + 1; }, 60000)) << c.tool;
         c.check(first.Element(before));
@@ -916,8 +918,8 @@ TEST_F(EditPageTest, TheSavedBookCarriesTheElementsAddedInTheEditor)
     EXPECT_EQ(QRect(shape->left(), shape->top(), shape->width(), shape->height()), drawn);
     // A quarter of the page in from the top left corner.
     const QSize canvas = CanvasSize(saved, PageOfLinear(saved, 2));
-    EXPECT_NEAR(shape->left(), canvas.width() / 4, 2);
-    EXPECT_NEAR(shape->width(), canvas.width() / 4, 2);
+    EXPECT_NEAR(shape->left(), canvas.width() / 4.0, 2);
+    EXPECT_NEAR(shape->width(), canvas.width() / 4.0, 2);
 }
 
 } // namespace
