@@ -116,8 +116,9 @@ TEST_F(PublishedProjectTest, ReferencesAreConfinedAndOnlyInsideFilesComeOver)
         }
         const QString copied = work + QStringLiteral("files/elements/bg.jpg");
         EXPECT_EQ(QFileInfo(copied).isFile() && !QFileInfo(copied).isSymLink(), c.outcome == Outcome::BroughtOver);
-        if (c.outcome == Outcome::BroughtOver)
+        if (c.outcome == Outcome::BroughtOver) {
             EXPECT_EQ(test::readFile(copied), "picture");
+        }
         // Nothing of the secret reached the project or the working folder.
         const QString xml = project.ToXml(QStringLiteral("leaflinemaker"));
         EXPECT_FALSE(xml.contains(secret) || xml.contains(QStringLiteral(".."))) << xml.toStdString();
