@@ -24,23 +24,11 @@ TImagePropFrame::TImagePropFrame(QWidget* parent) : TPropertyPanel(3, 0, true, p
     m_alpha->setTracking(false);
     addRow("alpha", QStringLiteral("Alpha"), m_alpha);
 
-    auto* styleBox = new QWidget(this);
-    auto* row = new QHBoxLayout(styleBox);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_styleThumb = new QLabel(styleBox);
-    m_styleThumb->setObjectName(QStringLiteral("img_style"));
-    m_styleThumb->setFixedSize(32, 32);
-    m_style = new QLabel(styleBox);
-    m_style->setObjectName(QStringLiteral("lb_stylename"));
-    m_style->setMinimumWidth(100);
-    row->addWidget(m_styleThumb);
-    row->addWidget(m_style, 1);
-    addRow("style", QStringLiteral("Style"), styleBox);
+    const StyleRow style = addStyleRow("style", QStringLiteral("Style"));
+    m_styleThumb = style.thumbnail;
+    m_style = style.name;
 
-    m_action = new QLabel(this);
-    m_action->setObjectName(QStringLiteral("lb_actionname"));
-    m_action->setMinimumWidth(120);
-    addRow("action", QStringLiteral("Action"), m_action);
+    m_action = addActionRow();
 
     connect(m_kar, &QCheckBox::toggled, this, [this] { changed(); });
     connect(m_alpha, &QSlider::valueChanged, this, [this] { changed(); });

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,31 @@ void TPropertyPanel::addRow(const char* name, const QString& caption, QWidget* f
     label->setBuddy(field);
     field->setAccessibleName(caption);
     m_form->addRow(label, field);
+}
+
+TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QString& caption)
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    StyleRow style{new QLabel(box), new QLabel(box)};
+    style.thumbnail->setObjectName(QStringLiteral("img_style"));
+    style.thumbnail->setFixedSize(32, 32);
+    style.name->setObjectName(QStringLiteral("lb_stylename"));
+    style.name->setMinimumWidth(100);
+    row->addWidget(style.thumbnail);
+    row->addWidget(style.name, 1);
+    addRow(name, caption, box);
+    return style;
+}
+
+QLabel* TPropertyPanel::addActionRow()
+{
+    auto* action = new QLabel(this);
+    action->setObjectName(QStringLiteral("lb_actionname"));
+    action->setMinimumWidth(120);
+    addRow("action", QStringLiteral("Action"), action);
+    return action;
 }
 
 void TPropertyPanel::finishCreation()

@@ -65,6 +65,14 @@ protected:
     QFormLayout* form() const { return m_form; }
     // A row with a caption label (named lb_<name>) as the field's buddy and accessible name.
     void addRow(const char* name, const QString& caption, QWidget* field);
+    // The style row: a 32 x 32 thumbnail (img_style) beside the style's name (lb_stylename).
+    struct StyleRow {
+        QLabel* thumbnail;
+        QLabel* name;
+    };
+    StyleRow addStyleRow(const char* name, const QString& caption);
+    // The row naming the element's click action (lb_actionname).
+    QLabel* addActionRow();
     // The style thumbnail (32 x 32, the style file's ".jpg") and its name fitted to label;
     // "None" without a style file.
     static void showStyle(QLabel* thumbnail, QLabel* label, const QString& styleFile);

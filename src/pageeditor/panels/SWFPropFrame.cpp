@@ -20,10 +20,7 @@ TSWFPropFrame::TSWFPropFrame(QWidget* parent) : TPropertyPanel(4, 4, true, paren
     m_alpha->setRange(0, 100);
     m_alpha->setTracking(false);
     addRow("alpha", QStringLiteral("Alpha"), m_alpha);
-    m_action = new QLabel(this);
-    m_action->setObjectName(QStringLiteral("lb_actionname"));
-    m_action->setMinimumWidth(120);
-    addRow("action", QStringLiteral("Action"), m_action);
+    m_action = addActionRow();
     connect(m_kar, &QCheckBox::toggled, this, [this] { changed(); });
     connect(m_alpha, &QSlider::valueChanged, this, [this] { changed(); });
     finishCreation();

@@ -56,22 +56,10 @@ TShapePropFrame::TShapePropFrame(QWidget* parent) : TPropertyPanel(5, 0, true, p
     m_borderSide->setToolTip(QStringLiteral("Border width"));
     m_borderSide->hide();
 
-    auto* styleBox = new QWidget(this);
-    auto* row = new QHBoxLayout(styleBox);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_styleThumb = new QLabel(styleBox);
-    m_styleThumb->setObjectName(QStringLiteral("img_style"));
-    m_styleThumb->setFixedSize(32, 32);
-    m_style = new QLabel(styleBox);
-    m_style->setObjectName(QStringLiteral("lb_stylename"));
-    m_style->setMinimumWidth(100);
-    row->addWidget(m_styleThumb);
-    row->addWidget(m_style, 1);
-    addRow("style", QStringLiteral("Style"), styleBox);
-    m_action = new QLabel(this);
-    m_action->setObjectName(QStringLiteral("lb_actionname"));
-    m_action->setMinimumWidth(120);
-    addRow("action", QStringLiteral("Action"), m_action);
+    const StyleRow style = addStyleRow("style", QStringLiteral("Style"));
+    m_styleThumb = style.thumbnail;
+    m_style = style.name;
+    m_action = addActionRow();
 
     for (const auto& [button, border] : {std::pair{m_color, false}, std::pair{m_borderColor, true}}) {
         const bool which = border;

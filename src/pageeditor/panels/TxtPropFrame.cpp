@@ -143,24 +143,12 @@ TTxtPropFrame::TTxtPropFrame(Mode mode, QWidget* parent) : TPropertyPanel(mode, 
         m_effect->setMinimumWidth(120);
         addRow("effect", QStringLiteral("Effect"), m_effect);
     } else {
-        auto* styleBox = new QWidget(this);
-        auto* row = new QHBoxLayout(styleBox);
-        row->setContentsMargins(0, 0, 0, 0);
-        m_styleThumb = new QLabel(styleBox);
-        m_styleThumb->setObjectName(QStringLiteral("img_style"));
-        m_styleThumb->setFixedSize(32, 32);
-        m_style = new QLabel(styleBox);
-        m_style->setObjectName(QStringLiteral("lb_stylename"));
-        m_style->setMinimumWidth(100);
-        row->addWidget(m_styleThumb);
-        row->addWidget(m_style, 1);
-        addRow(mode == Dynamic ? "dytxt" : "bubbles",
-               mode == Dynamic ? QStringLiteral("Dynamic TXT") : QStringLiteral("Bubbles"), styleBox);
+        const StyleRow style = addStyleRow(mode == Dynamic ? "dytxt" : "bubbles",
+                                           mode == Dynamic ? QStringLiteral("Dynamic TXT") : QStringLiteral("Bubbles"));
+        m_styleThumb = style.thumbnail;
+        m_style = style.name;
     }
-    m_action = new QLabel(this);
-    m_action->setObjectName(QStringLiteral("lb_actionname"));
-    m_action->setMinimumWidth(120);
-    addRow("action", QStringLiteral("Action"), m_action);
+    m_action = addActionRow();
 
     connect(m_font, &QComboBox::activated, this, [this] { changed(); });
     connect(m_font->lineEdit(), &QLineEdit::editingFinished, this, [this] {
