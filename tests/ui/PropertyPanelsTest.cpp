@@ -229,6 +229,15 @@ TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRest
     EXPECT_EQ(records(), settled);
     EXPECT_EQ(in<QLineEdit>("ts_txt", "ed_name")->text(), QLatin1String("Title"));
     shoot(QStringLiteral("page-editor-text-panel"));
+    for (const auto& [caption, sheet, file] :
+         {std::tuple{"image 2", TPageEditorfrm::Sheet::Image, "page-editor-image-panel"},
+          std::tuple{"Shape 3", TPageEditorfrm::Sheet::Shape, "page-editor-shape-panel"}}) {
+        select(QString::fromLatin1(caption));
+        ASSERT_TRUE(waitFor([&, sheet = sheet] { return editor->ActiveSheet() == sheet; })) << caption;
+        shoot(QString::fromLatin1(file));
+    }
+    select(QStringLiteral("Title"));
+    ASSERT_TRUE(waitFor([&] { return editor->ActiveSheet() == TPageEditorfrm::Sheet::Text; }));
 
     // Undo walks back through every state, and the panel shows the restored values.
     for (size_t i = states.size() - 1; i > 0; --i) {
