@@ -198,9 +198,7 @@ TEST_F(DesignRightPanelTest, PagesAreAddedMovedAcrossChaptersAndDeleted)
         added << root() + name;
     }
     whenModal<QFileDialog>([this](QFileDialog* chooser) {
-        chooser->setDirectory(root());
-        chooser->selectFile(QStringLiteral("\"extra1.png\" \"extra2.png\""));
-        QMetaObject::invokeMethod(chooser, "accept");
+        chooseFiles(chooser, root(), {QStringLiteral("extra1.png"), QStringLiteral("extra2.png")});
     });
     whenImportDialogReady([](TImportForm* dialog) { dialog->findChild<QPushButton*>("rbt_ok")->click(); });
     // The grown book reaches the preview with one load of it.

@@ -165,11 +165,7 @@ TEST_F(DesignSettingsTabsTest, EveryGroupWritesTheProjectTheRunningBookAndThePub
     ASSERT_TRUE(picture.save(root() + "brand.png"));
     control<QRadioButton>(&form, "rrb_image")->click();
     EXPECT_TRUE(project.Logo->UseLogo());
-    whenModal<QFileDialog>([this](QFileDialog* dialog) {
-        dialog->selectFile(root() + "brand.png");
-        // Ended as chosen, without waiting for the dialog to list the folder.
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
+    whenModal<QFileDialog>([this](QFileDialog* dialog) { chooseFiles(dialog, root(), {QStringLiteral("brand.png")}); });
     control<QPushButton>(&form, "rbt_logo_image")->click();
     const QString logo = paths::workPath(paths::WorkPath::LogoJpg, true);
     EXPECT_EQ(project.Logo->ImagePath(), logo);

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStringList>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -41,6 +44,19 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// Chooses files of folder in an open file dialog and accepts it. The names are typed into the
+// dialog's name field: selectFile() leaves that field alone while it has the keyboard focus, which
+// the dialog can have been given by the time a test answers it.
+inline void chooseFiles(QFileDialog* dialog, const QString& folder, const QStringList& names)
+{
+    dialog->setDirectory(folder);
+    QString typed = names.value(0);
+    if (names.size() > 1)
+        typed = u'"' + names.join(QStringLiteral("\" \"")) + u'"';
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 // inDialog gets the next import dialog once its document has been read.
