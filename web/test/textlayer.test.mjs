@@ -127,13 +127,22 @@ async function dragAndCopy(page, layer, first, last) {
  * @param {ReturnType<typeof referenceWords>} [pages] the words of the book's PDF
  */
 async function expectedBox(page, picture, pageNo, word, pages = reference) {
-  const ref = pages[pageNo - 1];
-  const w = ref.words.find((x) => x.text === word);
-  assert.ok(w, `pdftotext finds ${word}`);
   const pic = await page.$eval(picture, (el) => {
     const r = el.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
+  return wordBox(pic, pages[pageNo - 1], word);
+}
+
+/**
+ * Where pdftotext's box of word lies over a page picture shown at pic.
+ * @param {{ left: number, top: number, width: number, height: number }} pic
+ * @param {ReturnType<typeof referenceWords>[number]} ref the words of the page
+ * @param {string} word
+ */
+function wordBox(pic, ref, word) {
+  const w = ref.words.find((x) => x.text === word);
+  assert.ok(w, `pdftotext finds ${word}`);
   const kx = pic.width / ref.width;
   const ky = pic.height / ref.height;
   return {
@@ -321,12 +330,17 @@ test('right-to-left, top-to-bottom and 10 000 words: the text lies on its words 
       await new Promise((resolve) => setTimeout(resolve, 200));
       return before === box();
     }, `${host} img.ll-pic`);
-    const spans = await page.$$eval(`${layer} > span`, (list) =>
-      list.map((s) => {
-        const r = s.getBoundingClientRect();
-        return { text: (s.textContent || '').trim(), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-      }),
-    );
+    // The words and the picture are read in one go, so that both are where one frame shows them.
+    const { spans, pic } = await page.$eval(host, (h) => {
+      const r = /** @type {Element} */ (h.querySelector('img.ll-pic')).getBoundingClientRect();
+      return {
+        pic: { left: r.left, top: r.top, width: r.width, height: r.height },
+        spans: [...h.querySelectorAll('.ll-text-layer > span')].map((s) => {
+          const b = s.getBoundingClientRect();
+          return { text: (s.textContent || '').trim(), left: b.left, top: b.top, right: b.right, bottom: b.bottom };
+        }),
+      };
+    });
     assert.equal(spans.length, ref.words.length, `page ${pageNo}: one span a word`);
     const counts = new Map();
     for (const w of ref.words) counts.set(w.text, (counts.get(w.text) || 0) + 1);
@@ -335,7 +349,7 @@ test('right-to-left, top-to-bottom and 10 000 words: the text lies on its words 
     for (const w of unique.slice(0, 40)) {
       const span = spans.find((x) => x.text === w.text);
       assert.ok(span, `page ${pageNo}: ${w.text}`);
-      assertNear(span, await expectedBox(page, `${host} img.ll-pic`, pageNo, w.text, hardReference), 3, w.text);
+      assertNear(span, wordBox(pic, ref, w.text), 3, w.text);
     }
   };
   await compare('.ll-leaf[data-page="1"]', 1);
