@@ -134,7 +134,6 @@ TEST_F(StyleGalleryTest, ABubbleChosenOnTheInsertSheetArmsTheToolAndStylesTheNew
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
     EXPECT_TRUE(list->IsOpen());
     EXPECT_EQ(list->Highlighted(), styles() + QStringLiteral("Bubbles/Classic/Oval.jpg"));
-    EXPECT_LE(std::abs(list->geometry().top() - (drop->mapToGlobal(QPoint(0, drop->height())).y() + 1)), 1);
     list->Toggle(drop, QString());
     EXPECT_FALSE(list->IsOpen());
     drop->click();

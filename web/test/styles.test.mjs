@@ -18,7 +18,17 @@ let browser;
 let server;
 let book = '';
 
-const style = (rel) => path.join(appDir(), 'elements', rel);
+/** The project's folder of element files (references are relative to the project). */
+const MEDIA = 'files/media/';
+/** The styles the test uses, from the installation folder, by their project references. */
+const STYLES = {
+  bubble: 'Bubbles/Classic/Round.swf',
+  shape: 'shape/Symbols/Star.swf',
+  mask: 'image/Mask/Circle.swf',
+  gallery: 'gal/Standard/Ocean.swf',
+};
+const style = (key) => MEDIA + path.basename(STYLES[key]);
+const media = (name) => MEDIA + name;
 const TAIL = '<action actionid="0"/><effmenter/><effenter/><effleave/>';
 
 /**
@@ -35,19 +45,18 @@ function el(tag, attrs, inner = '') {
 
 const TEXT = { color: 0, size: 14, font: 'DejaVu Sans', bold: false, italic: false, underline: false, align: 'left' };
 
-/** @param {string} media the folder of the test's own files */
-function styledElements(media) {
+function styledElements() {
   return [
     el(
       'butxt',
       { caption: 'bubble', left: 60, top: 60, width: 400, height: 260, ...TEXT, content: 'Hi' },
       TAIL,
-    ).replace('<butxt ', `<butxt src="${xmlText(style('Bubbles/Classic/Round.swf'))}" bubblecolor="16711680" `),
+    ).replace('<butxt ', `<butxt src="${style('bubble')}" bubblecolor="16711680" `),
     el(
       'butxt',
       { caption: 'broken', left: 600, top: 60, width: 400, height: 260, ...TEXT, content: 'Hi' },
       TAIL,
-    ).replace('<butxt ', `<butxt src="${xmlText(path.join(media, 'broken.swf'))}" bubblecolor="65280" `),
+    ).replace('<butxt ', `<butxt src="${media('broken.swf')}" bubblecolor="65280" `),
     el(
       'area',
       {
@@ -60,14 +69,22 @@ function styledElements(media) {
         bordercolor: 0x000000,
         borderside: 5,
         borderalpha: 1,
-        src: style('shape/Symbols/Star.swf'),
+        src: style('shape'),
       },
       TAIL,
     ),
     el(
       'img',
-      { caption: 'masked', left: 600, top: 420, width: 300, height: 300, filetype: 0, mask: style('image/Mask/Circle.swf') },
-      `${TAIL}<src>${xmlText(path.join(media, 'red.png'))}</src>`,
+      {
+        caption: 'masked',
+        left: 600,
+        top: 420,
+        width: 300,
+        height: 300,
+        filetype: 0,
+        mask: style('mask'),
+      },
+      `${TAIL}<src>${media('red.png')}</src>`,
     ),
     el('gal', {
       caption: 'gallery',
@@ -75,36 +92,38 @@ function styledElements(media) {
       top: 900,
       width: 400,
       height: 300,
-      src: style('gal/Standard/Ocean.swf'),
-      xml: path.join(media, 'gallery.xml'),
+      src: style('gallery'),
+      xml: media('gallery.xml'),
     }),
   ];
 }
 
 before(async () => {
   const root = tempDir('styles');
-  const media = path.join(root, 'media');
-  fs.mkdirSync(media, { recursive: true });
+  const files = path.join(root, 'media');
+  fs.mkdirSync(files, { recursive: true });
   execFileSync('ffmpeg', [
     ...['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=red:s=160x120', '-frames:v', '1'],
-    path.join(media, 'red.png'),
+    path.join(files, 'red.png'),
   ]);
   // A file that starts like a SWF movie and then holds nothing readable.
-  fs.writeFileSync(path.join(media, 'broken.swf'), Buffer.from('FWS\x09\xff\xff\xff\x7fnot a movie at all'));
+  fs.writeFileSync(path.join(files, 'broken.swf'), Buffer.from('FWS\x09\xff\xff\xff\x7fnot a movie at all'));
   fs.writeFileSync(
-    path.join(media, 'gallery.xml'),
-    `<?xml version="1.0" encoding="UTF-8"?>\n<gallery version="4.0.0"><photo filename="${xmlText(
-      path.join(media, 'red.png'),
-    )}" title="red"/></gallery>\n`,
+    path.join(files, 'gallery.xml'),
+    `<?xml version="1.0" encoding="UTF-8"?>\n<gallery version="4.0.0"><photo filename="${media('red.png')}" title="red"/></gallery>\n`,
   );
+  // The styles as the build made them.
+  for (const rel of Object.values(STYLES))
+    fs.copyFileSync(path.join(appDir(), 'elements', rel), path.join(files, path.basename(rel)));
   const imported = await importProject([SAMPLE_PDF], path.join(root, 'imported.ll'));
   const project = editProject(imported, path.join(root, 'styles.ll'), (folder) => {
+    fs.cpSync(files, path.join(folder, MEDIA), { recursive: true });
     const file = projectXml(folder);
     const text = fs.readFileSync(file, 'utf8');
     let at = -1;
     for (let k = 0; k < 2; k++) at = text.indexOf('<page ', at + 1);
     const end = text.indexOf('</page>', at);
-    fs.writeFileSync(file, text.slice(0, end) + styledElements(media).join('') + text.slice(end));
+    fs.writeFileSync(file, text.slice(0, end) + styledElements().join('') + text.slice(end));
   });
   book = await publish([project], path.join(root, 'book'), { mobile: true });
   server = await serve(root);
@@ -138,7 +157,9 @@ async function colourAt(page, selector, fx, fy) {
     const b = e.getBoundingClientRect();
     return { x: b.left, y: b.top, w: b.width, h: b.height };
   });
-  const png = await page.screenshot({ clip: { x: Math.round(r.x + r.w * fx), y: Math.round(r.y + r.h * fy), width: 1, height: 1 } });
+  const png = await page.screenshot({
+    clip: { x: Math.round(r.x + r.w * fx), y: Math.round(r.y + r.h * fy), width: 1, height: 1 },
+  });
   return page.evaluate(async (data) => {
     const img = new Image();
     img.src = `data:image/png;base64,${data}`;
@@ -155,10 +176,10 @@ const near = (got, want, tol = 40) => got.every((v, i) => Math.abs(v - want[i]) 
 
 test('the publisher copies every style file into the book', () => {
   const xml = fs.readFileSync(path.join(book, 'book.xml'), 'utf8');
-  assert.ok(!xml.includes(path.join(appDir(), 'elements')), 'a style still refers to the installation folder');
-  for (const name of fs.readdirSync(path.join(book, 'files/elements')).filter((n) => n.endsWith('.swf')))
-    assert.ok(xml.includes(name), name);
-  assert.ok(fs.readdirSync(path.join(book, 'files/elements')).filter((n) => n.endsWith('.swf')).length >= 4);
+  const copied = fs.readdirSync(path.join(book, 'files/elements')).filter((n) => n.endsWith('.swf'));
+  // The bubble, the broken bubble, the shape, the mask and the gallery player.
+  assert.equal(copied.length, 5, copied.join());
+  for (const name of copied) assert.ok(xml.includes(`files/elements/${name}`), name);
 });
 
 for (const ed of EDITIONS) {
@@ -194,7 +215,7 @@ for (const ed of EDITIONS) {
 
     // The broken style: the plain bubble in its colour, and a hint that says why.
     assert.ok(near(await colourAt(page, broken, 0.9, 0.85), [0, 255, 0]));
-    assert.match(await page.$eval(broken, (e) => e.title), /broken\.swf/);
+    assert.match(await page.$eval(broken, (e) => e.title), /^Style not available: \S+\.swf$/);
     assert.equal(await page.$eval(broken, (e) => e.textContent), 'Hi');
 
     // The star: blue in the middle, nothing in its corners.

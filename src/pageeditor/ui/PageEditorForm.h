@@ -20,6 +20,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -140,7 +141,7 @@ private:
     void captureScreenshot();
     // The style lists and the drop-down buttons of the "Insert" sheet that open them.
     void buildStyleLists();
-    void addStyleButtons(QWidget* sheet, class QGridLayout* grid);
+    void addStyleButtons(QWidget* sheet, QGridLayout* grid);
     void restyleSelected(StyleFamily family);
 
     Tpage* loadedPage() const { return m_adapter.LoadedPage(); }

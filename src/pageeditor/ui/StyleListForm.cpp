@@ -43,7 +43,6 @@ TStyleListFrm::TStyleListFrm(StyleFamily family, const QString& appDir, StyleSel
     setObjectName(QString::fromLatin1(StyleListConfigOf(family).className));
     setWindowTitle(familyCaption(family));
     setAccessibleName(windowTitle());
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     build();
 }
 
@@ -137,6 +136,7 @@ void TStyleListFrm::fitAndPlace()
     const int screenHeight = screen ? screen->geometry().height() : 800;
     QWidget* box = m_scroll->widget();
     box->adjustSize();
+    box->layout()->activate();
     int lastBottom = 0;
     if (!m_buttons.isEmpty())
         lastBottom = m_buttons.last()->geometry().bottom() + 8;
