@@ -92,8 +92,8 @@ TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QSt
         QToolButton* button = style.button;
         const StyleFamily which = *family;
         connect(button, &QToolButton::clicked, this, [thumbnail, button, which] {
-            const QString style = thumbnail->property("styleFile").toString().replace(u'\\', u'/');
-            ShowStyleList(which, button, ThumbnailOf(which, style));
+            const QString file = thumbnail->property("styleFile").toString().replace(u'\\', u'/');
+            ShowStyleList(which, button, ThumbnailOf(which, file));
         });
     }
     addRow(name, caption, box);
