@@ -29,9 +29,9 @@ TEST_F(StyleLists, GroupsAndEntriesFollowTheFolders)
     touch("elements/Bubbles/Colour/Sun.jpg");
     touch("elements/Bubbles/Classic/Round.jpg");
     touch("elements/Bubbles/Classic/Oval.jpg");
-    touch("elements/Bubbles/Classic/Oval.swf");       // not a thumbnail
-    touch("elements/Bubbles/Classic/.hidden.jpg");    // hidden names are left out
-    touch("elements/Bubbles/.trash/Old.jpg");         // and hidden folders
+    touch("elements/Bubbles/Classic/Oval.swf");    // not a thumbnail
+    touch("elements/Bubbles/Classic/.hidden.jpg"); // hidden names are left out
+    touch("elements/Bubbles/.trash/Old.jpg");      // and hidden folders
     touch("elements/image/Mask/Star.jpg");
     touch("elements/image/Mask/Circle.jpg");
     touch("elements/image/shop/Icons/Heart.png");
@@ -87,8 +87,9 @@ TEST_F(StyleLists, PresetIsTheFirstEntryWithAnExistingStyleFile)
 
 TEST(StyleListRules, PicksSetTheSelectionOfTheirFamily)
 {
-    const QList<StyleGroup> masks{{QStringLiteral("Mask"), {QStringLiteral("/a/elements/image/none.jpg"),
-                                                            QStringLiteral("/a/elements/image/Mask/Star.jpg")}}};
+    const QList<StyleGroup> masks{
+        {QStringLiteral("Mask"),
+         {QStringLiteral("/a/elements/image/none.jpg"), QStringLiteral("/a/elements/image/Mask/Star.jpg")}}};
     const struct {
         StyleFamily family;
         const char* entry;
@@ -107,8 +108,7 @@ TEST(StyleListRules, PicksSetTheSelectionOfTheirFamily)
         {StyleFamily::SwfLibrary, "/a/ShopSWF/D/Seal.jpg", "", "/a/ShopSWF/D/Seal.swf", true},
     };
     for (const auto& c : cases) {
-        const StylePick pick =
-            PickStyle(c.family, QString::fromLatin1(c.entry), masks, QString::fromLatin1(c.current));
+        const StylePick pick = PickStyle(c.family, QString::fromLatin1(c.entry), masks, QString::fromLatin1(c.current));
         EXPECT_EQ(pick.selection, QString::fromLatin1(c.selection)) << c.entry;
         EXPECT_EQ(pick.send, c.send) << c.entry;
     }
@@ -116,11 +116,14 @@ TEST(StyleListRules, PicksSetTheSelectionOfTheirFamily)
 
 TEST(StyleListRules, HighlightPrefersThePanelsValueThenTheSelection)
 {
-    const QList<StyleGroup> video{{QStringLiteral("S"), {QStringLiteral("/p/Dark.jpg"), QStringLiteral("/p/none.jpg"),
-                                                         QStringLiteral("/p/Ocean.jpg")}}};
-    const QList<StyleGroup> masks{{QStringLiteral("Mask"), {QStringLiteral("/i/none.jpg"), QStringLiteral("/i/Mask/Star.jpg")}}};
-    EXPECT_EQ(HighlightedEntry(StyleFamily::VideoSkin, video, QStringLiteral("/P/OCEAN.jpg"), QStringLiteral("/p/Dark.swf")),
-              QStringLiteral("/p/Ocean.jpg"));
+    const QList<StyleGroup> video{
+        {QStringLiteral("S"),
+         {QStringLiteral("/p/Dark.jpg"), QStringLiteral("/p/none.jpg"), QStringLiteral("/p/Ocean.jpg")}}};
+    const QList<StyleGroup> masks{
+        {QStringLiteral("Mask"), {QStringLiteral("/i/none.jpg"), QStringLiteral("/i/Mask/Star.jpg")}}};
+    EXPECT_EQ(
+        HighlightedEntry(StyleFamily::VideoSkin, video, QStringLiteral("/P/OCEAN.jpg"), QStringLiteral("/p/Dark.swf")),
+        QStringLiteral("/p/Ocean.jpg"));
     EXPECT_EQ(HighlightedEntry(StyleFamily::VideoSkin, video, QString(), QStringLiteral("/p/Dark.swf")),
               QStringLiteral("/p/Dark.jpg"));
     EXPECT_EQ(HighlightedEntry(StyleFamily::VideoSkin, video, QString(), QString()), QStringLiteral("/p/none.jpg"));
@@ -133,7 +136,7 @@ TEST(StyleListRules, ListSizeAndPlace)
     // A short list shrinks to its entries + 60; a long one is cut to 65 % of the screen.
     EXPECT_EQ(StyleListHeight(200, 400, 420, 1000), 260);
     EXPECT_EQ(StyleListHeight(900, 400, 420, 1000), 650);
-    EXPECT_EQ(StyleListHeight(380, 400, 420, 1000), 420); // nearly full: kept
+    EXPECT_EQ(StyleListHeight(380, 400, 420, 1000), 420);  // nearly full: kept
     EXPECT_EQ(StyleListHeight(-300, 400, 420, 1000), 650); // scrolled above: |b| + box
     const QRect work(0, 0, 1000, 800);
     // Under the button, 1 pixel below it.

@@ -2,7 +2,6 @@
 // a list opened from the "Insert" sheet arms its tool and the new element takes the style; a
 // shape restyled from its panel changes its XML with one undo step; the video players' "none"
 // entry empties the selection; the music player already chosen sends nothing.
-#include "pageeditor/ui/StyleListForm.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/PathGetter.h"
 #include "foundation/ui/BaseForm.h"
@@ -11,6 +10,7 @@
 #include "pageeditor/UndoHistory.h"
 #include "pageeditor/ui/AddTextForm.h"
 #include "pageeditor/ui/PageEditorForm.h"
+#include "pageeditor/ui/StyleListForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
 
@@ -21,9 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -249,17 +249,17 @@ TEST_F(StyleGalleryTest, Screenshot)
     page().AddElement(NewToolElement(InsertTool::Bubbles, QRect(260, 40, 300, 180), 2, QStringLiteral("Welcome!"),
                                      QString(), styles() + QStringLiteral("Bubbles/Colour/Sky.swf")));
     open();
+    editor->move(0, 0);
+    QTest::qWait(300);
     QToolButton* drop = button("rbt_drop_butxt");
     drop->click();
     TStyleListFrm* list = editor->StyleList(StyleFamily::Bubbles);
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
     QTest::qWait(1500);
-    // The window with the list over it, as the user sees them.
-    QPixmap shot = editor->grab();
-    {
-        QPainter p(&shot);
-        p.drawPixmap(editor->mapFromGlobal(list->pos()), list->grab());
-    }
+    // The window with the list over it, as the user sees them: the screen under both.
+    const QRect area = QRect(editor->mapToGlobal(QPoint(0, 0)), editor->size()).united(list->geometry());
+    QPixmap shot = editor->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    ASSERT_FALSE(shot.isNull());
     QDir().mkpath(folder);
     ASSERT_TRUE(shot.save(folder + QStringLiteral("/page-editor-style-gallery.png")));
 }

@@ -764,8 +764,8 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
             EditorDataDir() +
             QStringLiteral("gal_%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
         if (TAddGalleryFrm::Ask(this, &m_config, document, false) == mrOk) {
-            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(document),
-                                     m_styles.GallerySkin);
+            element =
+                NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(document), m_styles.GallerySkin);
             data = GalleryFiles(document).join(u'|');
         }
         break;
@@ -775,8 +775,8 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
             EditorDataDir() +
             QStringLiteral("playlist%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
         if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, m_styles.SoundSkin, false) == mrOk) {
-            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist),
-                                     m_styles.SoundSkin);
+            element =
+                NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist), m_styles.SoundSkin);
             data = playlistText(playlist);
         }
         break;
@@ -1504,8 +1504,8 @@ void TPageEditorfrm::buildStyleLists()
     }
     QList<StyleGroup> groups[StyleFamilyCount];
     for (int f = 0; f < StyleFamilyCount; ++f) {
-        auto* list = new TStyleListFrm(StyleFamily(f), paths::AppDir(), &m_styles,
-                                       [this](StyleFamily family) { StyleChosen(family); }, this);
+        auto* list = new TStyleListFrm(
+            StyleFamily(f), paths::AppDir(), &m_styles, [this](StyleFamily family) { StyleChosen(family); }, this);
         m_styleLists[size_t(f)] = list;
         groups[f] = list->Groups();
     }

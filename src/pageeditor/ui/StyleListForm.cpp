@@ -26,9 +26,9 @@ const QColor kBorder(0x90, 0x5A, 0x39);
 
 QString familyCaption(StyleFamily family)
 {
-    static const char* const english[StyleFamilyCount] = {
-        "Bubbles",      "Shapes",        "Dynamic text styles", "Gallery players", "Video players",
-        "Music players", "Image masks", "Image library",       "SWF library"};
+    static const char* const english[StyleFamilyCount] = {"Bubbles",         "Shapes",        "Dynamic text styles",
+                                                          "Gallery players", "Video players", "Music players",
+                                                          "Image masks",     "Image library", "SWF library"};
     const QStringList texts = GetConstText(QStringLiteral("CONST_PE_STYLELISTS")).split(u',');
     return texts.size() == StyleFamilyCount ? texts.at(int(family)) : QString::fromLatin1(english[int(family)]);
 }
@@ -37,8 +37,8 @@ QString familyCaption(StyleFamily family)
 
 TStyleListFrm::TStyleListFrm(StyleFamily family, const QString& appDir, StyleSelections* selections,
                              std::function<void(StyleFamily)> chosen, QWidget* owner)
-    : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), m_family(family),
-      m_groups(FillStyleList(family, appDir)), m_selections(selections), m_chosen(std::move(chosen))
+    : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), m_family(family), m_groups(FillStyleList(family, appDir)),
+      m_selections(selections), m_chosen(std::move(chosen))
 {
     setObjectName(QString::fromLatin1(StyleListConfigOf(family).className));
     setWindowTitle(familyCaption(family));
@@ -189,8 +189,8 @@ void TStyleListFrm::mousePressEvent(QMouseEvent* event)
     // A click outside closes the list; on the host button it only closes it (the click does
     // not reach the button, which would open it again).
     if (!rect().contains(event->position().toPoint())) {
-        if (m_host && QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size())
-                          .contains(event->globalPosition().toPoint()))
+        if (m_host &&
+            QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()).contains(event->globalPosition().toPoint()))
             setAttribute(Qt::WA_NoMouseReplay);
         close();
         return;

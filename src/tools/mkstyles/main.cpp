@@ -270,7 +270,10 @@ QString skinMeta(const QRect& stage, const Skin& s)
         .arg(colorText(s.bar), colorText(s.button), colorText(s.text));
 }
 
-QPainterPath playMark(double x, double y, double size) { return polygon({{x, y}, {x + size, y + size / 2}, {x, y + size}}); }
+QPainterPath playMark(double x, double y, double size)
+{
+    return polygon({{x, y}, {x + size, y + size / 2}, {x, y + size}});
+}
 
 void players(std::vector<Style>& out)
 {
@@ -278,12 +281,12 @@ void players(std::vector<Style>& out)
         const QString name = QString::fromLatin1(s.name);
         // Gallery player: a framed stage over a bar with the previous and next buttons.
         const QRect galleryStage(12, 12, 376, 236);
-        out.push_back({QStringLiteral("gal/Standard"), name, QSize(400, 300), QStringLiteral("skin.gallery"),
-                       skinMeta(galleryStage, s),
-                       Art{fill(rect(0, 0, 400, 300, 10), s.panel, s.panel2), fill(rect(12, 12, 376, 236), s.bar),
-                           fill(rect(12, 256, 376, 36, 8), s.bar),
-                           fill(polygon({{170, 264}, {150, 274}, {170, 284}}), s.button),
-                           fill(polygon({{230, 264}, {250, 274}, {230, 284}}), s.button)}});
+        out.push_back(
+            {QStringLiteral("gal/Standard"), name, QSize(400, 300), QStringLiteral("skin.gallery"),
+             skinMeta(galleryStage, s),
+             Art{fill(rect(0, 0, 400, 300, 10), s.panel, s.panel2), fill(rect(12, 12, 376, 236), s.bar),
+                 fill(rect(12, 256, 376, 36, 8), s.bar), fill(polygon({{170, 264}, {150, 274}, {170, 284}}), s.button),
+                 fill(polygon({{230, 264}, {250, 274}, {230, 284}}), s.button)}});
         // Video player: the picture over a control bar with a play button and a time line.
         const QRect videoStage(0, 0, 400, 264);
         out.push_back({QStringLiteral("Player/Standard"), name, QSize(400, 300), QStringLiteral("skin.video"),
@@ -295,9 +298,9 @@ void players(std::vector<Style>& out)
         const QRect listStage(12, 64, 276, 124);
         out.push_back({QStringLiteral("snds/Standard"), name, QSize(300, 200), QStringLiteral("skin.music"),
                        skinMeta(listStage, s),
-                       Art{fill(rect(0, 0, 300, 200, 10), s.panel, s.panel2),
-                           fill(ellipse(12, 10, 44, 44), s.bar), fill(playMark(28, 20, 22), s.button),
-                           fill(rect(68, 29, 220, 6, 3), s.bar), fill(rect(12, 64, 276, 124, 6), s.bar)}});
+                       Art{fill(rect(0, 0, 300, 200, 10), s.panel, s.panel2), fill(ellipse(12, 10, 44, 44), s.bar),
+                           fill(playMark(28, 20, 22), s.button), fill(rect(68, 29, 220, 6, 3), s.bar),
+                           fill(rect(12, 64, 276, 124, 6), s.bar)}});
         out.push_back({QStringLiteral("snds/Standard"), name + QStringLiteral("_mini"), QSize(120, 40),
                        QStringLiteral("skin.music.mini"), skinMeta(QRect(44, 8, 68, 24), s),
                        Art{fill(rect(0, 0, 120, 40, 20), s.panel, s.panel2), fill(ellipse(4, 4, 32, 32), s.bar),
@@ -351,10 +354,10 @@ void librarySwfs(std::vector<Style>& out)
     out.push_back({group, QStringLiteral("Speech"), f, role, QString(),
                    Art{fill(rect(10, 20, 180, 120, 24).united(polygon({{50, 130}, {90, 130}, {40, 186}})).simplified(),
                             QColor(255, 255, 255), QColor(), QColor(40, 40, 40), 4)}});
-    out.push_back({group, QStringLiteral("Checkmark"), f, role, QString(),
-                   Art{fill(ellipse(4, 4, 192, 192), QColor(60, 180, 90), QColor(30, 130, 60)),
-                       fill(polygon({{50, 100}, {80, 72}, {92, 112}, {150, 52}, {172, 76}, {92, 152}}),
-                            QColor(255, 255, 255))}});
+    out.push_back(
+        {group, QStringLiteral("Checkmark"), f, role, QString(),
+         Art{fill(ellipse(4, 4, 192, 192), QColor(60, 180, 90), QColor(30, 130, 60)),
+             fill(polygon({{50, 100}, {80, 72}, {92, 112}, {150, 52}, {172, 76}, {92, 152}}), QColor(255, 255, 255))}});
 }
 
 // ---- writing ---------------------------------------------------------------------------------
@@ -487,8 +490,7 @@ void libraryPictures(const QString& root, int& failures)
         {"Icons",
          {{"Heart", heart(8, 14, 112, 104)},
           {"Cloud", cloud(4, 24, 120, 84)},
-          {"Check",
-           polygon({{14, 66}, {34, 46}, {54, 70}, {100, 18}, {118, 38}, {54, 110}})},
+          {"Check", polygon({{14, 66}, {34, 46}, {54, 70}, {100, 18}, {118, 38}, {54, 110}})},
           {"Cross", rect(52, 8, 24, 112).united(rect(8, 52, 112, 24)).simplified()},
           {"Plus", rect(50, 14, 28, 100, 6).united(rect(14, 50, 100, 28, 6)).simplified()},
           {"Minus", rect(14, 50, 100, 28, 6)},
@@ -542,7 +544,9 @@ int main(int argc, char** argv)
         if (style.role == QLatin1String("skin.music.mini"))
             continue;
         const QColor background = style.role == QLatin1String("style.mask") ? QColor(150, 190, 230) : QColor(Qt::white);
-        if (!thumbnailOf(style, 72, background).convertToFormat(QImage::Format_RGB32).save(base + QStringLiteral(".jpg"), "JPEG", 90))
+        if (!thumbnailOf(style, 72, background)
+                 .convertToFormat(QImage::Format_RGB32)
+                 .save(base + QStringLiteral(".jpg"), "JPEG", 90))
             ++failures;
     }
     // The "no player" entry of the video players and the "no mask" entry of the masks.
