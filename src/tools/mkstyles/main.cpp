@@ -524,7 +524,7 @@ int main(int argc, char** argv)
         std::fputs("Usage: mkstyles <elements folder>\n", stderr);
         return 2;
     }
-    const QString root = args[1];
+    const QString& root = args[1];
     std::vector<Style> styles;
     bubbles(styles);
     dynamicTexts(styles);
