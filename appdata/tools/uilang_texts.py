@@ -968,6 +968,7 @@ CONSTANTS.update({
         "Sprechblasen,Formen,Stile für dynamischen Text,Galerie-Player,Video-Player,Musik-Player,Bildmasken,"
         "Bildbibliothek,SWF-Bibliothek"),
     "CONST_PE_HOSTNIL": (" HostControl is nil ", " Die Liste hat keine Schaltfläche, unter der sie sich öffnen kann "),
+    "CONST_PE_CHOOSESTYLE": ("Choose a style", "Stil wählen"),
 })
 FORMS["TPageEditorfrm"][4]["pn_main"][4]["pn_tools"][4]["pc_tools"][4]["ts_insert"][4].update({
     "rbt_drop_dytxt": c("", "", "Set dynamic text style", "Stil für dynamischen Text wählen"),

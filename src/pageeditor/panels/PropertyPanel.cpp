@@ -86,7 +86,8 @@ TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QSt
         style.button = new QToolButton(box);
         style.button->setObjectName(QStringLiteral("rbt_style"));
         style.button->setArrowType(Qt::DownArrow);
-        style.button->setToolTip(QStringLiteral("Choose a style"));
+        const QString hint = GetConstText(QStringLiteral("CONST_PE_CHOOSESTYLE"));
+        style.button->setToolTip(hint.isEmpty() ? QStringLiteral("Choose a style") : hint);
         row->addWidget(style.button);
         QLabel* thumbnail = style.thumbnail;
         QToolButton* button = style.button;
