@@ -959,6 +959,29 @@ FORMS["TPublishForm"][4].update({
 })
 # ---- End of the reliability corners.
 
+# ---- Element style galleries: the drop-down lists of style thumbnails, their buttons on the
+# "Insert" sheet and on the property panels.
+CONSTANTS.update({
+    "CONST_PE_STYLELISTS": (
+        "Bubbles,Shapes,Dynamic text styles,Gallery players,Video players,Music players,Image masks,"
+        "Image library,SWF library",
+        "Sprechblasen,Formen,Stile für dynamischen Text,Galerie-Player,Video-Player,Musik-Player,Bildmasken,"
+        "Bildbibliothek,SWF-Bibliothek"),
+    "CONST_PE_HOSTNIL": (" HostControl is nil ", " Die Liste hat keine Schaltfläche, unter der sie sich öffnen kann "),
+    "CONST_PE_CHOOSESTYLE": ("Choose a style", "Stil wählen"),
+})
+FORMS["TPageEditorfrm"][4]["pn_main"][4]["pn_tools"][4]["pc_tools"][4]["ts_insert"][4].update({
+    "rbt_drop_dytxt": c("", "", "Set dynamic text style", "Stil für dynamischen Text wählen"),
+    "rbt_drop_butxt": c("", "", "Set bubble style", "Sprechblasenstil wählen"),
+    "rbt_drop_image": c("", "", "Image library", "Bildbibliothek"),
+    "rbt_drop_gallery": c("", "", "Set gallery style", "Galeriestil wählen"),
+    "rbt_drop_swf": c("", "", "SWF library", "SWF-Bibliothek"),
+    "rbt_drop_shape": c("", "", "Set shape style", "Formstil wählen"),
+})
+for _panel in ("TTxtPropFrame", "TImagePropFrame", "TShapePropFrame"):
+    FORMS[_panel][4]["rbt_style"] = c("", "", "Choose a style", "Stil wählen")
+# ---- End of the element style galleries.
+
 
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']

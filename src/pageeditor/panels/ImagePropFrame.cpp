@@ -24,7 +24,7 @@ TImagePropFrame::TImagePropFrame(QWidget* parent) : TPropertyPanel(3, 0, true, p
     m_alpha->setTracking(false);
     addRow("alpha", QStringLiteral("Alpha"), m_alpha);
 
-    const StyleRow style = addStyleRow("style", QStringLiteral("Style"));
+    const StyleRow style = addStyleRow("style", QStringLiteral("Style"), StyleFamily::ImageMask);
     m_styleThumb = style.thumbnail;
     m_style = style.name;
 

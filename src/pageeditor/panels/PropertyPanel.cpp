@@ -3,6 +3,7 @@
 #include "foundation/ui/TranslateForm.h"
 #include "model/BookProj.h"
 #include "pageeditor/PropertyRules.h"
+#include "pageeditor/ui/StyleListForm.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace leafline {
 
@@ -67,7 +69,8 @@ void TPropertyPanel::addRow(const char* name, const QString& caption, QWidget* f
     m_form->addRow(label, field);
 }
 
-TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QString& caption)
+TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QString& caption,
+                                                     std::optional<StyleFamily> family)
 {
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
@@ -79,6 +82,21 @@ TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QSt
     style.name->setMinimumWidth(100);
     row->addWidget(style.thumbnail);
     row->addWidget(style.name, 1);
+    if (family) {
+        style.button = new QToolButton(box);
+        style.button->setObjectName(QStringLiteral("rbt_style"));
+        style.button->setArrowType(Qt::DownArrow);
+        const QString hint = GetConstText(QStringLiteral("CONST_PE_CHOOSESTYLE"));
+        style.button->setToolTip(hint.isEmpty() ? QStringLiteral("Choose a style") : hint);
+        row->addWidget(style.button);
+        QLabel* thumbnail = style.thumbnail;
+        QToolButton* button = style.button;
+        const StyleFamily which = *family;
+        connect(button, &QToolButton::clicked, this, [thumbnail, button, which] {
+            const QString file = thumbnail->property("styleFile").toString().replace(u'\\', u'/');
+            ShowStyleList(which, button, ThumbnailOf(which, file));
+        });
+    }
     addRow(name, caption, box);
     return style;
 }
@@ -122,6 +140,7 @@ void TPropertyPanel::setFittedText(QLabel* label, const QString& text)
 
 void TPropertyPanel::showStyle(QLabel* thumbnail, QLabel* label, const QString& styleFile)
 {
+    thumbnail->setProperty("styleFile", styleFile);
     if (styleFile.isEmpty()) {
         thumbnail->setPixmap(QPixmap());
         const QString none = GetConstText(QStringLiteral("CONST_PE_NOSTYLE"));

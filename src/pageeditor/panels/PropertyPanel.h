@@ -6,15 +6,19 @@
 // (the owner copies the panel's values into the selected element with ApplyTo, takes the
 // undo snapshots and shows the change in the movie); while the panel is being filled from
 // an element (PanelLoading) the change events send nothing.
+#include "pageeditor/StyleLists.h"
+
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QToolButton;
 
 namespace leafline {
 
@@ -65,12 +69,15 @@ protected:
     QFormLayout* form() const { return m_form; }
     // A row with a caption label (named lb_<name>) as the field's buddy and accessible name.
     void addRow(const char* name, const QString& caption, QWidget* field);
-    // The style row: a 32 x 32 thumbnail (img_style) beside the style's name (lb_stylename).
+    // The style row: a 32 x 32 thumbnail (img_style) beside the style's name (lb_stylename)
+    // and, with a family, the button (rbt_style) that opens that family's style list under
+    // it, the element's style highlighted.
     struct StyleRow {
         QLabel* thumbnail;
         QLabel* name;
+        QToolButton* button = nullptr;
     };
-    StyleRow addStyleRow(const char* name, const QString& caption);
+    StyleRow addStyleRow(const char* name, const QString& caption, std::optional<StyleFamily> family = std::nullopt);
     // The row naming the element's click action (lb_actionname).
     QLabel* addActionRow();
     // The style thumbnail (32 x 32, the style file's ".jpg") and its name fitted to label;

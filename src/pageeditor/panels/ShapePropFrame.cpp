@@ -56,7 +56,7 @@ TShapePropFrame::TShapePropFrame(QWidget* parent) : TPropertyPanel(5, 0, true, p
     m_borderSide->setToolTip(QStringLiteral("Border width"));
     m_borderSide->hide();
 
-    const StyleRow style = addStyleRow("style", QStringLiteral("Style"));
+    const StyleRow style = addStyleRow("style", QStringLiteral("Style"), StyleFamily::Shapes);
     m_styleThumb = style.thumbnail;
     m_style = style.name;
     m_action = addActionRow();

@@ -144,7 +144,8 @@ TTxtPropFrame::TTxtPropFrame(Mode mode, QWidget* parent) : TPropertyPanel(mode, 
         addRow("effect", QStringLiteral("Effect"), m_effect);
     } else {
         const StyleRow style = addStyleRow(mode == Dynamic ? "dytxt" : "bubbles",
-                                           mode == Dynamic ? QStringLiteral("Dynamic TXT") : QStringLiteral("Bubbles"));
+                                           mode == Dynamic ? QStringLiteral("Dynamic TXT") : QStringLiteral("Bubbles"),
+                                           mode == Dynamic ? StyleFamily::DynamicText : StyleFamily::Bubbles);
         m_styleThumb = style.thumbnail;
         m_style = style.name;
     }

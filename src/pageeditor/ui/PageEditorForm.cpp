@@ -8,6 +8,7 @@
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
 #include "pageeditor/MediaFiles.h"
+#include "pageeditor/panels/PropertyPanel.h"
 #include "pageeditor/panels/PropertyPanels.h"
 #include "pageeditor/ui/AddGalleryForm.h"
 #include "pageeditor/ui/AddMediaForm.h"
@@ -15,6 +16,7 @@
 #include "pageeditor/ui/AddOnlineMediaForm.h"
 #include "pageeditor/ui/AddSwfForm.h"
 #include "pageeditor/ui/AddTextForm.h"
+#include "pageeditor/ui/StyleListForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -258,6 +261,7 @@ TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(
         m_sheetCaptions << (captions.size() == int(std::size(kSheets)) ? captions[i]
                                                                        : QString::fromUtf8(kSheets[i].caption));
     ShowTab(Sheet::Insert);
+    buildStyleLists();
 }
 
 TPageEditorfrm::~TPageEditorfrm()
@@ -428,12 +432,13 @@ QWidget* TPageEditorfrm::buildTools()
         tool->setText(QString::fromUtf8(kTools[i].caption));
         tool->setCheckable(true);
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tool->setMinimumSize(112, 34);
+        tool->setMinimumSize(96, 34);
         const InsertTool which = kTools[i].tool;
         connect(tool, &QToolButton::clicked, this, [this, which] { ClickTool(which); });
-        insert->addWidget(tool, i / 2, i % 2);
+        insert->addWidget(tool, i / 2, (i % 2) * 2);
         m_tools[size_t(i)] = tool;
     }
+    addStyleButtons(m_sheets->widget(0), insert);
     insert->setRowStretch(InsertToolCount / 2 + 1, 1);
     // The element sheets: the element's caption and its layer buttons.
     for (int s = 1; s < int(std::size(kSheets)) - 1; ++s) {
@@ -491,6 +496,9 @@ void TPageEditorfrm::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    m_styles.ImageMask.clear();
+    m_styles.ShopImageFile.clear();
+    m_styles.ShopSwfFile.clear();
     QDir().mkpath(EditorDataDir());
     try {
         m_config.Open();
@@ -704,17 +712,36 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
     case InsertTool::PlainText:
     case InsertTool::Bubbles:
     case InsertTool::DynamicText: {
-        const TAddTxtFrm::Result answer = TAddTxtFrm::Ask(this, false, false);
+        // The "Introduction" style of dynamic text has a second field.
+        const bool twoFields =
+            *tool == InsertTool::DynamicText &&
+            QFileInfo(m_styles.DyTextStyle).completeBaseName().compare(u"Introduction", Qt::CaseInsensitive) == 0;
+        const TAddTxtFrm::Result answer = TAddTxtFrm::Ask(this, twoFields, false);
+        const QString style = *tool == InsertTool::Bubbles       ? m_styles.BubbleStyle
+                              : *tool == InsertTool::DynamicText ? m_styles.DyTextStyle
+                                                                 : QString();
         if (answer.code == mrOk)
-            element = NewToolElement(*tool, rect, index, answer.text);
+            element = NewToolElement(*tool, rect, index, answer.text, twoFields ? answer.intro : QString(), style);
         break;
     }
     case InsertTool::Image:
+        // A picture of the image library is taken as it is.
+        if (!m_styles.ShopImageFile.isEmpty()) {
+            if (QFileInfo(m_styles.ShopImageFile).isFile())
+                element = NewToolElement(*tool, rect, index, QString(), m_styles.ShopImageFile);
+            break;
+        }
+        [[fallthrough]];
     case InsertTool::Video: {
+        if (*tool == InsertTool::Video && !QFileInfo(m_styles.VideoSkin).isFile()) {
+            LogMessage(QStringLiteral("[Page editor]: no video player skin; the video is not added"));
+            break;
+        }
         const int kind = *tool == InsertTool::Image ? TMultiMediaFrm::Picture : TMultiMediaFrm::Video;
         const TMultiMediaFrm::Result answer = TMultiMediaFrm::Ask(this, kind, &m_config, EditorDataDir(), false);
         if (answer.code == mrOk)
-            element = NewToolElement(*tool, rect, index, QString(), answer.value);
+            element = NewToolElement(*tool, rect, index, QString(), answer.value,
+                                     *tool == InsertTool::Video ? m_styles.VideoSkin : QString());
         break;
     }
     case InsertTool::Flickr:
@@ -729,11 +756,16 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
         break;
     }
     case InsertTool::Gallery: {
+        if (!QFileInfo(m_styles.GallerySkin).isFile()) {
+            LogMessage(QStringLiteral("[Page editor]: no gallery player skin; the gallery is not added"));
+            break;
+        }
         const QString document = UniqueFileName(
             EditorDataDir() +
             QStringLiteral("gal_%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
         if (TAddGalleryFrm::Ask(this, &m_config, document, false) == mrOk) {
-            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(document));
+            element =
+                NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(document), m_styles.GallerySkin);
             data = GalleryFiles(document).join(u'|');
         }
         break;
@@ -742,20 +774,27 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
         const QString playlist = UniqueFileName(
             EditorDataDir() +
             QStringLiteral("playlist%1_%2.xml").arg(m_adapter.CurrentChapter()).arg(m_adapter.CurrentPage()));
-        if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, QString(), false) == mrOk) {
-            element = NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist));
+        if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, m_styles.SoundSkin, false) == mrOk) {
+            element =
+                NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist), m_styles.SoundSkin);
             data = playlistText(playlist);
         }
         break;
     }
     case InsertTool::Swf: {
+        // A movie of the SWF library is taken as it is.
+        if (!m_styles.ShopSwfFile.isEmpty()) {
+            if (QFileInfo(m_styles.ShopSwfFile).isFile())
+                element = NewToolElement(*tool, rect, index, QString(), m_styles.ShopSwfFile);
+            break;
+        }
         const TaddSWFfrm::Result answer = TaddSWFfrm::Ask(this, &m_config, false);
         if (answer.code == mrOk)
             element = NewToolElement(*tool, rect, index, QString(), answer.path);
         break;
     }
     case InsertTool::Shape:
-        element = NewToolElement(*tool, rect, index, QString());
+        element = NewToolElement(*tool, rect, index, QString(), QString(), m_styles.ShapeStyle);
         break;
     case InsertTool::Screenshot:
         armScreenshot(rect);
@@ -1377,6 +1416,147 @@ void TPageEditorfrm::closeEvent(QCloseEvent* event)
     }
     TBaseForm::closeEvent(event);
     accept();
+}
+
+// ---- style lists -----------------------------------------------------------------------
+
+namespace {
+
+// The drop-down buttons of the "Insert" sheet: the list each opens, beside which tool.
+struct StyleButtonInfo {
+    StyleFamily family;
+    InsertTool tool;
+    const char* name;
+    const char* hint;
+};
+const StyleButtonInfo kStyleButtons[] = {
+    {StyleFamily::DynamicText, InsertTool::DynamicText, "rbt_drop_dytxt", "Set dynamic text style"},
+    {StyleFamily::Bubbles, InsertTool::Bubbles, "rbt_drop_butxt", "Set bubble style"},
+    {StyleFamily::ImageLibrary, InsertTool::Image, "rbt_drop_image", "Image library"},
+    {StyleFamily::Gallery, InsertTool::Gallery, "rbt_drop_gallery", "Set gallery style"},
+    {StyleFamily::SwfLibrary, InsertTool::Swf, "rbt_drop_swf", "SWF library"},
+    {StyleFamily::Shapes, InsertTool::Shape, "rbt_drop_shape", "Set shape style"},
+};
+
+// The insert tool a list arms from the "Insert" sheet (none for the lists that only restyle).
+std::optional<InsertTool> toolOfFamily(StyleFamily family)
+{
+    for (const StyleButtonInfo& info : kStyleButtons) {
+        if (info.family == family)
+            return info.tool;
+    }
+    return std::nullopt;
+}
+
+// The element sheet on which a list restyles the selected element.
+TPageEditorfrm::Sheet sheetOfFamily(StyleFamily family)
+{
+    using Sheet = TPageEditorfrm::Sheet;
+    switch (family) {
+    case StyleFamily::Bubbles:
+        return Sheet::Bubbles;
+    case StyleFamily::Shapes:
+        return Sheet::Shape;
+    case StyleFamily::DynamicText:
+        return Sheet::DynamicText;
+    case StyleFamily::Gallery:
+        return Sheet::Gallery;
+    case StyleFamily::VideoSkin:
+        return Sheet::Video;
+    case StyleFamily::SoundSkin:
+        return Sheet::Sound;
+    case StyleFamily::ImageMask:
+        return Sheet::Image;
+    default:
+        return Sheet::Insert;
+    }
+}
+
+} // namespace
+
+void TPageEditorfrm::addStyleButtons(QWidget* sheet, QGridLayout* grid)
+{
+    for (const StyleButtonInfo& info : kStyleButtons) {
+        auto* button = new QToolButton(sheet);
+        button->setObjectName(QString::fromLatin1(info.name));
+        button->setArrowType(Qt::DownArrow);
+        button->setToolTip(QString::fromLatin1(info.hint));
+        button->setAccessibleName(button->toolTip());
+        button->setFixedWidth(20);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        const int i = int(info.tool);
+        grid->addWidget(button, i / 2, (i % 2) * 2 + 1);
+        const StyleFamily family = info.family;
+        connect(button, &QToolButton::clicked, this, [this, button, family] {
+            DisarmTools();
+            if (TStyleListFrm* list = StyleList(family))
+                list->Toggle(button, QString());
+        });
+    }
+}
+
+void TPageEditorfrm::buildStyleLists()
+{
+    // The hints were translated with the window; the accessible names follow them.
+    for (const StyleButtonInfo& info : kStyleButtons) {
+        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(info.name)))
+            button->setAccessibleName(button->toolTip());
+    }
+    QList<StyleGroup> groups[StyleFamilyCount];
+    for (int f = 0; f < StyleFamilyCount; ++f) {
+        auto* list = new TStyleListFrm(
+            StyleFamily(f), paths::AppDir(), &m_styles, [this](StyleFamily family) { StyleChosen(family); }, this);
+        m_styleLists[size_t(f)] = list;
+        groups[f] = list->Groups();
+    }
+    m_styles = PresetStyleSelections(groups);
+}
+
+void TPageEditorfrm::StyleChosen(StyleFamily family)
+{
+    const Sheet active = ActiveSheet();
+    const std::optional<InsertTool> tool = toolOfFamily(family);
+    // The gallery list restyles on the "Gallery" sheet and arms its tool anywhere else.
+    const bool arm = family == StyleFamily::Gallery ? active != Sheet::Gallery : active == Sheet::Insert;
+    if (arm) {
+        if (tool && !(ArmedTool() && *ArmedTool() == *tool))
+            ClickTool(*tool);
+        return;
+    }
+    if (sheetOfFamily(family) == active && active != Sheet::Insert)
+        restyleSelected(family);
+}
+
+void TPageEditorfrm::restyleSelected(StyleFamily family)
+{
+    Tpage* page = loadedPage();
+    const int index = m_selectedIndex;
+    if (!page || index < 1 || index >= page->Count())
+        return;
+    TBaseElem& element = *page->Element(index);
+    QString playlist;
+    if (family == StyleFamily::SoundSkin) {
+        if (const auto* music = dynamic_cast<const Tsnds*>(&element))
+            playlist = paths::resolveStored(m_bookFolder, music->src());
+    }
+    const QString style = m_styles.of(family);
+    Tpage before;
+    before.AssignContent(*page);
+    const QString old = TEditorAdapter::ElementXml(element);
+    // The panel's values are applied with the style, as its own change would.
+    if (m_panels) {
+        if (TPropertyPanel* panel = m_panels->PanelFor(element))
+            panel->ApplyTo(element);
+    }
+    const bool styled = ApplyElementStyle(element, family, style, playlist);
+    if (family == StyleFamily::ImageMask)
+        m_styles.ImageMask.clear();
+    const bool reload = family == StyleFamily::Gallery || family == StyleFamily::SoundSkin;
+    if (TEditorAdapter::ElementXml(element) != old || (styled && reload)) {
+        m_adapter.EnsureBaseSnapshot(before);
+        m_adapter.ModifyElement(index, reload);
+    }
+    ShowElementPanel(index);
 }
 
 } // namespace leafline

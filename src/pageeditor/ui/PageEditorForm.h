@@ -11,6 +11,7 @@
 #include "online/OnlineSettings.h"
 #include "pageeditor/EditorAdapter.h"
 #include "pageeditor/EditorRules.h"
+#include "pageeditor/StyleLists.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -36,6 +38,7 @@ namespace leafline {
 class TBaseElem;
 class TBook;
 class TPropertyPanels;
+class TStyleListFrm;
 class WebMovieHost;
 
 class TPageEditorfrm : public TBaseForm {
@@ -91,6 +94,12 @@ public:
     void Redo();
     void SetZoomPosition(int position);
     int ZoomPosition() const;
+    // The style selections the style lists set, and the lists (one per family).
+    StyleSelections& Styles() { return m_styles; }
+    TStyleListFrm* StyleList(StyleFamily family) const { return m_styleLists[size_t(family)]; }
+    // A style list's pick ("style chosen" message): arms the family's insert tool on the
+    // "Insert" sheet, else restyles the selected element of that family.
+    void StyleChosen(StyleFamily family);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +139,10 @@ private:
     // grabbed into a picture element in that frame.
     void armScreenshot(const QRect& frame);
     void captureScreenshot();
+    // The style lists and the drop-down buttons of the "Insert" sheet that open them.
+    void buildStyleLists();
+    void addStyleButtons(QWidget* sheet, QGridLayout* grid);
+    void restyleSelected(StyleFamily family);
 
     Tpage* loadedPage() const { return m_adapter.LoadedPage(); }
     Tpage* recordedPage(const UndoStep& step, const TMemento& record) const;
@@ -175,6 +188,8 @@ private:
     std::array<QToolButton*, InsertToolCount> m_tools{};
     QStringList m_sheetCaptions;
     TPropertyPanels* m_panels = nullptr; // the property panels on the sheets
+    StyleSelections m_styles;
+    std::array<TStyleListFrm*, StyleFamilyCount> m_styleLists{};
 };
 
 } // namespace leafline

@@ -8,6 +8,7 @@ import { parseXml } from '../core/xml.js';
 import { renderSwf } from '../core/swf.js';
 import { readGallery, readPlaylist, youtubeId, vimeoId } from './model.js';
 import { ELEMENT_CSS } from './styles.js';
+import { styleBehind, metaRect, metaColor, placeIn, markPlainStyle } from './styleart.js';
 
 /**
  * @typedef {object} DrawContext
@@ -138,15 +139,20 @@ async function swfPicture(box, path, ctx, keepAspect) {
  */
 async function applyMask(box, path, ctx) {
   let url = '';
+  let drawn = true;
   if (/\.swf$/i.test(path)) {
     const pic = await swfImage(await ctx.bytes(path).catch(() => null));
     if (pic instanceof HTMLImageElement) url = pic.src;
     else if (pic) {
       const blob = await new Promise((res) => pic.toBlob(res));
       if (blob) url = URL.createObjectURL(blob);
-    }
+    } else drawn = false;
   } else url = ctx.url(path);
-  if (!url) return;
+  if (!url || !drawn) {
+    // The picture stays unmasked and says why.
+    markPlainStyle(box, path);
+    return;
+  }
   const value = `url("${url.replace(/["\\]/g, '\\$&')}")`;
   box.style.setProperty('mask-image', value);
   box.style.setProperty('-webkit-mask-image', value);
@@ -239,8 +245,9 @@ function textBody(e) {
 /**
  * @param {HTMLElement} box
  * @param {PageElement} e
+ * @param {DrawContext} ctx
  */
-function drawText(box, e) {
+function drawText(box, e, ctx) {
   box.appendChild(textBody(e));
   if (e.kind === 'dytxt' && e.content2) {
     const second = make('div', 'lle-text lle-text2', e.content2);
@@ -253,6 +260,27 @@ function drawText(box, e) {
     const c = colorText(e.bubblecolor);
     if (c) box.style.setProperty('--lle-bubble', c);
   }
+  if ((e.kind === 'butxt' || e.kind === 'dytxt') && e.src) styledText(box, e, ctx);
+}
+
+/**
+ * A bubble or a dynamic text style drawn behind the text, the text inside the style's
+ * text box; a bubble colour of the element fills the bubble.
+ * @param {HTMLElement} box
+ * @param {PageElement} e
+ * @param {DrawContext} ctx
+ */
+async function styledText(box, e, ctx) {
+  box.classList.add('lle-styled');
+  const fill = e.kind === 'butxt' ? colorText(e.bubblecolor) : null;
+  const art = await styleBehind(box, e.src, ctx, e, fill ? { fill } : undefined);
+  if (!art) return;
+  const rect = metaRect(art, 'text');
+  if (!rect) return;
+  const inner = make('div', 'lle-style-text');
+  placeIn(inner, rect);
+  inner.append(...Array.from(box.querySelectorAll(':scope > .lle-text')));
+  box.appendChild(inner);
 }
 
 /**
@@ -301,6 +329,7 @@ async function drawGallery(box, e, ctx) {
     stage.appendChild(img);
   });
   const bar = make('div', 'lle-gal-bar');
+  const skinned = e.src ? skinPlayer(box, e, e.src, ctx, stage, bar) : null;
   const prev = make('button', 'lle-gal-step', '‹');
   prev.dataset.step = '-1';
   prev.setAttribute('aria-label', 'Previous photo');
@@ -310,6 +339,35 @@ async function drawGallery(box, e, ctx) {
   const count = make('span', 'lle-gal-count', `1 / ${photos.length}`);
   bar.append(prev, count, next);
   box.append(stage, bar);
+  await skinned;
+}
+
+/**
+ * A player skin (gallery, video or music player) drawn as the element's frame: its art
+ * behind, the content in the skin's stage, the controls below the stage in the skin's
+ * colours. Without a readable skin the player keeps its plain look.
+ * @param {HTMLElement} box
+ * @param {PageElement} e
+ * @param {string} skin
+ * @param {DrawContext} ctx
+ * @param {HTMLElement} stage
+ * @param {HTMLElement | null} bar
+ */
+async function skinPlayer(box, e, skin, ctx, stage, bar) {
+  box.classList.add('lle-styled');
+  const art = await styleBehind(box, skin, ctx, e);
+  if (!art) return;
+  const rect = metaRect(art, 'stage') || { left: 0, top: 0, width: 1, height: 1 };
+  placeIn(stage, rect);
+  const color = metaColor(art, 'text', '');
+  if (color) box.style.color = color;
+  const button = metaColor(art, 'button', '');
+  if (button) box.style.setProperty('--lle-skin-button', button);
+  if (bar) {
+    const top = rect.top + rect.height;
+    placeIn(bar, { left: rect.left, top, width: rect.width, height: Math.max(0, 1 - top) });
+    bar.classList.add('lle-skin-bar');
+  }
 }
 
 /**
@@ -318,12 +376,16 @@ async function drawGallery(box, e, ctx) {
  * @param {DrawContext} ctx
  */
 async function drawPlaylist(box, e, ctx) {
-  const tracks = readPlaylist(parseXml((e.src && (await ctx.text(e.src).catch(() => null))) || ''));
+  const doc = parseXml((e.src && (await ctx.text(e.src).catch(() => null))) || '');
+  const tracks = readPlaylist(doc);
   if (tracks.length === 0) {
     markMissing(box);
     return;
   }
-  box.replaceChildren(playlistPlayer(tracks, ctx));
+  const player = playlistPlayer(tracks, ctx);
+  box.replaceChildren(player);
+  const skin = doc && doc.documentElement ? (doc.documentElement.getAttribute('skin') || '').trim() : '';
+  if (skin) await skinPlayer(box, e, skin, ctx, player, null);
 }
 
 /**
@@ -364,6 +426,30 @@ export function videoPlayer(url, { loop = false, poster = '' } = {}) {
   if (poster) v.poster = poster;
   v.src = url;
   return v;
+}
+
+/**
+ * A shape drawn from its style file in the element's colours: fill, border colour and
+ * alpha; the border is a fifth of borderside wide (the editor's 20 gives the art's own
+ * line of 4 units). Without a readable style file the plain box stays.
+ * @param {HTMLElement} box
+ * @param {PageElement} e
+ * @param {DrawContext} ctx
+ */
+async function styledShape(box, e, ctx) {
+  const keep = box.style.cssText;
+  box.classList.add('lle-styled');
+  box.style.backgroundColor = '';
+  box.style.border = '';
+  box.style.borderRadius = '';
+  const c = e.bordercolor >>> 0;
+  const line = `rgba(${(c >> 16) & 255},${(c >> 8) & 255},${c & 255},${e.borderalpha})`;
+  const art = await styleBehind(box, e.src, ctx, e, {
+    fill: cssColor(e.color),
+    line,
+    lineWidth: e.borderside > 0 ? Math.min(e.borderside, 200) / 5 : 0,
+  });
+  if (!art) box.style.cssText = keep;
 }
 
 /** @param {PageElement} e */
@@ -419,7 +505,7 @@ export function drawElement(e, ctx) {
     case 'txt':
     case 'dytxt':
     case 'butxt':
-      drawText(box, e);
+      drawText(box, e, ctx);
       break;
     case 'image':
     case 'flickr':
@@ -446,6 +532,7 @@ export function drawElement(e, ctx) {
         const v = videoPlayer(ctx.url(e.src), { loop: e.loop, poster: e.preview && ctx.url(e.preview) });
         v.addEventListener('error', () => markMissing(box), { once: true });
         box.appendChild(v);
+        if (e.gui) skinPlayer(box, e, e.gui, ctx, v, null);
       } else markMissing(box);
       if (e.autoplay) box.dataset.autoplay = '';
       break;
@@ -464,6 +551,7 @@ export function drawElement(e, ctx) {
       }
       const round = shapeRound(e);
       if (round) s.borderRadius = round;
+      if (/\.swf$/i.test(e.src)) styledShape(box, e, ctx);
       break;
     }
     default:

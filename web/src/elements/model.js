@@ -78,6 +78,7 @@ import { attr, boolAttr, numAttr, elements, element, text } from '../core/xml.js
  * @property {boolean} autoplay
  * @property {boolean} loop
  * @property {string} preview poster picture
+ * @property {string} gui a video's player skin
  * @property {number} bordercolor
  * @property {number} borderside
  * @property {number} borderalpha
@@ -202,6 +203,7 @@ export function readElement(el, index = 0) {
     autoplay: boolAttr(el, 'autoplay', true),
     loop: boolAttr(el, 'loop', true),
     preview: attr(el, 'preview').trim(),
+    gui: attr(el, 'gui').trim(),
     bordercolor: colorAttr(el, 'bordercolor', 0),
     borderside: Math.max(0, num('borderside', 0)),
     borderalpha: Math.max(0, Math.min(1, num('borderalpha', 1))),

@@ -15,6 +15,13 @@ export const ELEMENT_CSS = `
 .lle-butxt{--lle-bubble:#fff;background:var(--lle-bubble);border:2px solid rgba(0,0,0,.35);border-radius:18px;padding:10px 14px}
 .lle-butxt::after{content:"";position:absolute;left:24px;bottom:-18px;border:9px solid transparent;border-top-color:var(--lle-bubble);border-left-color:var(--lle-bubble)}
 .lle-dytxt{padding:4px}
+.lle-el.lle-styled{background:none;border:0;border-radius:0;padding:0;overflow:visible}
+.lle-el.lle-styled::after{display:none}
+.lle-style-art{position:absolute;left:0;top:0;width:100%;height:100%;display:block;pointer-events:none}
+.lle-style-text{display:flex;flex-direction:column;justify-content:center;overflow:hidden}
+.lle-styled>.lle-gal-stage,.lle-styled>.lle-video,.lle-styled>.lle-playlist{position:absolute}
+.lle-skin-bar{position:absolute}
+.lle-skin-bar .lle-gal-step{background:none;color:var(--lle-skin-button,inherit)}
 .lle-missing{background:repeating-linear-gradient(45deg,rgba(120,120,120,.18) 0 8px,rgba(120,120,120,.08) 8px 16px);border:1px dashed rgba(90,90,90,.6);display:flex;align-items:center;justify-content:center}
 .lle-missing-mark{font:bold 18px sans-serif;color:rgba(60,60,60,.7)}
 .lle-youtube,.lle-vim{background:#111}
