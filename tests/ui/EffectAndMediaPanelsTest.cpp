@@ -19,6 +19,7 @@
 #include "pageeditor/panels/MediaPropFrame.h"
 #include "pageeditor/panels/OLMediaPropFrame.h"
 #include "pageeditor/panels/PagePropFrame.h"
+#include "pageeditor/panels/PropertyPanels.h"
 #include "pageeditor/panels/TxtEffectForm.h"
 #include "pageeditor/ui/PageEditorForm.h"
 #include "support/TestEnv.h"
@@ -333,6 +334,46 @@ TEST_F(EffectAndMediaPanelsTest, EachPanelChangeReachesTheElementWithOneUndoReco
         editor->Undo();
     }
     ASSERT_TRUE(waitFor([&] { return playlistNow() == std::tuple{false, 2, 1}; }, 10000));
+}
+
+TEST_F(EffectAndMediaPanelsTest, PickedSkinsRestyleGalleriesVideosAndMusicListsWithOneUndoRecord)
+{
+    auto* panels = editor->findChild<TPropertyPanels*>();
+    ASSERT_NE(panels, nullptr);
+    const QString skin = QStringLiteral("elements/gal/Simple/blue.swf");
+    select(QStringLiteral("Gallery 2"));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 2; }, 10000));
+    ASSERT_TRUE(panels->RestyleMedia(skin));
+    EXPECT_EQ(gallery->src(), skin);
+    EXPECT_EQ(gallery->srcorg(), skin);
+    EXPECT_EQ(records(), 2);
+    // The style it has already: nothing recorded.
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_TRUE(panels->RestyleMedia(skin));
+    EXPECT_EQ(records(), 2);
+
+    ASSERT_TRUE(waitLoaded());
+    select(QStringLiteral("Video 3"));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 3; }, 10000));
+    ASSERT_TRUE(panels->RestyleMedia(QStringLiteral("elements/Player/Simple/dark.swf")));
+    EXPECT_EQ(video->gui(), QLatin1String("elements/Player/Simple/dark.swf"));
+    EXPECT_EQ(records(), 3);
+
+    ASSERT_TRUE(waitLoaded());
+    select(QStringLiteral("Music 4"));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 4; }, 10000));
+    ASSERT_TRUE(panels->RestyleMedia(QStringLiteral("elements\\snds\\Simple\\green.swf")));
+    Tplaylist list;
+    list.LoadFromFile(playlist);
+    EXPECT_EQ(list.skin(), QLatin1String("elements\\snds\\Simple\\green.swf"));
+    EXPECT_EQ(list.miniskin(), QLatin1String("elements\\snds\\Simple\\green_mini.swf"));
+    EXPECT_EQ(music->srcorg(), list.skin());
+    EXPECT_EQ(records(), 4);
+
+    ASSERT_TRUE(waitLoaded());
+    select(QStringLiteral("txt 1"));
+    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 1; }, 10000));
+    EXPECT_FALSE(panels->RestyleMedia(skin));
 }
 
 TEST_F(EffectAndMediaPanelsTest, PageColourChangesTheMovieBackgroundWithoutLoadingThePage)
