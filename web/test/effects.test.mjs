@@ -30,7 +30,6 @@ function catalogue(list) {
 
 let browser;
 let server;
-let book = '';
 const enter = () => catalogue('enters').find((e) => e.funname === 'zoomIn');
 const leave = () => catalogue('leaves').find((e) => e.funname === 'flyOutLeft');
 
@@ -54,7 +53,7 @@ before(async () => {
       '</txt>';
     fs.writeFileSync(file, text.slice(0, end) + element + text.slice(end));
   });
-  book = await publish([project], path.join(root, 'book'));
+  await publish([project], path.join(root, 'book'));
   browser = await launchChromium();
 });
 
