@@ -981,6 +981,55 @@ FORMS["TPageEditorfrm"][4]["pn_main"][4]["pn_tools"][4]["pc_tools"][4]["ts_inser
 for _panel in ("TTxtPropFrame", "TImagePropFrame", "TShapePropFrame"):
     FORMS[_panel][4]["rbt_style"] = c("", "", "Choose a style", "Stil wählen")
 # ---- End of the element style galleries.
+# ---- Page editor: the text-effect dialog and the gallery, media and online-media panels.
+CONSTANTS.update({
+    "CONST_PE_EFFECT_SPEEDS": ("Fast,Normal,Slow", "Schnell,Normal,Langsam"),
+})
+TEXT_PANEL["rbt_effect"] = c("", "", "Set effect when element in/out", "Effekt beim Erscheinen und Verlassen")
+
+
+def effect_group(caption_en, caption_de, name_en, name_de, prefix):
+    return c(caption_en, caption_de, children={
+        "lb_" + prefix: c(name_en, name_de),
+        "lb_delay": c("Delay", "Verzögerung"),
+        "lb_loop": c("Repeat", "Wiederholen"),
+        "lb_loopdelay": c("Repeat Delay", "Wiederholungspause"),
+        "ck_%srollback" % prefix: c("Rollback", "Zurückspielen"),
+        "lb_speed": c("Speed", "Tempo"),
+    })
+
+
+FORMS["TtxtEffectfrm"] = c("TXT Effect", "Texteffekt", children=dict({
+    "gb_enter": effect_group(" Entrance Effect", " Eingangseffekt", "Entrance", "Eingang", "enter"),
+    "gb_leave": effect_group(" Leave Effect", " Ausgangseffekt", "Leave", "Ausgang", "leave"),
+    "rbt_preview": c("Preview", "Vorschau", "Preview effect of Entrance & Leave",
+                     "Vorschau von Eingangs- und Ausgangseffekt"),
+    "lb_tip": c("Tip: Set \"Repeat\" to \"-1\" if you want infinite loop.",
+                "Tipp: Setzen Sie „Wiederholen“ auf „-1“, wenn der Effekt endlos laufen soll."),
+}, **OK_CANCEL))
+FORMS["TGalleryFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "lb_style": c("Style", "Stil"),
+}))
+FORMS["TMediaPropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "ck_onlywhenactive": c("Play video when enter the page", "Video beim Betreten der Seite abspielen"),
+    "ck_onlywhenactivemusic": c("Play music when enter the page", "Musik beim Betreten der Seite abspielen"),
+    "ck_stoptopreview": c("Play from last stop", "An der letzten Stelle fortsetzen"),
+    "ck_loop": c("Loop", "Endlos wiederholen"),
+    "ck_kar": c("Keep aspect ratio", "Seitenverhältnis beibehalten"),
+    "ck_playrandom": c("Play random", "Zufällige Reihenfolge"),
+    "ck_looplist": c("Loop playlist", "Wiedergabeliste wiederholen"),
+    "ck_singleloop": c("Single loop", "Titel wiederholen"),
+    "lb_style": c("Style", "Stil"),
+}))
+FORMS["TOLMediaPropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
+    "lb_param": c("Video Parameters", "Videoparameter"),
+    "ck_onlywhenactive": c("Play video when enter the page", "Video beim Betreten der Seite abspielen"),
+    "ck_stoptopreview": c("Play from last stop", "An der letzten Stelle fortsetzen"),
+    "ck_stoponleave": c("Stop video when leave the page", "Video beim Verlassen der Seite anhalten"),
+}))
+for _panel in ("TGalleryFrame", "TMediaPropFrame"):
+    FORMS[_panel][4]["rbt_style"] = c("", "", "Choose a style", "Stil wählen")
+# ---- End of the text-effect dialog and the gallery, media and online-media panels.
 
 
 def write(lang_index, lang_id, path):

@@ -6,6 +6,7 @@ interface Window {
   leaflineMovie?: any;
   leaflineReader?: any;
   leaflineEditor?: any;
+  leaflineEffectPreview?: any;
   /** Set only by markup that a book must never run (the tests look for it). */
   __pwned?: unknown;
 }

@@ -1,13 +1,22 @@
 #include "pageeditor/panels/PropertyPanels.h"
+#include "foundation/Errors.h"
+#include "foundation/QelLog.h"
 #include "model/BookProj.h"
+#include "model/Playlist.h"
 #include "pageeditor/EditorAdapter.h"
+#include "pageeditor/panels/GalleryFrame.h"
 #include "pageeditor/panels/ImagePropFrame.h"
+#include "pageeditor/panels/MediaPropFrame.h"
+#include "pageeditor/panels/OLMediaPropFrame.h"
 #include "pageeditor/panels/PagePropFrame.h"
 #include "pageeditor/panels/SWFPropFrame.h"
 #include "pageeditor/panels/ShapePropFrame.h"
 #include "pageeditor/panels/TxtPropFrame.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStackedWidget>
 
 namespace leafline {
@@ -38,12 +47,20 @@ TPropertyPanels::TPropertyPanels(QStackedWidget* sheets, PanelHost host) : QObje
         {"ts_image", new TImagePropFrame},
         {"ts_swf", new TSWFPropFrame},
         {"ts_shape", new TShapePropFrame},
+        {"ts_gallery", new TGalleryFrame},
+        {"ts_video", new TMediaPropFrame(TMediaPropFrame::Video)},
+        {"ts_sound", new TMediaPropFrame(TMediaPropFrame::Sound)},
+        {"ts_youtube", new TOLMediaPropFrame(TOLMediaPropFrame::YouTube)},
+        {"ts_vimeo", new TOLMediaPropFrame(TOLMediaPropFrame::Vimeo)},
     };
     for (const auto& [sheet, panel] : panels) {
         place(sheets, sheet, panel);
         TPropertyPanel* which = panel;
         panel->SetApplyRequest([this, which](int, int sub) { Apply(*which, sub); });
         m_panels.push_back(panel);
+        if (auto* text = qobject_cast<TTxtPropFrame*>(panel))
+            connect(text, &TTxtPropFrame::effectChosen, this,
+                    [this, text](bool changed) { effectChosen(*text, changed); });
     }
     m_page = new TPagePropFrame;
     place(sheets, "ts_properties", m_page);
@@ -87,15 +104,85 @@ void TPropertyPanels::Apply(TPropertyPanel& panel, int /*sub*/)
     Tpage before;
     before.AssignContent(*page);
     const QString old = TEditorAdapter::ElementXml(element);
+    // A music list's play options live in its playlist file: a change there is recorded
+    // with the playlist's text before and after it.
+    const auto* media = qobject_cast<TMediaPropFrame*>(&panel);
+    const auto* music = dynamic_cast<const Tsnds*>(&element);
+    const QString oldData = media && music ? PlaylistText(music->src()) : QString();
+    QString newData;
+    if (media && music)
+        media->ApplyToPlaylist(*music, &newData);
     panel.ApplyTo(element);
-    if (TEditorAdapter::ElementXml(element) != old) {
-        adapter.EnsureBaseSnapshot(before);
-        adapter.ModifyElement(index);
+    if (TEditorAdapter::ElementXml(element) != old || !newData.isEmpty()) {
+        adapter.EnsureBaseSnapshot(before, newData.isEmpty() ? QString() : oldData);
+        adapter.ModifyElement(index, false, newData);
     }
     m_host.showElement(index);
 }
 
-void TPropertyPanels::applyPage(int /*sub*/)
+bool TPropertyPanels::RestyleMedia(const QString& style)
+{
+    TEditorAdapter& adapter = *m_host.adapter;
+    Tpage* page = adapter.LoadedPage();
+    const int index = m_host.selectedIndex();
+    if (!page || index < 1 || index >= page->Count())
+        return false;
+    TBaseElem& element = *page->Element(index);
+    TPropertyPanel* panel = PanelFor(element);
+    auto* gallery = dynamic_cast<Tgal*>(&element);
+    auto* music = dynamic_cast<Tsnds*>(&element);
+    auto* video = dynamic_cast<Tvid*>(&element);
+    if (!panel || (!gallery && !music && (!video || dynamic_cast<Tvim*>(&element))))
+        return false;
+    if (!music && element.srcorg() == style)
+        return true;
+    Tpage before;
+    before.AssignContent(*page);
+    QString oldData;
+    QString newData;
+    if (music) {
+        // The skin lives in the playlist, with the small player beside it.
+        const QString path = QDir::fromNativeSeparators(music->src());
+        oldData = PlaylistText(path);
+        Tplaylist list;
+        try {
+            list.LoadFromFile(path);
+            list.skin = style;
+            const QFileInfo skin(QString(style).replace(u'\\', u'/'));
+            const QString folder = style.left(style.size() - skin.fileName().size());
+            list.miniskin = folder + skin.completeBaseName() + QStringLiteral("_mini.swf");
+            list.SaveToFile(path);
+        } catch (const LeaflineError& e) {
+            LogMessage(QStringLiteral("[Page editor]: the playlist was not restyled: ") + e.message());
+            return true;
+        }
+        newData = PlaylistText(path);
+    }
+    adapter.EnsureBaseSnapshot(before, oldData);
+    panel->ApplyTo(element);
+    element.srcorg = style;
+    if (gallery)
+        gallery->src = style;
+    else if (video && !music)
+        video->gui = style;
+    adapter.ModifyElement(index, gallery || music, newData);
+    m_host.showElement(index);
+    return true;
+}
+
+void TPropertyPanels::effectChosen(TTxtPropFrame& panel, bool changed)
+{
+    // After a change the element takes the effects (one undo step); either way the editor
+    // plays them on the page.
+    if (changed)
+        Apply(panel, 0);
+    const Tpage* page = m_host.adapter->LoadedPage();
+    const int index = m_host.selectedIndex();
+    if (page && index >= 1 && index < page->Count())
+        m_host.adapter->StartEffect(index);
+}
+
+void TPropertyPanels::applyPage(int sub)
 {
     TEditorAdapter& adapter = *m_host.adapter;
     Tpage* page = adapter.LoadedPage();
@@ -111,7 +198,18 @@ void TPropertyPanels::applyPage(int /*sub*/)
     if (adapter.RecordHistory)
         adapter.History().RecordChange(*page, UndoKind::PageProps, adapter.CurrentChapter(), QString(), 0, 0,
                                        adapter.CurrentPage());
-    m_host.reloadPage();
+    // Landscape changes the canvas: the page is loaded again. Any other change shows in
+    // the movie's background colour.
+    if (sub == 1 || !m_host.setBackgroundColor)
+        m_host.reloadPage();
+    else
+        m_host.setBackgroundColor(quint32(page->bgcolor()) & 0xFFFFFF);
+}
+
+QString PlaylistText(const QString& path)
+{
+    QFile file(QDir::fromNativeSeparators(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 TPropertyPanels* InstallPropertyPanels(QStackedWidget* sheets, PanelHost host)

@@ -8,6 +8,7 @@
 // page), records exactly one undo step for a change that changes something (none for one
 // that changes nothing) and shows the change in the movie.
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -20,6 +21,7 @@ class TBaseElem;
 class TEditorAdapter;
 class TPagePropFrame;
 class TPropertyPanel;
+class TTxtPropFrame;
 
 // What the panels need of the editor window.
 struct PanelHost {
@@ -28,8 +30,11 @@ struct PanelHost {
     std::function<int()> selectedIndex;
     // Shows element index's sheet again (its values, its name in the outline).
     std::function<void(int index)> showElement;
-    // Loads the page again (its size or background changed).
+    // Loads the page again (its size changed).
     std::function<void()> reloadPage;
+    // Shows a new page colour (0xRRGGBB) as the movie's background; without it the page
+    // is loaded again.
+    std::function<void(quint32 rgb)> setBackgroundColor;
 };
 
 class TPropertyPanels : public QObject {
@@ -44,14 +49,24 @@ public:
     // The panel that shows element (nullptr when none does).
     TPropertyPanel* PanelFor(const TBaseElem& element) const;
     TPagePropFrame* PagePanel() const { return m_page; }
+    // A style picked for the selected gallery (GallerySkin), video (VideoSkin) or music
+    // list (SoundSkin): the element takes the panel's values and the style, with one undo
+    // record. False when the selected element is none of these; nothing is recorded when a
+    // gallery or video has the style already.
+    bool RestyleMedia(const QString& style);
 
 private:
     void applyPage(int sub);
+    // The text-effect dialog of panel was closed: changed tells whether the effects changed.
+    void effectChosen(TTxtPropFrame& panel, bool changed);
 
     PanelHost m_host;
     std::vector<TPropertyPanel*> m_panels;
     TPagePropFrame* m_page = nullptr;
 };
+
+// The text of the playlist file at path (either separator), empty when it cannot be read.
+QString PlaylistText(const QString& path);
 
 // Creates the panels on sheets (the editor's tool area, its sheets named "ts_..."); the
 // returned object is a child of sheets.

@@ -1,7 +1,9 @@
 #include "pageeditor/panels/TxtPropFrame.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/TextEffectRules.h"
 #include "pageeditor/panels/OtherSpaceForm.h"
+#include "pageeditor/panels/TxtEffectForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -138,10 +140,19 @@ TTxtPropFrame::TTxtPropFrame(Mode mode, QWidget* parent) : TPropertyPanel(mode, 
 
     // Plain text shows its entrance and leave effects; dynamic and bubble text their style.
     if (mode == Plain) {
-        m_effect = new QLabel(this);
+        auto* effectRow = new QWidget(this);
+        auto* effects = new QHBoxLayout(effectRow);
+        effects->setContentsMargins(0, 0, 0, 0);
+        m_effect = new QLabel(effectRow);
         m_effect->setObjectName(QStringLiteral("lb_effectname"));
         m_effect->setMinimumWidth(120);
-        addRow("effect", QStringLiteral("Effect"), m_effect);
+        QToolButton* chooseEffect =
+            toolButton(effectRow, "rbt_effect", "\u2728", "Set effect when element in/out", false);
+        effects->addWidget(m_effect, 1);
+        effects->addWidget(chooseEffect);
+        addRow("effect", QStringLiteral("Effect"), effectRow);
+        m_effects = std::make_unique<Ttxt>();
+        connect(chooseEffect, &QToolButton::clicked, this, &TTxtPropFrame::ChooseEffects);
     } else {
         const StyleRow style = addStyleRow(mode == Dynamic ? "dytxt" : "bubbles",
                                            mode == Dynamic ? QStringLiteral("Dynamic TXT") : QStringLiteral("Bubbles"),
@@ -272,6 +283,8 @@ void TTxtPropFrame::loadElement(const TBaseElem& element)
     m_align->button(AlignButton(m_values.align))->setChecked(true);
     m_selectable->setChecked(m_values.selectable);
     if (m_effect) {
+        // The dialog starts from the element's effects.
+        CopyTextEffects(*m_effects, *text);
         const QString effects = EffectLabelText(*text);
         const QString none = GetConstText(QStringLiteral("CONST_PE_NOEFFECT"));
         setFittedText(m_effect, effects.isEmpty() ? (none.isEmpty() ? QStringLiteral("No Effect") : none) : effects);
@@ -304,6 +317,16 @@ void TTxtPropFrame::ApplyTo(TBaseElem& element) const
     values.align = AlignValue(m_align->checkedId());
     values.selectable = m_selectable->isChecked();
     ApplyTextValues(*text, values);
+    if (m_effects) {
+        CopyTextEffects(*text, *m_effects);
+    }
+}
+
+void TTxtPropFrame::ChooseEffects()
+{
+    if (!m_effects || PanelLoading())
+        return;
+    emit effectChosen(OpenTextEffectDialog(*m_effects, this));
 }
 
 } // namespace leafline

@@ -4,6 +4,8 @@
 #include "pageeditor/PropertyRules.h"
 #include "pageeditor/panels/PropertyPanel.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -12,6 +14,8 @@ class QPushButton;
 class QToolButton;
 
 namespace leafline {
+
+class Ttxt;
 
 class TTxtPropFrame : public TPropertyPanel {
     Q_OBJECT
@@ -35,6 +39,14 @@ public:
     QMenu* SpacingMenu() const { return m_spacingMenu; }
     // Sets the colour as the picker does.
     void ChooseColor(const QColor& color);
+    // Plain text: the element's entrance and leave effects as the effect dialog edits them.
+    const Ttxt* EffectScratch() const { return m_effects.get(); }
+    // Opens the text-effect dialog on the effects (the effect button does).
+    void ChooseEffects();
+
+signals:
+    // The text-effect dialog was closed; changed: the effects differ from the element's.
+    void effectChosen(bool changed);
 
 protected:
     void loadElement(const TBaseElem& element) override;
@@ -59,6 +71,7 @@ private:
     QMenu* m_leadingMenu = nullptr;
     QMenu* m_spacingMenu = nullptr;
     QLabel* m_effect = nullptr;
+    std::unique_ptr<Ttxt> m_effects; // a copy of the element whose effects the dialog edits
     QLabel* m_styleThumb = nullptr;
     QLabel* m_style = nullptr;
     QLabel* m_action = nullptr;

@@ -16,7 +16,7 @@
 import { parseXml } from '../core/xml.js';
 import { readElement } from '../elements/model.js';
 import { drawElement, ensureElementCss } from '../elements/draw.js';
-import { effectFrames } from '../elements/interact.js';
+import { playTextEffect } from '../elements/interact.js';
 
 const EDITOR_CSS = `
 .lled-view{position:absolute;inset:0;overflow:hidden;user-select:none;-webkit-user-select:none;touch-action:none}
@@ -145,17 +145,22 @@ export class EditorCanvas {
   /**
    * @param {HTMLElement} container
    * @param {{ send: (name: string, args?: any[]) => void, ctx: import('../elements/draw.js').DrawContext,
-   *   width: number, height: number }} options
+   *   width: number, height: number, hostBackground?: boolean }} options
    */
   constructor(container, options) {
     this.send = options.send;
     this.ctx = options.ctx;
     this.width = options.width || 800;
     this.height = options.height || 600;
+    // In the desktop program the page colour is the movie's background colour, which the
+    // program sets (and changes without loading the page again): the stage stays clear.
+    this.hostBackground = Boolean(options.hostBackground);
     /** @type {Element[]} the page's element nodes, child index = element index */
     this.nodes = [];
     /** @type {HTMLElement[]} */
     this.boxes = [];
+    /** @type {Animation[]} the text effect started by as_starteffect */
+    this.effects = [];
     this.selected = -1;
     this.band = null;
     this.drag = null;
@@ -215,7 +220,8 @@ export class EditorCanvas {
     this.cancelEditing(false);
     this.nodes = Array.from(page.children).filter((c) => !/^(action|effmenter|effenter|effleave)$/i.test(c.localName));
     const bg = Number(page.getAttribute('bgcolor'));
-    this.stage.style.backgroundColor = Number.isFinite(bg) ? '#' + (bg & 0xffffff).toString(16).padStart(6, '0') : '';
+    this.stage.style.backgroundColor =
+      Number.isFinite(bg) && !this.hostBackground ? '#' + (bg & 0xffffff).toString(16).padStart(6, '0') : '';
     this.selected = -1;
     this.redrawAll();
     this.fit();
@@ -311,12 +317,25 @@ export class EditorCanvas {
     if (!Number.isInteger(index) || index < 1 || index >= this.nodes.length) throw new Error(`no element ${index}`);
   }
 
+  /** Plays the element's entrance effect, then its leave effect; then it shows at rest. */
   startEffect(index) {
     this.checkIndex(index);
     const e = readElement(this.nodes[index], index);
-    const frames = e.enter && effectFrames(e.enter.funname, false);
-    if (frames && this.boxes[index].animate)
-      this.boxes[index].animate(frames, { duration: Math.max(200, e.enter.speed * 1000 || 600) });
+    const box = this.boxes[index];
+    for (const a of this.effects) a.cancel();
+    this.effects = [];
+    const play = (f, leaving, next) => {
+      if (!f) return next();
+      // A repeat without end plays once here: the editor's page stays editable.
+      this.effects = playTextEffect(box, { ...f, loop: f.loop < 0 ? 0 : f.loop }, leaving);
+      Promise.all(this.effects.map((a) => a.finished)).then(next, () => {});
+    };
+    play(e.enter, false, () =>
+      play(e.leave, true, () => {
+        // At rest again; the animations stay listed until the next effect.
+        for (const a of this.effects) a.cancel();
+      }),
+    );
   }
 
   // ---- selection -----------------------------------------------------------------
@@ -572,7 +591,8 @@ export class EditorCanvas {
  * @param {HTMLElement} container
  * @param {{ on: (name: string, fn: (args: any[]) => any) => void, send: (name: string, args?: any[]) => void,
  *   movie: any }} bridge
- * @param {{ width: number, height: number, ctx: import('../elements/draw.js').DrawContext }} options
+ * @param {{ width: number, height: number, ctx: import('../elements/draw.js').DrawContext,
+ *   hostBackground?: boolean }} options
  */
 export function startEditor(container, bridge, options) {
   const canvas = new EditorCanvas(container, {
@@ -580,6 +600,7 @@ export function startEditor(container, bridge, options) {
     ctx: options.ctx,
     width: options.width,
     height: options.height,
+    hostBackground: options.hostBackground,
   });
   const str = (args, i) => (args[i] && args[i].type === 'string' ? args[i].text : '');
   const num = (args, i) => {

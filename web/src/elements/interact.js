@@ -145,15 +145,102 @@ export function openWindow(root, title, body, { width = 400, height = 300, media
   return { element: shade, close: done };
 }
 
+// The text effects of the effect catalogue (TextEffect.xml) by their stored name
+// (funname, compared without case). Each lists its key frames in the direction it is
+// named for: an entrance effect from hidden to shown, a leave effect from shown to hidden;
+// played the other way round (a leave effect chosen as entrance) they run backwards.
+const HIDDEN = { opacity: 0 };
+const SHOWN = { opacity: 1, transform: 'none', filter: 'none' };
+/** @type {Record<string, { leaves: boolean, frames: Keyframe[], easing?: string }>} */
+const TEXT_EFFECTS = {
+  fadein: { leaves: false, frames: [{ ...HIDDEN }, { opacity: 1 }] },
+  flyinleft: { leaves: false, frames: [{ transform: 'translateX(-120%)', opacity: 0 }, SHOWN] },
+  flyinright: { leaves: false, frames: [{ transform: 'translateX(120%)', opacity: 0 }, SHOWN] },
+  flyintop: { leaves: false, frames: [{ transform: 'translateY(-120%)', opacity: 0 }, SHOWN] },
+  flyinbottom: { leaves: false, frames: [{ transform: 'translateY(120%)', opacity: 0 }, SHOWN] },
+  zoomin: { leaves: false, frames: [{ transform: 'scale(0.1)', opacity: 0 }, SHOWN] },
+  shrinkin: { leaves: false, frames: [{ transform: 'scale(3)', opacity: 0 }, SHOWN] },
+  rotatein: { leaves: false, frames: [{ transform: 'rotate(-180deg) scale(0.3)', opacity: 0 }, SHOWN] },
+  blurin: { leaves: false, frames: [{ filter: 'blur(12px)', opacity: 0 }, SHOWN] },
+  typein: { leaves: false, frames: [{ opacity: 0 }, { opacity: 1 }], easing: 'steps(1, end)' },
+  dropin: {
+    leaves: false,
+    frames: [
+      { transform: 'translateY(-150%)', opacity: 0 },
+      { transform: 'translateY(8%)', opacity: 1, offset: 0.7 },
+      { transform: 'translateY(-4%)', opacity: 1, offset: 0.85 },
+      SHOWN,
+    ],
+  },
+  flipin: { leaves: false, frames: [{ transform: 'perspective(400px) rotateX(90deg)', opacity: 0 }, SHOWN] },
+  spiralin: { leaves: false, frames: [{ transform: 'rotate(-540deg) scale(0)', opacity: 0 }, SHOWN] },
+  wavein: {
+    leaves: false,
+    frames: [
+      { transform: 'translateY(60%)', opacity: 0 },
+      { transform: 'translateY(-20%)', opacity: 1, offset: 0.6 },
+      SHOWN,
+    ],
+  },
+  stretchin: { leaves: false, frames: [{ transform: 'scaleX(0)', opacity: 0 }, SHOWN] },
+  fadeout: { leaves: true, frames: [{ opacity: 1 }, { ...HIDDEN }] },
+  flyoutleft: { leaves: true, frames: [SHOWN, { transform: 'translateX(-120%)', opacity: 0 }] },
+  flyoutright: { leaves: true, frames: [SHOWN, { transform: 'translateX(120%)', opacity: 0 }] },
+  flyouttop: { leaves: true, frames: [SHOWN, { transform: 'translateY(-120%)', opacity: 0 }] },
+  flyoutbottom: { leaves: true, frames: [SHOWN, { transform: 'translateY(120%)', opacity: 0 }] },
+  zoomout: { leaves: true, frames: [SHOWN, { transform: 'scale(0.1)', opacity: 0 }] },
+  growout: { leaves: true, frames: [SHOWN, { transform: 'scale(3)', opacity: 0 }] },
+  rotateout: { leaves: true, frames: [SHOWN, { transform: 'rotate(180deg) scale(0.3)', opacity: 0 }] },
+  blurout: { leaves: true, frames: [SHOWN, { filter: 'blur(12px)', opacity: 0 }] },
+  typeout: { leaves: true, frames: [{ opacity: 1 }, { opacity: 0 }], easing: 'steps(1, end)' },
+  dropout: {
+    leaves: true,
+    frames: [
+      SHOWN,
+      { transform: 'translateY(-10%) rotate(-4deg)', opacity: 1, offset: 0.25 },
+      { transform: 'translateY(160%) rotate(12deg)', opacity: 0 },
+    ],
+    easing: 'ease-in',
+  },
+  flipout: { leaves: true, frames: [SHOWN, { transform: 'perspective(400px) rotateX(-90deg)', opacity: 0 }] },
+  spiralout: { leaves: true, frames: [SHOWN, { transform: 'rotate(540deg) scale(0)', opacity: 0 }] },
+  waveout: {
+    leaves: true,
+    frames: [
+      SHOWN,
+      { transform: 'translateY(-20%)', opacity: 1, offset: 0.4 },
+      { transform: 'translateY(60%)', opacity: 0 },
+    ],
+  },
+  stretchout: { leaves: true, frames: [SHOWN, { transform: 'scaleX(0)', opacity: 0 }] },
+};
+
+/** The stored names the effect engine plays by their own animation (lower case). */
+export const TEXT_EFFECT_NAMES = Object.keys(TEXT_EFFECTS);
+
 /**
- * The animation of an entrance or leave effect by its name: fades, flights from a side,
- * zooms, turns, drops and typing; an unknown name fades.
+ * Key frames played backwards: their order and offsets turned round.
+ * @param {Keyframe[]} frames
+ */
+function reversed(frames) {
+  return frames
+    .slice()
+    .reverse()
+    .map((f) => (typeof f.offset === 'number' ? { ...f, offset: 1 - f.offset } : { ...f }));
+}
+
+/**
+ * The animation of an entrance or leave effect by its name. The names of the effect
+ * catalogue have their own; other names (books made elsewhere) are guessed from their
+ * words: fades, flights from a side, zooms, turns, drops and typing; an unknown name fades.
  * @param {string} name
  * @param {boolean} leaving
  * @returns {Keyframe[]}
  */
 export function effectFrames(name, leaving) {
   const n = String(name).toLowerCase();
+  const known = TEXT_EFFECTS[n];
+  if (known) return known.leaves === leaving ? known.frames.map((f) => ({ ...f })) : reversed(known.frames);
   let from;
   if (/left/.test(n)) from = { transform: 'translateX(-120%)', opacity: 0 };
   else if (/right/.test(n)) from = { transform: 'translateX(120%)', opacity: 0 };
@@ -172,14 +259,20 @@ export function effectFrames(name, leaving) {
 }
 
 /**
- * Runs a text effect on a box (or its letters, one after another).
- * @param {HTMLElement} box
+ * Plays a text effect on a drawn text element (or its letters, one after another): the
+ * one effect engine of the published player, the reader, the editor's canvas and the
+ * effect preview. speed is one pass in seconds, stagger the start of each next letter,
+ * loop the repeats (-1 without end) with loopdelay seconds between them, rollback plays
+ * every pass forth and back.
+ * @param {HTMLElement} box the element's box (from drawElement)
  * @param {import('./model.js').TextEffect} f
  * @param {boolean} leaving
+ * @returns {Animation[]}
  */
-function runTextEffect(box, f, leaving) {
+export function playTextEffect(box, f, leaving) {
   if (typeof box.animate !== 'function') return [];
   const frames = effectFrames(f.funname, leaving);
+  const known = TEXT_EFFECTS[String(f.funname).toLowerCase()];
   const duration = Math.max(50, (f.speed || 0.6) * 1000);
   const iterations = f.loop < 0 ? Infinity : 1 + Math.max(0, f.loop);
   const options = {
@@ -189,13 +282,18 @@ function runTextEffect(box, f, leaving) {
     iterations: f.rollback ? iterations * 2 : iterations,
     direction: /** @type {PlaybackDirection} */ (f.rollback ? 'alternate' : 'normal'),
     fill: /** @type {FillMode} */ ('both'),
-    easing: 'ease-out',
+    easing: (known && known.easing) || 'ease-out',
   };
   const letters = f.stagger > 0 ? Array.from(box.querySelectorAll('.lle-ch')) : [];
   const targets = letters.length ? letters : [/** @type {HTMLElement} */ (box.querySelector('.lle-text')) || box];
-  return targets.map((t, i) =>
-    /** @type {HTMLElement} */ (t).animate(frames, { ...options, delay: options.delay + i * f.stagger * 1000 }),
-  );
+  return targets.map((t, i) => {
+    const a = /** @type {HTMLElement} */ (t).animate(frames, {
+      ...options,
+      delay: options.delay + i * f.stagger * 1000,
+    });
+    a.id = `${leaving ? 'leave' : 'enter'}:${f.funname}`;
+    return a;
+  });
 }
 
 /**
@@ -428,7 +526,7 @@ export function bindLayer(layer, list, host, ctx) {
       for (const e of list) {
         if (e.enter) {
           const box = boxOf(e);
-          if (box) running.push(...runTextEffect(box, e.enter, false));
+          if (box) running.push(...playTextEffect(box, e.enter, false));
         }
         if (e.kind === 'vid' && e.autoplay) {
           const v = /** @type {HTMLVideoElement | null} */ (boxOf(e)?.querySelector('video'));
@@ -443,7 +541,7 @@ export function bindLayer(layer, list, host, ctx) {
       for (const e of list) {
         if (e.leave) {
           const box = boxOf(e);
-          if (box) running.push(...runTextEffect(box, e.leave, true));
+          if (box) running.push(...playTextEffect(box, e.leave, true));
         }
       }
       for (const m of layer.querySelectorAll('video,audio')) /** @type {HTMLMediaElement} */ (m).pause();

@@ -13,6 +13,7 @@ import { zipTail, readZip } from '../core/zip.js';
 import { h } from './dom.js';
 import { PLAYER_CSS } from './styles.js';
 import { startEditor } from '../editor/canvas.js';
+import { startEffectPreview } from '../editor/effectpreview.js';
 
 const PRELOADERS = {
   ring: () => h('div', { class: 'll-ring' }),
@@ -75,8 +76,15 @@ export async function start(el, options = {}) {
     startEditor(container, bridge, {
       width: info.width,
       height: info.height,
+      hostBackground: hostKind === 'qt',
       ctx: { url: (p) => (p ? loader.url(p) : ''), text: (p) => loader.text(p), bytes: (p) => loader.bytes(p) },
     });
+    bridge.send('de_complete');
+    return null;
+  }
+  if (/^texteffect/.test(role)) {
+    // The text-effect dialog's preview: the text arrives from the program.
+    startEffectPreview(container, bridge, { width: info.width, height: info.height });
     bridge.send('de_complete');
     return null;
   }

@@ -1033,7 +1033,11 @@ export class Player {
       el._llObserver.observe(el);
     }
     layer._fit = fit;
-    if (this.view && this.view.visibleLeaves().some((i) => this.view.leafEls[i].content === el)) el._lleLive.enter();
+    if (this.view && this.view.visibleLeaves().some((i) => this.view.leafEls[i].content === el)) {
+      el._lleLive.enter();
+      // Shown now: its leave effect runs when it goes out of view.
+      (this._lleShown || (this._lleShown = new Set())).add(el);
+    }
   }
 
   // The page's links to other pages (from its PDF) as areas that turn there.
