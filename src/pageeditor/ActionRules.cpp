@@ -57,6 +57,10 @@ int PopupSizeField(const QString& typed)
     return ok && size >= 0 ? size : 0;
 }
 
+ActionSideValues SideValuesOf(const Taction& action) { return ActionSideValues{action.sideValues}; }
+
+void SetSideValues(Taction& action, const ActionSideValues& side) { action.sideValues = side.values; }
+
 QString ActionSideText(const ActionSideValues& side)
 {
     QStringList parts;

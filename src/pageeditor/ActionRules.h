@@ -57,6 +57,10 @@ struct ActionSideValues {
     const QString& operator[](SideValue which) const { return values[size_t(which)]; }
     bool operator==(const ActionSideValues&) const = default;
 };
+// The side values an action carries (kept with the action object while the element lives).
+ActionSideValues SideValuesOf(const Taction& action);
+void SetSideValues(Taction& action, const ActionSideValues& side);
+
 // The undo history's text of the side values: joined by "*", an empty value written as its
 // placeholder word ("Video", "Music", "SWF", "Gallery", "GalleryFile", "VideoGUI",
 // "MusicGUI", "MusicXML").

@@ -43,6 +43,10 @@ TPropertyPanels::TPropertyPanels(QStackedWidget* sheets, PanelHost host) : QObje
         place(sheets, sheet, panel);
         TPropertyPanel* which = panel;
         panel->SetApplyRequest([this, which](int, int sub) { Apply(*which, sub); });
+        panel->SetActionRequest([this] {
+            if (m_host.editAction)
+                m_host.editAction(m_host.selectedIndex());
+        });
         m_panels.push_back(panel);
     }
     m_page = new TPagePropFrame;

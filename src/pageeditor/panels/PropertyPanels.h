@@ -30,6 +30,8 @@ struct PanelHost {
     std::function<void(int index)> showElement;
     // Loads the page again (its size or background changed).
     std::function<void()> reloadPage;
+    // Opens the action dialog on element index (text, image, SWF and shape panels).
+    std::function<void(int index)> editAction;
 };
 
 class TPropertyPanels : public QObject {

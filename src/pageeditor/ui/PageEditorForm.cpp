@@ -7,8 +7,11 @@
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/ActionStore.h"
 #include "pageeditor/MediaFiles.h"
 #include "pageeditor/panels/PropertyPanels.h"
+#include "pageeditor/ui/ActionListForm.h"
+#include "pageeditor/ui/AddDialogs.h"
 #include "pageeditor/ui/AddGalleryForm.h"
 #include "pageeditor/ui/AddMediaForm.h"
 #include "pageeditor/ui/AddMusicForm.h"
@@ -470,7 +473,8 @@ QWidget* TPageEditorfrm::buildTools()
                                                 [this] {
                                                     const PageAddress at = PageOfLinear(*m_book, m_currentPageNo);
                                                     LoadPage(at.chapter, at.page, 0, false);
-                                                }});
+                                                },
+                                                [this](int index) { EditAction(index); }});
     return tools;
 }
 
@@ -1215,9 +1219,17 @@ void TPageEditorfrm::Undo()
         if (!page)
             throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
-        case UndoKind::Modify:
-        case UndoKind::ModifyData:
         case UndoKind::Action: {
+            // The element before the change with its action's side values then.
+            const std::unique_ptr<TBaseElem> stored =
+                history.Record(history.HistoryPosition()).CopyElement(step.element);
+            if (stored)
+                RestoreActionSides(*stored, ActionSideTextBefore(history, step));
+            restoreElement(step, stored.get(), false);
+            break;
+        }
+        case UndoKind::Modify:
+        case UndoKind::ModifyData: {
             const TMemento& before = history.Record(history.HistoryPosition());
             const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
             const QString older = step.kind == UndoKind::ModifyData ? dataBefore(history, step) : before.Step().data;
@@ -1300,9 +1312,15 @@ void TPageEditorfrm::Redo()
         if (!page)
             throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
-        case UndoKind::Modify:
-        case UndoKind::ModifyData:
         case UndoKind::Action: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (stored)
+                RestoreActionSides(*stored, step.data);
+            restoreElement(step, stored.get(), false);
+            break;
+        }
+        case UndoKind::Modify:
+        case UndoKind::ModifyData: {
             const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
             writeElementData(stored.get(), step.data);
             restoreElement(step, stored.get(), !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
@@ -1362,6 +1380,27 @@ void TPageEditorfrm::Redo()
         m_redo->setEnabled(history.CanRedo());
     }
     m_adapter.RecordHistory = true;
+}
+
+// ---- the action dialog ---------------------------------------------------------------------
+
+void TPageEditorfrm::EditAction(int index)
+{
+    Tpage* page = loadedPage();
+    const auto* element =
+        page && index >= 1 && index < page->Count() ? dynamic_cast<const TActionElem*>(page->Element(index)) : nullptr;
+    if (!element || m_loading)
+        return;
+    QDir().mkpath(EditorDataDir());
+    OpenActionDialog(this, &m_config, EditorDataDir(), *element->action, *element->effmenter,
+                     [this, index](const Taction& action, const Teffmenter& effect) {
+                         try {
+                             StoreActionChange(m_adapter, index, action, effect, EditorDataDir());
+                         } catch (const LeaflineError& e) {
+                             EditorWarning(this, e.message());
+                         }
+                     });
+    ShowElementPanel(index);
 }
 
 void TPageEditorfrm::closeEvent(QCloseEvent* event)
