@@ -6,13 +6,6 @@
 
 namespace leafline {
 
-void Taction::Assign(const TBaseObj& source)
-{
-    if (const auto* action = dynamic_cast<const Taction*>(&source))
-        sideValues = action->sideValues;
-    TBaseObjList::Assign(source);
-}
-
 void Tpage::PropertyAssigned(PropertyBase& field, bool changed)
 {
     if (&field == &landscape)

@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-#include <array>
-
 namespace leafline {
 
 // ---------------------------------------------------------------------------
@@ -75,12 +73,6 @@ public:
     Int widthpop{this, "widthpop", 400};
     Int heightpop{this, "heightpop", 300};
     Str galxml{this, "galxml"};
-
-    // What the page editor remembers of the action's inputs while the element lives: eight
-    // texts that are never written (the page editor's action rules name them). Copying an
-    // action copies them too.
-    std::array<QString, 8> sideValues;
-    void Assign(const TBaseObj& source) override;
 };
 
 class Teffect : public TBaseObjList {

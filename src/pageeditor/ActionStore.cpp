@@ -71,7 +71,7 @@ void StoreActionChange(TEditorAdapter& adapter, int index, const Taction& workin
     next.galxml = oldGallery;
     if (ActionKind(next.actionid()) == ActionKind::Music)
         next.src = oldSource;
-    ActionSideValues side = SideValuesOf(next);
+    ActionSideValues side = SideValuesOf(working);
     const int chapter = adapter.CurrentChapter();
     const int pageIndex = adapter.CurrentPage();
     if (ActionKind(next.actionid()) == ActionKind::Gallery && !side[SideValue::GalleryList].isEmpty() &&
@@ -90,13 +90,23 @@ void StoreActionChange(TEditorAdapter& adapter, int index, const Taction& workin
         WriteActionPlaylist(path, listOf(side[SideValue::MusicList]), next.gui());
         next.src = path;
         side[SideValue::MusicXml] = path;
-        SetSideValues(next, side);
     }
 
     adapter.EnsureBaseSnapshot(ActionSideText(oldSide));
     element->effmenter->Assign(effect);
     action.AssignContent(next);
+    SetSideValues(action, side);
     adapter.ModifyElementAs(index, UndoKind::Action, ActionSideText(side));
+}
+
+void CopyActionSides(const TBaseElem& from, const TBaseElem& to)
+{
+    const auto* source = dynamic_cast<const TActionElem*>(&from);
+    const auto* target = dynamic_cast<const TActionElem*>(&to);
+    if (!source || !target)
+        return;
+    SetSideValues(*target->action, SideValuesOf(*source->action));
+    ForgetSideValues(*source->action);
 }
 
 void RestoreActionSides(TBaseElem& element, const QString& text)

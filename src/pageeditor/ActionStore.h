@@ -39,6 +39,10 @@ void StoreActionChange(TEditorAdapter& adapter, int index, const Taction& workin
 // element without an action.
 void RestoreActionSides(TBaseElem& element, const QString& text);
 
+// After element to was restored from the copy from: to's action takes from's side values
+// (from's are forgotten).
+void CopyActionSides(const TBaseElem& from, const TBaseElem& to);
+
 // The side values of the element an Action step changed as they were before it: the nearest
 // earlier Action step of that element on that page, or the base snapshot taken right before
 // such a step. The history stands on the record before the undone step. Empty when unknown.

@@ -441,7 +441,7 @@ TEST_F(ActionDialogTest, AMusicListIsReadBackFromItsPlaylistAndOneMoreFileRewrit
     const QString playlist = image->action->src();
     ASSERT_EQ(playlistFiles(playlist), (QStringList{m("a.mp3"), m("b.mp3")}));
     // As after opening the project again: only what book.xml holds.
-    image->action->sideValues = {};
+    ForgetSideValues(*image->action);
     setAction(QStringLiteral("image 2"), [this](TActionListfrm* d) {
         TFileListBox* music = list(d, "pn_music");
         EXPECT_EQ(music->entries(), (QStringList{m("a.mp3"), m("b.mp3")}));

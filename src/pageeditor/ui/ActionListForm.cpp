@@ -469,8 +469,8 @@ void TActionListfrm::Load(const Taction& action, const Teffmenter& effect)
 {
     m_changed = false;
     m_effect.Assign(effect);
+    ActionSideValues side = SideValuesOf(action);
     m_action.AssignContent(action);
-    ActionSideValues side = SideValuesOf(m_action);
     if (!m_clickOnly && effect.id() > 0 && effect.id() <= 6) {
         m_hoverCheck->setChecked(true);
         m_effects[size_t(effect.id() - 1)]->setChecked(true);
@@ -805,8 +805,12 @@ void TActionListfrm::Confirm()
     next.heightpop = PopupSizeField(m_height->text());
     next.fscommand = trimmed(m_functionText);
     next.jsfunction = trimmed(m_jsFunction);
-    if (k == ActionKind::Link)
-        next.target = m_target->currentData().toString();
+    if (k == ActionKind::Link) {
+        // A link without a target opens in a new window, as "_blank" does.
+        const QString target = m_target->currentData().toString();
+        const bool sameAsNone = target == QLatin1String("_blank") && m_action.target().isEmpty();
+        next.target = sameAsNone ? QString() : target;
+    }
     const QString videoSkin = skinOf(m_videoSkin, m_videoSkins);
     const QString musicSkin = skinOf(m_musicSkin, m_musicSkins);
     const QString gallerySkin = skinOf(m_gallerySkin, m_gallerySkins);
@@ -850,6 +854,8 @@ void TActionListfrm::Confirm()
     }
     done(mrOk);
 }
+
+TActionListfrm::~TActionListfrm() { ForgetSideValues(m_action); }
 
 bool OpenActionDialog(QWidget* parent, TPageEditConfig* folders, const QString& dataDir, const Taction& action,
                       const Teffmenter& effect, const TActionListfrm::ChangeHandler& onChange)

@@ -40,6 +40,7 @@ public:
     // folders: the remembered folders of the file choices (may be null); dataDir: where
     // files a book cannot show as they are (metafiles, some audio and video) are converted to.
     TActionListfrm(TPageEditConfig* folders, const QString& dataDir, QWidget* parent = nullptr);
+    ~TActionListfrm() override;
 
     // Sets the dialog up: click-only hides the hover group. Clears every choice and field.
     void SetClickOnly(bool clickOnly);

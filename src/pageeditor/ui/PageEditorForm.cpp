@@ -7,6 +7,7 @@
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/ActionRules.h"
 #include "pageeditor/ActionStore.h"
 #include "pageeditor/MediaFiles.h"
 #include "pageeditor/panels/PropertyPanels.h"
@@ -1225,7 +1226,8 @@ void TPageEditorfrm::Undo()
                 history.Record(history.HistoryPosition()).CopyElement(step.element);
             if (stored)
                 RestoreActionSides(*stored, ActionSideTextBefore(history, step));
-            restoreElement(step, stored.get(), false);
+            if (restoreElement(step, stored.get(), false))
+                CopyActionSides(*stored, *page->Element(step.element));
             break;
         }
         case UndoKind::Modify:
@@ -1316,7 +1318,8 @@ void TPageEditorfrm::Redo()
             const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
             if (stored)
                 RestoreActionSides(*stored, step.data);
-            restoreElement(step, stored.get(), false);
+            if (restoreElement(step, stored.get(), false))
+                CopyActionSides(*stored, *page->Element(step.element));
             break;
         }
         case UndoKind::Modify:
@@ -1407,6 +1410,7 @@ void TPageEditorfrm::closeEvent(QCloseEvent* event)
 {
     DisarmTools();
     m_adapter.History().ClearHistory();
+    ForgetAllSideValues();
     m_movie->OnFlashCall = nullptr;
     try {
         if (!m_config.fileName().isEmpty())
