@@ -1030,6 +1030,76 @@ FORMS["TOLMediaPropFrame"] = c("", "", children=dict(PANEL_COMMON, **{
 for _panel in ("TGalleryFrame", "TMediaPropFrame"):
     FORMS[_panel][4]["rbt_style"] = c("", "", "Choose a style", "Stil wählen")
 # ---- End of the text-effect dialog and the gallery, media and online-media panels.
+# ---- Page editor: the action dialog "Set Action" and the panels' button that opens it.
+CONSTANTS.update({
+    "CONST_ACTION_BADLINK": ("This link cannot be used. Please enter a web address (http:// or https://) or a page of the book.",
+                             "Dieser Link kann nicht verwendet werden. Bitte geben Sie eine Webadresse (http:// oder https://) oder eine Seite des Buchs ein."),
+    "CONST_ACTION_BADEMAIL": ("Please enter a valid e-mail address, such as name@example.com.",
+                              "Bitte geben Sie eine gültige E-Mail-Adresse ein, zum Beispiel name@example.com."),
+    "CONST_ACTION_FILTER_PHOTO": (
+        "All (*.png *.gif *.jpg *.jpeg *.ico *.emf *.wmf);;Portable Network Graphics (*.png);;GIF Image (*.gif);;"
+        "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)",
+        "Alle (*.png *.gif *.jpg *.jpeg *.ico *.emf *.wmf);;Portable Network Graphics (*.png);;GIF-Bild (*.gif);;"
+        "JPEG-Bilddatei (*.jpg);;JPEG-Bilddatei (*.jpeg);;Symbole (*.ico);;Erweiterte Metadateien (*.emf);;Metadateien (*.wmf)"),
+    "CONST_ACTION_FILTER_MUSIC": (
+        "MP3 (*.mp3);;WMA (*.wma);;WAV (*.wav);;AAC (*.aac);;All Support (*.m4a *.m4b *.m4p *.aa *.mp3 *.mp2 *.mp4 *.wma "
+        "*.aac *.ac3 *.mka *.ogg *.aif *.aiff *.ra *.ram *.wav *.ape *.cue *.au *.flac)",
+        "MP3 (*.mp3);;WMA (*.wma);;WAV (*.wav);;AAC (*.aac);;Alle unterstützten (*.m4a *.m4b *.m4p *.aa *.mp3 *.mp2 *.mp4 *.wma "
+        "*.aac *.ac3 *.mka *.ogg *.aif *.aiff *.ra *.ram *.wav *.ape *.cue *.au *.flac)"),
+    "CONST_ACTION_FILTER_VIDEO": ("Video file (*.flv *.f4v *.mp4)", "Videodatei (*.flv *.f4v *.mp4)"),
+    "CONST_ACTION_FILTER_SWF": ("SWF file (*.swf)", "SWF-Datei (*.swf)"),
+})
+for _panel in ("TTxtPropFrame", "TImagePropFrame", "TSWFPropFrame", "TShapePropFrame"):
+    FORMS[_panel][4]["rbt_action"] = c("Set Action", "Aktion festlegen",
+                                       "Set action after click mouse", "Aktion nach einem Mausklick")
+FORMS["TActionListfrm"] = c("Set Action", "Aktion festlegen", children=dict({
+    "ck_hover": c("Mouse Enter & Mouse Out Action", "Aktion beim Überfahren mit der Maus"),
+    "rb_border": c("Add Border", "Rahmen zeigen"),
+    "rb_zoom": c("Zoom", "Vergrößern"),
+    "rb_shake": c("Shake", "Schütteln"),
+    "rb_glow": c("Glow", "Leuchten"),
+    "rb_brighten": c("Brighten", "Aufhellen"),
+    "rb_shadow": c("Shadow", "Schatten"),
+    "lb_borderwidth": c("Width", "Breite"),
+    "rbt_bordercolor": c("", "", "Border color", "Rahmenfarbe"),
+    "lb_zoom": c("Factor", "Faktor"),
+    "lb_glow": c("Strength", "Stärke"),
+    "rbt_glowcolor": c("", "", "Glow color", "Leuchtfarbe"),
+    "ck_click": c("Mouse Click Action", "Aktion beim Mausklick"),
+    "rb_goto": c("Goto Page", "Gehe zu Seite"),
+    "rb_link": c("Open Link", "Link öffnen"),
+    "rb_email": c("Email", "E-Mail"),
+    "rb_popup": c("Pop-up Window", "Pop-up-Fenster"),
+    "rb_builtin": c("Build-in Function", "Eingebaute Funktion"),
+    "rb_js": c("Call Javascript Function", "JavaScript-Funktion aufrufen"),
+    "rb_video": c("Play Video", "Video abspielen"),
+    "rb_music": c("Play Music", "Musik abspielen"),
+    "rb_swf": c("Play SWF", "SWF abspielen"),
+    "rb_gallery": c("Photo Gallery", "Fotogalerie"),
+    "lb_page": c("Goto Page", "Gehe zu Seite"),
+    "lb_url": c("Link", "Link"),
+    "lb_target": c("Target", "Ziel"),
+    "lb_email": c("Email", "E-Mail"),
+    "lb_content": c("Content", "Inhalt"),
+    "lb_function": c("Funcion", "Funktion"),
+    "ed_function": c("", "", "Function to call", "Aufzurufende Funktion"),
+    "lb_jsfunction": c("Function", "Funktion"),
+    "lb_video": c("Filename", "Dateiname"),
+    "rbt_video": c("...", "...", "Choose a video file", "Eine Videodatei wählen"),
+    "lb_videoskin": c("Skin", "Skin"),
+    "lb_music": c("Music", "Musik"),
+    "pn_music": c("", "", children=FILE_LIST),
+    "lb_musicskin": c("Skin", "Skin"),
+    "lb_swf": c("Filename", "Dateiname"),
+    "rbt_swf": c("...", "...", "Choose a SWF file", "Eine SWF-Datei wählen"),
+    "lb_photos": c("Photos", "Fotos"),
+    "pn_photos": c("", "", children=FILE_LIST),
+    "lb_galskin": c("Skin", "Skin"),
+    "lb_title": c("Title", "Titel"),
+    "lb_width": c("Width", "Breite"),
+    "lb_height": c("Height", "Höhe"),
+}, **OK_CANCEL))
+# ---- End of the action dialog.
 
 
 def write(lang_index, lang_id, path):

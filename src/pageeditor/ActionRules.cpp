@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <unordered_map>
+
 namespace leafline {
 
 namespace {
@@ -56,6 +58,38 @@ int PopupSizeField(const QString& typed)
     const int size = typed.trimmed().toInt(&ok);
     return ok && size >= 0 ? size : 0;
 }
+
+namespace {
+
+struct Remembered {
+    QString action; // the action's XML when the values were set
+    ActionSideValues side;
+};
+
+std::unordered_map<const Taction*, Remembered>& remembered()
+{
+    static std::unordered_map<const Taction*, Remembered> values;
+    return values;
+}
+
+} // namespace
+
+ActionSideValues SideValuesOf(const Taction& action)
+{
+    const auto found = remembered().find(&action);
+    if (found == remembered().end() || found->second.action != action.ToXml())
+        return {};
+    return found->second.side;
+}
+
+void SetSideValues(const Taction& action, const ActionSideValues& side)
+{
+    remembered()[&action] = Remembered{action.ToXml(), side};
+}
+
+void ForgetSideValues(const Taction& action) { remembered().erase(&action); }
+
+void ForgetAllSideValues() { remembered().clear(); }
 
 QString ActionSideText(const ActionSideValues& side)
 {

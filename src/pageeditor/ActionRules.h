@@ -57,6 +57,16 @@ struct ActionSideValues {
     const QString& operator[](SideValue which) const { return values[size_t(which)]; }
     bool operator==(const ActionSideValues&) const = default;
 };
+// The side values the editor remembers for an action object. They are kept beside the
+// document (never written) and belong to the action as it was when they were set: once the
+// action is changed otherwise, or another action object takes its place in memory, it has
+// none. Set them again after copying an action.
+ActionSideValues SideValuesOf(const Taction& action);
+void SetSideValues(const Taction& action, const ActionSideValues& side);
+void ForgetSideValues(const Taction& action);
+// Forgets all (the page editor closes).
+void ForgetAllSideValues();
+
 // The undo history's text of the side values: joined by "*", an empty value written as its
 // placeholder word ("Video", "Music", "SWF", "Gallery", "GalleryFile", "VideoGUI",
 // "MusicGUI", "MusicXML").

@@ -196,6 +196,20 @@ void TEditorAdapter::ModifyElement(int index, bool reload, const QString& data)
     }
 }
 
+void TEditorAdapter::ModifyElementAs(int index, UndoKind kind, const QString& data)
+{
+    Tpage& page = loadedPage();
+    TFlashParamMerger modify(QStringLiteral("as_modify"));
+    modify.AddString(ElementXml(*page.Element(index)));
+    modify.AddNumber(QString::number(index));
+    record(kind, index, 0, data);
+    try {
+        CallMovie(modify);
+    } catch (const LeaflineError&) {
+        // The document holds the change; the movie shows it with the next load.
+    }
+}
+
 void TEditorAdapter::MoveElement(int from, int to)
 {
     Tpage& page = loadedPage();

@@ -65,6 +65,9 @@ public:
     // movie reloads the element's skin or data file). Records Modify, or ModifyData when
     // data is given. Movie errors are swallowed.
     void ModifyElement(int index, bool reload = false, const QString& data = QString());
+    // The same with the record's kind and data given by the caller (the action dialog's
+    // change records kind Action with the action's side values).
+    void ModifyElementAs(int index, UndoKind kind, const QString& data);
     // Moves element from -> to in the document and the movie.
     void MoveElement(int from, int to);
     // Throws FlashCallError when the movie cannot select.

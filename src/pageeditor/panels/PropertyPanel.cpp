@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -103,10 +104,26 @@ TPropertyPanel::StyleRow TPropertyPanel::addStyleRow(const char* name, const QSt
 
 QLabel* TPropertyPanel::addActionRow()
 {
-    auto* action = new QLabel(this);
+    // The action's kind and the button that opens the action dialog (the row's buddy).
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* action = new QLabel(box);
     action->setObjectName(QStringLiteral("lb_actionname"));
-    action->setMinimumWidth(120);
-    addRow("action", QStringLiteral("Action"), action);
+    action->setMinimumWidth(90);
+    auto* set = new QPushButton(QStringLiteral("Set Action"), box);
+    set->setObjectName(QStringLiteral("rbt_action"));
+    set->setToolTip(QStringLiteral("Set action after click mouse"));
+    row->addWidget(action, 1);
+    row->addWidget(set);
+    auto* label = new QLabel(QStringLiteral("Action"), this);
+    label->setObjectName(QStringLiteral("lb_action"));
+    label->setBuddy(set);
+    m_form->addRow(label, box);
+    connect(set, &QPushButton::clicked, this, [this] {
+        if (m_actionRequest)
+            m_actionRequest();
+    });
     return action;
 }
 

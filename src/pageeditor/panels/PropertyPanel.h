@@ -36,6 +36,8 @@ public:
     int Kind() const { return m_kind; }
     int Sub() const { return m_sub; }
     void SetApplyRequest(ApplyRequest request) { m_request = std::move(request); }
+    // What the action row's button asks for: the action dialog on the selected element.
+    void SetActionRequest(std::function<void()> request) { m_actionRequest = std::move(request); }
     bool PanelLoading() const { return m_loading > 0; }
 
     // Fills the panel from element (PanelLoading meanwhile).
@@ -78,7 +80,8 @@ protected:
         QToolButton* button = nullptr;
     };
     StyleRow addStyleRow(const char* name, const QString& caption, std::optional<StyleFamily> family = std::nullopt);
-    // The row naming the element's click action (lb_actionname).
+    // The row naming the element's click action (lb_actionname) with the button that opens
+    // the action dialog (rbt_action).
     QLabel* addActionRow();
     // The style thumbnail (32 x 32, the style file's ".jpg") and its name fitted to label;
     // "None" without a style file.
@@ -97,6 +100,7 @@ private:
     int m_loading = 0;
     bool m_common;
     ApplyRequest m_request;
+    std::function<void()> m_actionRequest;
     QFormLayout* m_form = nullptr;
     QLineEdit* m_name = nullptr;
     QSpinBox* m_left = nullptr;

@@ -57,6 +57,10 @@ TPropertyPanels::TPropertyPanels(QStackedWidget* sheets, PanelHost host) : QObje
         place(sheets, sheet, panel);
         TPropertyPanel* which = panel;
         panel->SetApplyRequest([this, which](int, int sub) { Apply(*which, sub); });
+        panel->SetActionRequest([this] {
+            if (m_host.editAction)
+                m_host.editAction(m_host.selectedIndex());
+        });
         m_panels.push_back(panel);
         if (auto* text = qobject_cast<TTxtPropFrame*>(panel))
             connect(text, &TTxtPropFrame::effectChosen, this,

@@ -35,6 +35,8 @@ struct PanelHost {
     // Shows a new page colour (0xRRGGBB) as the movie's background; without it the page
     // is loaded again.
     std::function<void(quint32 rgb)> setBackgroundColor;
+    // Opens the action dialog on element index (text, image, SWF and shape panels).
+    std::function<void(int index)> editAction;
 };
 
 class TPropertyPanels : public QObject {

@@ -7,9 +7,13 @@
 #include "foundation/QelLog.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
+#include "pageeditor/ActionRules.h"
+#include "pageeditor/ActionStore.h"
 #include "pageeditor/MediaFiles.h"
 #include "pageeditor/panels/PropertyPanel.h"
 #include "pageeditor/panels/PropertyPanels.h"
+#include "pageeditor/ui/ActionListForm.h"
+#include "pageeditor/ui/AddDialogs.h"
 #include "pageeditor/ui/AddGalleryForm.h"
 #include "pageeditor/ui/AddMediaForm.h"
 #include "pageeditor/ui/AddMusicForm.h"
@@ -476,7 +480,8 @@ QWidget* TPageEditorfrm::buildTools()
                        const PageAddress at = PageOfLinear(*m_book, m_currentPageNo);
                        LoadPage(at.chapter, at.page, 0, false);
                    },
-                   [this](quint32 rgb) { m_movie->SetBackgroundColor(SwapRedBlue(rgb)); }});
+                   [this](quint32 rgb) { m_movie->SetBackgroundColor(SwapRedBlue(rgb)); },
+                   [this](int index) { EditAction(index); }});
     return tools;
 }
 
@@ -1255,9 +1260,18 @@ void TPageEditorfrm::Undo()
         if (!page)
             throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
-        case UndoKind::Modify:
-        case UndoKind::ModifyData:
         case UndoKind::Action: {
+            // The element before the change with its action's side values then.
+            const std::unique_ptr<TBaseElem> stored =
+                history.Record(history.HistoryPosition()).CopyElement(step.element);
+            if (stored)
+                RestoreActionSides(*stored, ActionSideTextBefore(history, step));
+            if (restoreElement(step, stored.get(), false))
+                CopyActionSides(*stored, *page->Element(step.element));
+            break;
+        }
+        case UndoKind::Modify:
+        case UndoKind::ModifyData: {
             const TMemento& before = history.Record(history.HistoryPosition());
             const std::unique_ptr<TBaseElem> stored = before.CopyElement(step.element);
             const QString older = step.kind == UndoKind::ModifyData ? dataBefore(history, step) : before.Step().data;
@@ -1340,9 +1354,16 @@ void TPageEditorfrm::Redo()
         if (!page)
             throw LeaflineError(QStringLiteral("the page of this step is no longer in the book"));
         switch (step.kind) {
-        case UndoKind::Modify:
-        case UndoKind::ModifyData:
         case UndoKind::Action: {
+            const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
+            if (stored)
+                RestoreActionSides(*stored, step.data);
+            if (restoreElement(step, stored.get(), false))
+                CopyActionSides(*stored, *page->Element(step.element));
+            break;
+        }
+        case UndoKind::Modify:
+        case UndoKind::ModifyData: {
             const std::unique_ptr<TBaseElem> stored = handed.CopyElement(step.element);
             writeElementData(stored.get(), step.data);
             restoreElement(step, stored.get(), !step.data.isEmpty() && step.kind == UndoKind::ModifyData);
@@ -1404,10 +1425,32 @@ void TPageEditorfrm::Redo()
     m_adapter.RecordHistory = true;
 }
 
+// ---- the action dialog ---------------------------------------------------------------------
+
+void TPageEditorfrm::EditAction(int index)
+{
+    Tpage* page = loadedPage();
+    const auto* element =
+        page && index >= 1 && index < page->Count() ? dynamic_cast<const TActionElem*>(page->Element(index)) : nullptr;
+    if (!element || m_loading)
+        return;
+    QDir().mkpath(EditorDataDir());
+    OpenActionDialog(this, &m_config, EditorDataDir(), *element->action, *element->effmenter,
+                     [this, index](const Taction& action, const Teffmenter& effect) {
+                         try {
+                             StoreActionChange(m_adapter, index, action, effect, EditorDataDir());
+                         } catch (const LeaflineError& e) {
+                             EditorWarning(this, e.message());
+                         }
+                     });
+    ShowElementPanel(index);
+}
+
 void TPageEditorfrm::closeEvent(QCloseEvent* event)
 {
     DisarmTools();
     m_adapter.History().ClearHistory();
+    ForgetAllSideValues();
     m_movie->OnFlashCall = nullptr;
     try {
         if (!m_config.fileName().isEmpty())

@@ -92,6 +92,9 @@ public:
     void DeleteSelected();
     void Undo();
     void Redo();
+    // Opens the action dialog on element index of the loaded page and stores a confirmed
+    // change with one undo step.
+    void EditAction(int index);
     void SetZoomPosition(int position);
     int ZoomPosition() const;
     // The style selections the style lists set, and the lists (one per family).
