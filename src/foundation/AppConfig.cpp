@@ -111,6 +111,10 @@ void TConfig::applyField(const QString& key, const QString& value, bool fromFile
         ShowStart = fromFile ? value == QLatin1String("1") : value != QLatin1String("0");
         return;
     }
+    if (key == QLatin1String("ZoomQuality")) {
+        ZoomQuality = value.trimmed() == QLatin1String("1");
+        return;
+    }
     int* const limits[] = {&ConverterTimeLimit, &OfficeTimeLimit};
     const char* const limitNames[] = {"ConverterTimeLimit", "OfficeTimeLimit"};
     for (size_t i = 0; i < std::size(limitNames); ++i) {

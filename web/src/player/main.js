@@ -64,6 +64,9 @@ export async function start(el, options = {}) {
   }
   const bridge = createBridge(hostKind);
   performance.mark('ll-start');
+  // A published book's description is asked for beside its movie file, not after it.
+  const bookLoader = new Loader(baseUrl);
+  const bookEarly = hostKind === 'qt' ? null : bookLoader.text('book.xml');
   const info = await movieInfo(movieUrl);
   performance.mark('ll-movie-read');
   const role = (info.role || 'preloader').toLowerCase();
@@ -88,10 +91,14 @@ export async function start(el, options = {}) {
 
   const pre = h('div', { class: 'll-preloader' }, PRELOADERS[preloaderKind(role, info.name)]());
   container.appendChild(pre);
-  const loader = new Loader(baseUrl);
+  const loader = bookLoader;
   // A standalone SWF carries its book in the ZIP at its tail.
-  if (info.archive) loader.useArchive(info.archive);
-  const bookText = await loader.text('book.xml');
+  if (info.archive) {
+    // The early request has settled first: it must not change how the archive's files are read.
+    if (bookEarly) await bookEarly;
+    loader.useArchive(info.archive);
+  }
+  const bookText = bookEarly && !info.archive ? await bookEarly : await loader.text('book.xml');
   performance.mark('ll-book-fetched');
   const fromPage = !options.movie && !q.get('movie');
   if (bookText === null && role.startsWith('preloader') && !fromPage) {

@@ -8,6 +8,7 @@ import { parseXml, root } from '../core/xml.js';
 import { verifyPassword } from '../core/password.js';
 import {
   parseBook,
+  parseBookHead,
   pickSource,
   pageSources,
   parseButtonConfig,
@@ -161,6 +162,7 @@ export class Player {
     });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
+    if (bookText) this.prefetchFromHead(bookText);
     this.book = bookText ? parseBook(bookText) : null;
     performance.mark('ll-book-read');
     if (!this.book) {
@@ -206,6 +208,24 @@ export class Player {
     for (const i of [start, start + 1, start - 1]) {
       const src = leaves[i] ? pickSource(leaves[i].page, lang) : null;
       if (src) this.pictures.get(src);
+    }
+  }
+
+  // A long book: the first spread's pictures from the start of book.xml, before the whole
+  // of it is parsed. Only when the start holds the opening spread whole.
+  prefetchFromHead(bookText) {
+    if (bookText.length < 32768) return;
+    const head = parseBookHead(bookText, 8);
+    if (!head || !head.settings.ltr) return;
+    this.book = head;
+    try {
+      this.langs = new Languages(this.loader, { langPath: head.settings.langpath, flagPath: head.settings.flagpath });
+      this.langs.setCodes(head.settings.lang);
+      const leaves = this.makeLeaves();
+      const start = this.initialLeaf();
+      if (start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
+    } finally {
+      this.book = null;
     }
   }
 
