@@ -1028,19 +1028,26 @@ export class Reader {
     if (!list || list.length === 0 || !width || !height) return;
     const layer = drawLayer(list, width, height, this.elementContext());
     el._lleLive = bindLayer(layer, list, this.elementHost(), this.elementContext());
-    const fit = () => {
-      layer.style.transform = `scale(${el.clientWidth / width})`;
+    const fit = (pageWidth) => {
+      layer.style.transform = `scale(${pageWidth / width})`;
     };
-    el.appendChild(layer);
-    fit();
-    if (typeof ResizeObserver !== 'undefined' && !el._lleObserver) {
-      el._lleObserver = new ResizeObserver(() => {
-        const l = /** @type {any} */ (el.querySelector('.lle-layer'));
-        if (l && l._fit) l._fit();
-      });
-      el._lleObserver.observe(el);
-    }
     /** @type {any} */ (layer)._fit = fit;
+    el.appendChild(layer);
+    // The layer takes the page's width once the page is laid out (the observer reports it
+    // before the page is painted): placing it forces no layout of its own.
+    if (typeof ResizeObserver === 'undefined') {
+      fit(el.clientWidth);
+      return;
+    }
+    if (!el._lleObserver) {
+      el._lleObserver = new ResizeObserver((entries) => {
+        const l = /** @type {any} */ (el.querySelector('.lle-layer'));
+        const box = entries[entries.length - 1].contentBoxSize;
+        const across = box && box[0] ? box[0].inlineSize : el.clientWidth;
+        if (l && l._fit) l._fit(across);
+      });
+    } else el._lleObserver.unobserve(el);
+    el._lleObserver.observe(el);
   }
 
   placeItems(el, pageNumber) {
