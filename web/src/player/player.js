@@ -112,6 +112,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
+    /** @type {{ text: string, book: any } | null} book.xml as read ahead for the first spread's pictures */
+    this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
     this.pictures = new PictureCache(this.loader, { limit: 18 });
@@ -162,8 +164,10 @@ export class Player {
     });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
-    if (bookText) this.prefetchFromHead(bookText);
-    this.book = bookText ? parseBook(bookText) : null;
+    if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
+    const early = this.earlyRead;
+    this.earlyRead = null;
+    this.book = early && early.text === bookText && early.book ? early.book : bookText ? parseBook(bookText) : null;
     performance.mark('ll-book-read');
     if (!this.book) {
       this.book = parseBook('<book/>');
@@ -211,19 +215,21 @@ export class Player {
     }
   }
 
-  // A long book: the first spread's pictures from the start of book.xml, before the whole
-  // of it is parsed. Only when the start holds the opening spread whole.
-  prefetchFromHead(bookText) {
-    if (bookText.length < 32768) return;
-    const head = parseBookHead(bookText, 8);
-    if (!head || !head.settings.ltr) return;
-    this.book = head;
+  // The first spread's pictures, asked for as soon as book.xml has arrived: a short book is
+  // read whole (once: start() takes it), a long one only as far as its first pages, and only
+  // when they hold the opening spread whole.
+  prefetchEarly(bookText) {
+    const long = bookText.length >= 32768;
+    const book = long ? parseBookHead(bookText, 8) : parseBook(bookText);
+    this.earlyRead = { text: bookText, book: long ? null : book };
+    if (!book || (long && !book.settings.ltr)) return;
+    this.book = book;
     try {
-      this.langs = new Languages(this.loader, { langPath: head.settings.langpath, flagPath: head.settings.flagpath });
-      this.langs.setCodes(head.settings.lang);
+      this.langs = new Languages(this.loader, { langPath: book.settings.langpath, flagPath: book.settings.flagpath });
+      this.langs.setCodes(book.settings.lang);
       const leaves = this.makeLeaves();
       const start = this.initialLeaf();
-      if (start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
+      if (!long || start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
     } finally {
       this.book = null;
     }
