@@ -1,4 +1,5 @@
 #include "foundation/AppConfig.h"
+#include "foundation/ConfigSetting.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
@@ -104,15 +105,22 @@ void TConfig::WriteSetting(const QString& key, const QString& value)
     applyField(key, value, false);
 }
 
+QString ReadSetting(const QString& key)
+{
+    QString file = Config().fileName();
+    if (file.isEmpty())
+        file = paths::userPath(paths::UserPath::Config);
+    QDomDocument doc;
+    if (!QFileInfo::exists(file) || !loadDocument(file, doc))
+        return {};
+    return doc.documentElement().firstChildElement(key).text();
+}
+
 void TConfig::applyField(const QString& key, const QString& value, bool fromFile)
 {
     if (key == QLatin1String("ShowStart")) {
         // In the file only "1" means on; a written value is on unless it is "0".
         ShowStart = fromFile ? value == QLatin1String("1") : value != QLatin1String("0");
-        return;
-    }
-    if (key == QLatin1String("ZoomQuality")) {
-        ZoomQuality = value.trimmed() == QLatin1String("1");
         return;
     }
     int* const limits[] = {&ConverterTimeLimit, &OfficeTimeLimit};

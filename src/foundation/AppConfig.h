@@ -25,8 +25,6 @@ public:
     // Office conversion; 0: no limit. A converter that hangs on a damaged file is killed then.
     int ConverterTimeLimit = 600;
     int OfficeTimeLimit = 900;
-    // The publish dialog's "zoom pictures" choice, kept for the next publication.
-    bool ZoomQuality = false;
 
     // Reads folder/config.cfg, creating it with the defaults first when missing.
     void Load(const QString& folder);

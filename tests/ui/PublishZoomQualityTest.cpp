@@ -2,6 +2,7 @@
 // a book published with it carries a picture of every SWF page at twice its reading size.
 #include "formats/swf/SwfWriter.h"
 #include "foundation/AppConfig.h"
+#include "foundation/ConfigSetting.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
@@ -12,9 +13,12 @@
 #include "support/TestEnv.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QImageReader>
 #include <QRadioButton>
+#include <QThread>
 
 using namespace leafline;
 
@@ -99,7 +103,6 @@ TEST_F(PublishZoomQualityTest, TheChoiceIsRememberedAndTheBookCarriesTheZoomPict
 
     // Kept in the settings file: a dialog opened after a new start offers the same choice,
     // and unchecking it publishes without zoom pictures.
-    Config().ZoomQuality = false;
     Config().Load(userDir());
     TPublishForm again(project, TPublishForm::Mode::Normal);
     auto* zoom = again.findChild<QCheckBox*>("rck_zoomquality");
@@ -107,8 +110,24 @@ TEST_F(PublishZoomQualityTest, TheChoiceIsRememberedAndTheBookCarriesTheZoomPict
     zoom->setChecked(false);
     again.accept();
     EXPECT_FALSE(again.request().zoomQuality);
-    Config().Load(userDir());
-    EXPECT_FALSE(Config().ZoomQuality);
+    EXPECT_EQ(ReadSetting("ZoomQuality"), QStringLiteral("0"));
+}
+
+// The dialog with the box checked, for the documentation (only when a folder is given).
+TEST_F(PublishZoomQualityTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "LEAFLINE_SCREENSHOT_DIR is not set";
+    TPublishForm form(TPublishForm::Mode::Normal);
+    form.setFolder(QDir::homePath() + "/Books");
+    form.findChild<QCheckBox*>("rck_zoomquality")->setChecked(true);
+    form.show();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(form.grab().save(folder + QStringLiteral("/publish-zoom-quality.png")));
 }
 
 } // namespace

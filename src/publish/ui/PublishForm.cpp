@@ -1,5 +1,6 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
+#include "foundation/ConfigSetting.h"
 #include "foundation/Desktop.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
@@ -159,7 +160,7 @@ QWidget* TPublishForm::buildFormatGroup()
     m_zoomQuality->setObjectName(QStringLiteral("rck_zoomquality"));
     m_zoomQuality->setToolTip(
         QStringLiteral("Every PDF or SWF page is also drawn at twice its size, so that it stays sharp when zoomed in"));
-    m_zoomQuality->setChecked(Config().ZoomQuality);
+    m_zoomQuality->setChecked(ReadSetting(QStringLiteral("ZoomQuality")).trimmed() == QLatin1String("1"));
     grid->addWidget(m_zoomQuality, 4, 0, 1, 3);
     return group;
 }
@@ -404,7 +405,7 @@ void TPublishForm::accept()
             return;
         }
     }
-    if (m_mode != Mode::Video && m_zoomQuality->isChecked() != Config().ZoomQuality)
+    if (m_mode != Mode::Video)
         Config().WriteSetting(QStringLiteral("ZoomQuality"),
                               m_zoomQuality->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     done(mrOk);
