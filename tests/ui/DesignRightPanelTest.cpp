@@ -47,6 +47,7 @@
 
 using namespace leafline;
 
+using test::chooseFiles;
 using test::waitFor;
 using test::whenImportDialogReady;
 using test::whenModal;

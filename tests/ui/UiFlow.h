@@ -8,8 +8,8 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
