@@ -958,6 +958,13 @@ FORMS["TPublishForm"][4].update({
                   "Tipp: Möchten Sie Ihr E-Book als Video veröffentlichen? Hier klicken"),
 })
 # ---- End of the reliability corners.
+# ---- Publish dialog: the zoom pictures.
+FORMS["TPublishForm"][4]["rgb_format"][4].update({
+    "rck_zoomquality": c("Sharper zoom (larger book)", "Schärferer Zoom (größeres Buch)",
+                         "Every PDF or SWF page is also drawn at twice its size, so that it stays sharp when zoomed in",
+                         "Jede PDF- oder SWF-Seite wird zusätzlich in doppelter Größe gezeichnet und bleibt beim Vergrößern scharf"),
+})
+# ---- End of the publish dialog's zoom pictures.
 
 # ---- Element style galleries: the drop-down lists of style thumbnails, their buttons on the
 # "Insert" sheet and on the property panels.

@@ -1,4 +1,5 @@
 #include "foundation/AppConfig.h"
+#include "foundation/ConfigSetting.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathGetter.h"
@@ -102,6 +103,17 @@ void TConfig::WriteSetting(const QString& key, const QString& value)
     setElementText(doc, element, value);
     saveDocument(m_file, doc);
     applyField(key, value, false);
+}
+
+QString ReadSetting(const QString& key)
+{
+    QString file = Config().fileName();
+    if (file.isEmpty())
+        file = paths::userPath(paths::UserPath::Config);
+    QDomDocument doc;
+    if (!QFileInfo::exists(file) || !loadDocument(file, doc))
+        return {};
+    return doc.documentElement().firstChildElement(key).text();
 }
 
 void TConfig::applyField(const QString& key, const QString& value, bool fromFile)

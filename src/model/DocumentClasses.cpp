@@ -95,6 +95,7 @@ void registerMobileClasses()
 {
     RegisterClass<TMpages>();
     RegisterClass<TMpage>();
+    RegisterClass<TMlink>();
     RegisterClass<TMhotlink>();
     RegisterClass<TMbutton>();
     RegisterClass<TMbookinfo>();

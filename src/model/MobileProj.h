@@ -109,6 +109,17 @@ public:
 // ---------------------------------------------------------------------------
 // pages.xml
 
+// A link of a page to another page (from its PDF): the area as fractions of the page.
+class TMlink : public TMnode {
+    LEAFLINE_DOCUMENT_CLASS(TMlink, TMnode)
+public:
+    Int page{this, "page", 0}; // the target page, 1-based
+    Float x{this, "x", 0};
+    Float y{this, "y", 0};
+    Float width{this, "width", 0};
+    Float height{this, "height", 0};
+};
+
 class TMpage : public TMnode {
     LEAFLINE_DOCUMENT_CLASS(TMpage, TMnode)
 public:
@@ -117,6 +128,8 @@ public:
     Str source{this, "source"}; // the page picture, relative to the edition's folder
     Str medium{this, "medium"};
     Str thumb{this, "thumb"};
+
+    TMlink* AddLink() { return AddNew<TMlink>(); }
 };
 
 class TMpages : public TBaseProj {

@@ -18,6 +18,7 @@
 #include "publish/ElementFiles.h"
 #include "publish/MobileRendition.h"
 #include "publish/OfflineCopies.h"
+#include "publish/PageLinks.h"
 #include "publish/PagePicture.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ struct MobileEdition::PageJob {
     QString edition; // "" for the book's first language, else "editions/<code>/"
     QString lang;
     QList<PageSource> sources;
-    QList<bool> readable; // per source: its picture exists
+    QList<bool> readable;  // per source: its picture exists
+    QList<PageLink> links; // to other pages, from the drawn source's metadata
     std::atomic<bool> writeFailed{false};
 };
 
@@ -95,6 +97,7 @@ void renderPage(MobileEdition::PageJob& job, const QString& root, const StopToke
             continue;
         job.readable[k] = true;
         written = true;
+        job.links = PageLinksOfSwf(path);
         if (!WriteRenditions(picture, root, job.name))
             job.writeFailed = true;
     }
@@ -163,6 +166,14 @@ void MobileEdition::addPageEntries(const PageJob& job)
         page->source = job.edition + QStringLiteral("content/pages/") + job.name;
         page->thumb = job.edition + QStringLiteral("content/thumbs/") + job.name;
         page->medium = job.edition + QStringLiteral("content/medium/") + job.name;
+        for (const PageLink& link : job.links) {
+            TMlink* area = page->AddLink();
+            area->page = link.page;
+            area->x = link.x;
+            area->y = link.y;
+            area->width = link.width;
+            area->height = link.height;
+        }
         m_log << QStringLiteral("add ") + job.sources[k].path;
         return;
     }

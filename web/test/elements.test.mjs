@@ -564,7 +564,7 @@ test('printing a page prints its elements over its picture', async () => {
   await page.close();
 });
 
-test('links of a PDF page to other pages turn there', async () => {
+test("links of a PDF page to other pages turn there, in both editions and in the reader's zoom", async () => {
   const root = tempDir('pdflinks');
   const pages = ['Contents', 'Chapter one', 'Chapter two', 'Chapter three'].map((t) => [t]);
   /** @type {import('./support/textpdf.mjs').PdfLink[]} */
@@ -574,29 +574,64 @@ test('links of a PDF page to other pages turn there', async () => {
   ];
   const pdf = writeTextPdf(path.join(root, 'linked.pdf'), pages, { links });
   await publish([pdf], path.join(path.dirname(book), 'linked'), { mobile: true });
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await page.goto(`${server.url}linked/index.html`);
-  await page.waitForSelector('.ll-stage[data-ready="1"]', { timeout: 20000 });
-  for (const { to, rect } of links) {
-    await page.evaluate(() => /** @type {any} */ (window).leaflinePlayer.goToPage(0, false));
-    const area = `.ll-leaf[data-page="1"] .ll-link[data-target="${to + 1}"]`;
-    await page.waitForSelector(area);
-    // Where the link lies on the page: its rectangle in the page's 420 x 595 points.
-    const at = await page.$eval(area, (a) => {
-      const r = a.getBoundingClientRect();
-      const p = /** @type {Element} */ (a.closest('.ll-leaf')).getBoundingClientRect();
-      return [(r.left - p.left) / p.width, (r.top - p.top) / p.height, r.width / p.width, r.height / p.height];
-    });
-    const want = [rect[0] / 420, rect[1] / 595, rect[2] / 420, rect[3] / 595];
-    assert.ok(
-      at.every((v, i) => Math.abs(v - want[i]) < 0.01),
-      JSON.stringify({ at, want }),
-    );
-    await page.click(area);
-    await page.waitForFunction(
-      (n) => new RegExp(`(^|,)${n}(,|$)`).test(document.querySelector('.ll-stage')?.getAttribute('data-pages') || ''),
-      to + 1,
-    );
+  const editions = [
+    {
+      file: 'linked/index.html',
+      stage: '.ll-stage',
+      leaf: '.ll-leaf',
+      link: '.ll-link',
+      first: () => /** @type {any} */ (window).leaflinePlayer.goToPage(0, false),
+    },
+    {
+      file: 'linked/mobile/index.html',
+      stage: '.lr-stage',
+      leaf: '.lr-leaf',
+      link: '.lr-pagelink',
+      first: () => /** @type {any} */ (window).leaflineReader.goTo(1),
+    },
+  ];
+  for (const ed of editions) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(`${server.url}${ed.file}`);
+    await page.waitForSelector(`${ed.stage}[data-ready="1"]`, { timeout: 20000 });
+    const shows = (/** @type {number} */ n) =>
+      page.waitForFunction(
+        ([stage, n]) =>
+          new RegExp(`(^|,)${n}(,|$)`).test(document.querySelector(String(stage))?.getAttribute('data-pages') || ''),
+        [ed.stage, n],
+      );
+    for (const { to, rect } of links) {
+      await page.evaluate(ed.first);
+      await shows(1);
+      const area = `${ed.leaf}[data-page="1"] ${ed.link}[data-target="${to + 1}"]`;
+      await page.waitForSelector(area);
+      // Where the link lies on the page: its rectangle in the page's 420 x 595 points.
+      const at = await page.$eval(
+        area,
+        (a, leaf) => {
+          const r = a.getBoundingClientRect();
+          const p = /** @type {Element} */ (a.closest(leaf)).getBoundingClientRect();
+          return [(r.left - p.left) / p.width, (r.top - p.top) / p.height, r.width / p.width, r.height / p.height];
+        },
+        ed.leaf,
+      );
+      const want = [rect[0] / 420, rect[1] / 595, rect[2] / 420, rect[3] / 595];
+      assert.ok(
+        at.every((v, i) => Math.abs(v - want[i]) < 0.01),
+        JSON.stringify({ edition: ed.file, at, want }),
+      );
+      await page.click(area);
+      await shows(to + 1);
+    }
+    if (ed.stage === '.lr-stage') {
+      // The reader's zoomed page carries the links too; following one leaves the zoom.
+      await page.evaluate(ed.first);
+      await shows(1);
+      await page.evaluate(() => /** @type {any} */ (window).leaflineReader.setZoom(2));
+      await page.click('.lr-zoom-page[data-page="1"] .lr-pagelink[data-target="4"]');
+      await shows(4);
+      assert.equal(await page.$('.lr-zoom'), null);
+    }
+    await page.close();
   }
-  await page.close();
 });

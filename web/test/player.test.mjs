@@ -457,6 +457,41 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
   await page.close();
 });
 
+test('a long book asks for its first pages before reading its description whole', async () => {
+  // The sample with 500 pages, each its own file, opened at page 5.
+  const dir = copyBook('sample', 'longstart');
+  const swf = fs.readFileSync(path.join(dir, 'files/pages/en/low/page0003.swf'));
+  const pages = [];
+  for (let i = 1; i <= 500; i++) {
+    fs.writeFileSync(path.join(dir, `files/pages/en/low/q${i}.swf`), swf);
+    pages.push(
+      `<page><img width="1131" height="1600"><action/><effmenter/><effenter/><effleave/><src lang="en">files/pages/en/low/q${i}.swf</src></img></page>`,
+    );
+  }
+  const xml = fs
+    .readFileSync(path.join(dir, 'book.xml'), 'utf8')
+    .replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`)
+    .replace('lang="en,fr"', 'lang="en"');
+  fs.writeFileSync(path.join(dir, 'book.xml'), xml);
+  const page = await open(httpUrl('longstart', 'index.html#page=5'));
+  const order = await page.evaluate(() => {
+    const read = performance.getEntriesByName('ll-book-read')[0].startTime;
+    const asked = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'))
+      .filter((e) => /\/q\d+\.swf$/.test(e.name))
+      .map((e) => ({ file: /** @type {string} */ (e.name.split('/').pop()), before: e.startTime < read }));
+    return { asked, pages: /** @type {HTMLElement} */ (document.querySelector('.ll-stage')).dataset.pages };
+  });
+  assert.equal(order.pages, '4,5');
+  // The open spread's pictures were asked for while the book was still being read, once each.
+  for (const file of ['q4.swf', 'q5.swf']) {
+    const asked = order.asked.filter((a) => a.file === file);
+    assert.equal(asked.length, 1, JSON.stringify(order.asked));
+    assert.ok(asked[0].before, JSON.stringify(order.asked));
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('a standalone SWF plays the book carried in its tail', async () => {
   // The runtime beside the published SWF, as the projector unpacks it.
   const dir = books.standalone;

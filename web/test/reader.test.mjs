@@ -93,6 +93,27 @@ test('the last page read is kept in the browser', async () => {
   await page.close();
 });
 
+test('the opening pages are asked for without waiting for the interface texts', async () => {
+  // The language files come late: the pictures of the page the reader opens at do not.
+  const page = await browser.newPage({ viewport: TABLET });
+  await page.route('**/data/langs/**', async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await route.continue();
+  });
+  await page.goto(url('sample'));
+  await page.waitForSelector('.lr-stage[data-ready="1"]', { timeout: 20000 });
+  const times = await page.evaluate(() => {
+    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
+    const first = (/** @type {RegExp} */ re) => entries.find((e) => re.test(e.name));
+    return {
+      picture: first(/\/content\/medium\/page1\./)?.startTime,
+      texts: Math.min(...entries.filter((e) => /\/data\/langs\//.test(e.name)).map((e) => e.responseEnd)),
+    };
+  });
+  assert.ok(Number.isFinite(times.picture) && times.picture < times.texts, JSON.stringify(times));
+  await page.close();
+});
+
 test('contents, search and zoom', async () => {
   const page = await open(url('sample'), TABLET);
   await page.click('[data-id="toc"]');

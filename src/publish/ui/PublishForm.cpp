@@ -1,5 +1,6 @@
 #include "publish/ui/PublishForm.h"
 #include "foundation/AppConfig.h"
+#include "foundation/ConfigSetting.h"
 #include "foundation/Desktop.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
@@ -154,6 +155,13 @@ QWidget* TPublishForm::buildFormatGroup()
     m_advanced->setObjectName(QStringLiteral("rbt_advance"));
     connect(m_advanced, &QPushButton::clicked, this, &TPublishForm::showAdvanced);
     grid->addWidget(m_advanced, 3, 2, Qt::AlignRight);
+    // Zoom pictures for high-density screens; remembered with the output folder.
+    m_zoomQuality = new QCheckBox(QStringLiteral("Sharper zoom (larger book)"), group);
+    m_zoomQuality->setObjectName(QStringLiteral("rck_zoomquality"));
+    m_zoomQuality->setToolTip(
+        QStringLiteral("Every PDF or SWF page is also drawn at twice its size, so that it stays sharp when zoomed in"));
+    m_zoomQuality->setChecked(ReadSetting(QStringLiteral("ZoomQuality")).trimmed() == QLatin1String("1"));
+    grid->addWidget(m_zoomQuality, 4, 0, 1, 3);
     return group;
 }
 
@@ -289,6 +297,8 @@ void TPublishForm::chooseFormat(int format)
     m_support->setVisible(format == 0 || format == 1);
     m_support->setEnabled(format != 1);
     m_advanced->setVisible(format == 0);
+    // The HTML5 edition alone has no zoom pictures.
+    m_zoomQuality->setVisible(format != int(PublishFormat::Mobile));
 }
 
 void TPublishForm::setHelpPages(const QString& formatAdvice, const QString& videoPublishing)
@@ -336,6 +346,7 @@ PublishChoice TPublishForm::choice() const
     c.format = m_format;
     c.mobileSupport = m_support->isChecked();
     c.compress = m_compress->isChecked();
+    c.zoomQuality = m_mode != Mode::Video && m_format != int(PublishFormat::Mobile) && m_zoomQuality->isChecked();
     c.upload = m_upload->isChecked();
     c.deleteAfterUpload = m_delete->isChecked();
     if (m_mode == Mode::Video) {
@@ -362,6 +373,7 @@ PublishRequest TPublishForm::request() const
     r.format = static_cast<PublishFormat>(c.format);
     r.mobileSupport = c.mobileSupport;
     r.compress = c.compress;
+    r.zoomQuality = c.zoomQuality;
     r.batch = m_mode == Mode::Batch;
     r.batchFiles = c.files;
     r.batchRanges = c.ranges;
@@ -393,6 +405,9 @@ void TPublishForm::accept()
             return;
         }
     }
+    if (m_mode != Mode::Video)
+        Config().WriteSetting(QStringLiteral("ZoomQuality"),
+                              m_zoomQuality->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     done(mrOk);
 }
 

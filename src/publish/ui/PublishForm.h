@@ -27,6 +27,8 @@ struct PublishChoice {
     int format = 0; // 0 HTML, 1 mobile, 2 SWF, 3 EXE, 4 APP, 5 screen saver
     bool mobileSupport = true;
     bool compress = false;
+    // Zoom pictures at twice the size of the pages' pictures (formats other than mobile).
+    bool zoomQuality = false;
     bool upload = false;
     bool deleteAfterUpload = false;
     // Batch mode: one row per source: the file that is imported (an Office document's
@@ -107,6 +109,7 @@ private:
     int m_format = 0;
     QMap<int, QRadioButton*> m_formats; // by format code
     QCheckBox* m_support;
+    QCheckBox* m_zoomQuality;
     QPushButton* m_advanced;
     QLineEdit* m_path;
     QLineEdit* m_name;

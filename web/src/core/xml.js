@@ -18,16 +18,39 @@ export function root(doc) {
   return doc ? doc.documentElement : null;
 }
 
+// Per element: its attribute names by their lower-case form, for the lookups that miss the
+// exact name (an element is asked for many attributes it does not have; scanning its
+// attributes for each of them made reading a page of many elements slow). Read anew when the
+// element's number of attributes changed.
+const namesOf = new WeakMap();
+
+function lowerNames(el) {
+  let entry = namesOf.get(el);
+  if (!entry || entry.count !== el.attributes.length) {
+    const names = new Map();
+    for (const n of el.getAttributeNames()) {
+      const lower = n.toLowerCase();
+      if (!names.has(lower)) names.set(lower, n);
+    }
+    entry = { count: el.attributes.length, names };
+    namesOf.set(el, entry);
+  }
+  return entry.names;
+}
+
 export function attr(el, name, fallback = '') {
   if (!el || !el.attributes) return fallback;
   // Most files spell names as written: the exact lookup first.
   const exact = el.getAttribute(name);
   if (exact !== null) return exact;
-  const wanted = name.toLowerCase();
-  for (const a of el.attributes) {
-    if (a.name.toLowerCase() === wanted) return a.value;
+  if (typeof el.getAttributeNames !== 'function') {
+    const wanted = name.toLowerCase();
+    for (const a of el.attributes) if (a.name.toLowerCase() === wanted) return a.value;
+    return fallback;
   }
-  return fallback;
+  const spelled = lowerNames(el).get(name.toLowerCase());
+  const value = spelled === undefined ? null : el.getAttribute(spelled);
+  return value === null ? fallback : value;
 }
 
 export function hasAttr(el, name) {

@@ -158,6 +158,40 @@ export function parseBook(xmlText) {
 
 // The picture of a page for a language: the low-quality source (scale 0) for
 // reading, the high-quality one (scale above 0) for zooming.
+// The book's settings and its first `count` pages, read from the start of book.xml alone:
+// the first spread's pictures can be asked for before a long book is parsed whole. Null when
+// the book has no more pages than that (reading it whole is as quick) or the start does not
+// read.
+export function parseBookHead(xmlText, count) {
+  const ends = /<\/(?:page|spreadpage)\s*>|<(?:page|spreadpage)\b(?:[^>"']|"[^"]*"|'[^']*')*\/>/gi;
+  let end = -1;
+  for (let n = 0; n < count + 1; n++) {
+    const m = ends.exec(xmlText);
+    if (!m) return null;
+    if (n < count) end = m.index + m[0].length;
+  }
+  const head = xmlText.slice(0, end);
+  // The elements still open where the head stops, closed in turn.
+  const open = [];
+  const tags =
+    /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<[?!][^>]*>|<(\/?)([A-Za-z_][\w.:-]*)((?:[^>"']|"[^"]*"|'[^']*')*?)(\/?)>/g;
+  for (const m of head.matchAll(tags)) {
+    if (!m[2] || m[4]) continue;
+    if (m[1]) {
+      if (open[open.length - 1] !== m[2]) return null;
+      open.pop();
+    } else open.push(m[2]);
+  }
+  if (open.length === 0) return null;
+  return parseBook(
+    head +
+      open
+        .reverse()
+        .map((name) => `</${name}>`)
+        .join(''),
+  );
+}
+
 export function pickSource(page, lang, high = false) {
   const pic = page && page.picture;
   if (!pic || pic.sources.length === 0) return null;

@@ -65,6 +65,28 @@ export async function start(el, options = {}) {
   }
   const bridge = createBridge(hostKind);
   performance.mark('ll-start');
+  const mini = q.get('mini') === '1' ? true : null;
+  const makePlayer = (/** @type {Loader} */ loader) =>
+    new Player(h('div', { class: 'll-holder', style: { position: 'absolute', inset: '0' } }), {
+      baseUrl,
+      width: Number(ds.width) || 0,
+      height: Number(ds.height) || 0,
+      events: (name, args) => bridge.send(name, args),
+      mini,
+      loader,
+      remember: hostKind !== 'qt',
+    });
+  // A published book's description is asked for beside its movie file, and the first
+  // spread's pictures as soon as it has arrived, not after the movie has been read.
+  let early = null;
+  if (hostKind !== 'qt') {
+    const player = makePlayer(new Loader(baseUrl));
+    const text = player.loader.text('book.xml').then((t) => {
+      if (t) player.prefetchEarly(t);
+      return t;
+    });
+    early = { player, text };
+  }
   const info = await movieInfo(movieUrl);
   performance.mark('ll-movie-read');
   const role = (info.role || 'preloader').toLowerCase();
@@ -96,10 +118,18 @@ export async function start(el, options = {}) {
 
   const pre = h('div', { class: 'll-preloader' }, PRELOADERS[preloaderKind(role, info.name)]());
   container.appendChild(pre);
-  const loader = new Loader(baseUrl);
-  // A standalone SWF carries its book in the ZIP at its tail.
-  if (info.archive) loader.useArchive(info.archive);
-  const bookText = await loader.text('book.xml');
+  let player;
+  let bookText;
+  if (early && !info.archive) {
+    player = early.player;
+    bookText = await early.text;
+  } else {
+    // A standalone SWF carries its book in the ZIP at its tail.
+    const loader = new Loader(baseUrl);
+    if (info.archive) loader.useArchive(info.archive);
+    bookText = await loader.text('book.xml');
+    player = makePlayer(loader);
+  }
   performance.mark('ll-book-fetched');
   const fromPage = !options.movie && !q.get('movie');
   if (bookText === null && role.startsWith('preloader') && !fromPage) {
@@ -108,19 +138,8 @@ export async function start(el, options = {}) {
     bridge.send('de_complete');
     return null;
   }
-  const mini = q.get('mini') === '1' ? true : null;
-  const holder = h('div', { class: 'll-holder', style: { position: 'absolute', inset: '0' } });
-  container.insertBefore(holder, pre);
-  const player = new Player(holder, {
-    baseUrl,
-    width: Number(ds.width) || 0,
-    height: Number(ds.height) || 0,
-    events: (name, args) => bridge.send(name, args),
-    mini,
-    loader,
-    bookText,
-    remember: hostKind !== 'qt',
-  });
+  player.preloadedBook = bookText;
+  container.insertBefore(player.container, pre);
   globalThis.leaflinePlayer = player;
   bridge.on('as_bookprop', (args) => applyBookProp(player, args[0] ? args[0].text : '', args.slice(1)));
   bridge.on('as_getbookprop', (args) => readBookProp(player, args[0] ? args[0].text : ''));

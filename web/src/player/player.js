@@ -8,6 +8,7 @@ import { parseXml, root } from '../core/xml.js';
 import { verifyPassword } from '../core/password.js';
 import {
   parseBook,
+  parseBookHead,
   pickSource,
   pageSources,
   parseButtonConfig,
@@ -111,6 +112,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
+    /** @type {{ text: string, book: any } | null} book.xml as read ahead for the first spread's pictures */
+    this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
     this.pictures = new PictureCache(this.loader, { limit: 18 });
@@ -161,7 +164,10 @@ export class Player {
     });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
-    this.book = bookText ? parseBook(bookText) : null;
+    if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
+    const early = this.earlyRead;
+    this.earlyRead = null;
+    this.book = early && early.text === bookText && early.book ? early.book : bookText ? parseBook(bookText) : null;
     performance.mark('ll-book-read');
     if (!this.book) {
       this.book = parseBook('<book/>');
@@ -206,6 +212,26 @@ export class Player {
     for (const i of [start, start + 1, start - 1]) {
       const src = leaves[i] ? pickSource(leaves[i].page, lang) : null;
       if (src) this.pictures.get(src);
+    }
+  }
+
+  // The first spread's pictures, asked for as soon as book.xml has arrived: a short book is
+  // read whole (once: start() takes it), a long one only as far as its first pages, and only
+  // when they hold the opening spread whole.
+  prefetchEarly(bookText) {
+    const long = bookText.length >= 32768;
+    const book = long ? parseBookHead(bookText, 8) : parseBook(bookText);
+    this.earlyRead = { text: bookText, book: long ? null : book };
+    if (!book || (long && !book.settings.ltr)) return;
+    this.book = book;
+    try {
+      this.langs = new Languages(this.loader, { langPath: book.settings.langpath, flagPath: book.settings.flagpath });
+      this.langs.setCodes(book.settings.lang);
+      const leaves = this.makeLeaves();
+      const start = this.initialLeaf();
+      if (!long || start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
+    } finally {
+      this.book = null;
     }
   }
 

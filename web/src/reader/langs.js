@@ -30,6 +30,7 @@ export const READER_KEYS = {
   missing: 'LNG_PAGE_MISSING',
   find: 'LNG_SEARCH_BUTTON',
   lang: 'LNG_LANGUAGE',
+  gotoPage: 'LNG_GOTO_PAGE',
 };
 
 /**

@@ -53,6 +53,7 @@ const T = {
   find: 'Find',
   helpText: 'Swipe or tap the page edges to turn pages. Pinch or double-tap to zoom.',
   lang: 'Language',
+  gotoPage: 'Go to page',
 };
 
 const SVG = {
@@ -143,8 +144,27 @@ export function parsePages(xmlText) {
       source: attr(p, 'source'),
       medium: attr(p, 'medium'),
       thumb: attr(p, 'thumb'),
+      links: pageLinks(p),
     })),
   };
+}
+
+// A page's links to other pages (from its PDF): <link page x y width height/>, the area in
+// fractions of the page.
+function pageLinks(pageEl) {
+  const out = [];
+  for (const l of elements(pageEl, 'link')) {
+    const link = {
+      page: numAttr(l, 'page', 0),
+      x: numAttr(l, 'x', NaN),
+      y: numAttr(l, 'y', NaN),
+      width: numAttr(l, 'width', NaN),
+      height: numAttr(l, 'height', NaN),
+    };
+    const inside = [link.x, link.y, link.width, link.height].every((v) => Number.isFinite(v) && v >= 0 && v <= 1);
+    if (Number.isInteger(link.page) && link.page > 0 && inside && link.width > 0 && link.height > 0) out.push(link);
+  }
+  return out;
 }
 
 function parseSearch(xmlText) {
@@ -223,19 +243,22 @@ export class Reader {
       cssDone = true;
     }
     this.container.classList.add('lr-root');
-    const [infoT, pagesT, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all(
-      [
-        'data/bookinfo.xml',
-        'data/pages.xml',
-        'data/sounds.xml',
-        'data/contents.xml',
-        'data/bookmarks.xml',
-        'data/languages.xml',
-      ].map((p) => this.loader.text(p)),
-    );
+    // The opening pages' pictures are asked for as soon as the page list is read, ahead of
+    // the other description files and the interface texts.
+    const pagesRead = this.loader.text('data/pages.xml').then((t) => {
+      const list = t ? parsePages(t) : { ab: null, pages: [] };
+      this.prefetchOpening(list.pages);
+      return list;
+    });
+    const [infoT, pl, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all([
+      this.loader.text('data/bookinfo.xml'),
+      pagesRead,
+      ...['data/sounds.xml', 'data/contents.xml', 'data/bookmarks.xml', 'data/languages.xml'].map((p) =>
+        this.loader.text(p),
+      ),
+    ]);
     await this.useLanguage(parseLanguageList(languagesT));
     this.info = (infoT && parseBookInfo(infoT)) || parseBookInfo('<bookinfo/>');
-    const pl = pagesT ? parsePages(pagesT) : { ab: null, pages: [] };
     this.pages = pl.pages;
     this.firstPages = pl.pages;
     await this.useEditionPages();
@@ -258,7 +281,23 @@ export class Reader {
     this.loadItems();
     if (this.info.autoFlip) this.autoFlip(true);
     await this.firstShown;
+    this.opening = [];
     return this;
+  }
+
+  // Starts loading the pictures of the pages the reader opens at (the page left at last, else
+  // the cover), so that the page's own picture finds them on the way.
+  prefetchOpening(pages) {
+    const last = readState(bookKey(location.href)).page;
+    const at = last > 1 && last <= pages.length ? last - 1 : 0;
+    this.opening = [];
+    for (const idx of [at, at + 1, at - 1]) {
+      const p = pages[idx];
+      if (!p || !(p.medium || p.source)) continue;
+      const img = new Image();
+      img.src = this.loader.url(p.medium || p.source);
+      this.opening.push(img);
+    }
   }
 
   check(pagesAb) {
@@ -514,7 +553,40 @@ export class Reader {
     img.src = this.loader.url(p.medium || p.source);
     el.appendChild(img);
     this.placeItems(el, idx + 1);
+    this.drawLinks(el, p.links);
     this.firstShown.then(() => this.text.attach(el, p.source, { label: String(idx + 1) }));
+  }
+
+  // The page's links to other pages as areas that turn there.
+  drawLinks(el, links) {
+    if (!links || links.length === 0) return;
+    const layer = h('div', { class: 'lr-links' });
+    for (const link of links) {
+      const target = link.page;
+      const area = h('a', {
+        class: 'lr-pagelink',
+        href: `#page=${target}`,
+        'aria-label': `${this.T.gotoPage} ${target}`,
+        dataset: { target: String(target) },
+      });
+      Object.assign(area.style, {
+        left: `${link.x * 100}%`,
+        top: `${link.y * 100}%`,
+        width: `${link.width * 100}%`,
+        height: `${link.height * 100}%`,
+      });
+      // Neither turning nor zooming starts under a link.
+      for (const type of ['pointerdown', 'mousedown', 'touchstart', 'dblclick'])
+        area.addEventListener(type, (e) => e.stopPropagation());
+      area.addEventListener('click', (e) => {
+        e.preventDefault();
+        e.stopPropagation();
+        if (this.zoom > 1) this.setZoom(1);
+        this.goTo(target);
+      });
+      layer.appendChild(area);
+    }
+    el.appendChild(layer);
   }
 
   ready(el) {
@@ -588,6 +660,7 @@ export class Reader {
       const host = h('div', { class: 'lr-zoom-page', dataset: { page: String(idx + 1) } }, img);
       host.style.width = `${rect.pageWidth * this.zoom}px`;
       host.style.height = `${rect.height * this.zoom}px`;
+      this.drawLinks(host, p.links);
       row.appendChild(host);
       this.text.attach(host, p.source, {
         label: String(idx + 1),
@@ -955,19 +1028,26 @@ export class Reader {
     if (!list || list.length === 0 || !width || !height) return;
     const layer = drawLayer(list, width, height, this.elementContext());
     el._lleLive = bindLayer(layer, list, this.elementHost(), this.elementContext());
-    const fit = () => {
-      layer.style.transform = `scale(${el.clientWidth / width})`;
+    const fit = (pageWidth) => {
+      layer.style.transform = `scale(${pageWidth / width})`;
     };
-    el.appendChild(layer);
-    fit();
-    if (typeof ResizeObserver !== 'undefined' && !el._lleObserver) {
-      el._lleObserver = new ResizeObserver(() => {
-        const l = /** @type {any} */ (el.querySelector('.lle-layer'));
-        if (l && l._fit) l._fit();
-      });
-      el._lleObserver.observe(el);
-    }
     /** @type {any} */ (layer)._fit = fit;
+    el.appendChild(layer);
+    // The layer takes the page's width once the page is laid out (the observer reports it
+    // before the page is painted): placing it forces no layout of its own.
+    if (typeof ResizeObserver === 'undefined') {
+      fit(el.clientWidth);
+      return;
+    }
+    if (!el._lleObserver) {
+      el._lleObserver = new ResizeObserver((entries) => {
+        const l = /** @type {any} */ (el.querySelector('.lle-layer'));
+        const box = entries[entries.length - 1].contentBoxSize;
+        const across = box && box[0] ? box[0].inlineSize : el.clientWidth;
+        if (l && l._fit) l._fit(across);
+      });
+    } else el._lleObserver.unobserve(el);
+    el._lleObserver.observe(el);
   }
 
   placeItems(el, pageNumber) {

@@ -24,6 +24,9 @@ html, body { margin: 0; height: 100%; overflow: hidden; background: #454545; }
 .lr-item { position: absolute; overflow: hidden; }
 .lr-item img, .lr-item video { width: 100%; height: 100%; object-fit: contain; }
 .lr-link { cursor: pointer; }
+.lr-links { position: absolute; inset: 0; pointer-events: none; z-index: 2; }
+.lr-pagelink { position: absolute; pointer-events: auto; cursor: pointer; }
+.lr-pagelink:hover, .lr-pagelink:focus-visible { background: rgba(255,220,0,.25); outline: 1px solid rgba(200,160,0,.8); }
 .lr-panel { position: absolute; left: 0; top: 0; bottom: 0; width: min(340px, 88%); background: #fff; color: #222; z-index: 10; display: flex; flex-direction: column; box-shadow: 2px 0 14px rgba(0,0,0,.4); }
 .lr-panel[hidden] { display: none; }
 .lr-panel-head { display: flex; justify-content: space-between; align-items: center; padding: 6px 10px; font-weight: bold; background: #2d3036; color: #fff; }
