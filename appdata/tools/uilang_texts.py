@@ -959,6 +959,12 @@ FORMS["TPublishForm"][4].update({
 })
 # ---- End of the reliability corners.
 
+# ---- Page editor: media converted for the book on a worker.
+CONSTANTS.update({
+    "CONST_PE_CONVERTING": ("Converting %1 for the book", "%1 wird für das Buch umgewandelt"),
+})
+# ---- End of the page editor's media conversion.
+
 
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']

@@ -74,8 +74,76 @@ qsizetype TMemento::Size() const { return m_pageXml.size() + m_data.size() + qsi
 
 void TOriginator::SetState(const Tpage& page, const UndoStep& step)
 {
-    m_pageXml = page.ToXml(QStringLiteral("page")).toUtf8();
+    writeWholePage(page);
+    m_pageXml = m_written.text.toUtf8();
     m_step = step;
+}
+
+void TOriginator::SetElementState(const Tpage& page, const UndoStep& step)
+{
+    if (step.chapter != m_step.chapter || step.pageIndex != m_step.pageIndex || !writeOneElement(page, step.element))
+        writeWholePage(page);
+    m_pageXml = m_written.text.toUtf8();
+    m_step = step;
+}
+
+void TOriginator::writeWholePage(const Tpage& page)
+{
+    m_written = WrittenPage();
+    m_written.text = page.ToXml(QStringLiteral("page"));
+    // Where the page's children (its elements, in order) begin and end in the text.
+    QXmlStreamReader reader(m_written.text);
+    if (!reader.readNextStartElement())
+        return;
+    std::vector<Span> spans;
+    std::vector<QString> tags;
+    qsizetype before = reader.characterOffset();
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth++ == 0) {
+                spans.push_back({before, before});
+                tags.push_back(reader.name().toString());
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0)
+                break; // the page's end
+            if (--depth == 0)
+                spans.back().end = reader.characterOffset();
+        }
+        before = reader.characterOffset();
+    }
+    const int count = page.Count();
+    if (reader.hasError() || int(spans.size()) != count)
+        return;
+    m_written.page = &page;
+    m_written.spans = std::move(spans);
+    m_written.tags = std::move(tags);
+    m_written.elements.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_written.elements.push_back(page.Element(i));
+}
+
+bool TOriginator::writeOneElement(const Tpage& page, int index)
+{
+    WrittenPage& w = m_written;
+    if (w.page != &page || index < 0 || index >= page.Count() || int(w.elements.size()) != page.Count())
+        return false;
+    for (int i = 0; i < page.Count(); ++i)
+        if (w.elements[size_t(i)] != page.Element(i))
+            return false;
+    const size_t at = size_t(index);
+    const QString element = page.Element(index)->ToXml(w.tags[at]);
+    const qsizetype length = w.spans[at].end - w.spans[at].start;
+    w.text.replace(w.spans[at].start, length, element);
+    const qsizetype shift = element.size() - length;
+    w.spans[at].end += shift;
+    for (size_t i = at + 1; i < w.spans.size(); ++i) {
+        w.spans[i].start += shift;
+        w.spans[i].end += shift;
+    }
+    return true;
 }
 
 std::unique_ptr<TMemento> TOriginator::CreateMemento() const { return std::make_unique<TMemento>(m_pageXml, m_step); }
@@ -84,12 +152,14 @@ void TOriginator::SetMemento(const TMemento& memento)
 {
     m_pageXml = memento.PageXml();
     m_step = memento.Step();
+    m_written = WrittenPage();
 }
 
 void TOriginator::Forget()
 {
     m_step.chapter = -1;
     m_step.pageIndex = -1;
+    m_written = WrittenPage();
 }
 
 void TCareTaker::EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data)
@@ -105,9 +175,18 @@ void TCareTaker::RecordChange(const Tpage& page, UndoKind kind, int chapter, con
     record(page, UndoStep{kind, chapter, pageIndex, element, extra, data});
 }
 
-void TCareTaker::record(const Tpage& page, const UndoStep& step)
+void TCareTaker::RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
+                                     int pageIndex)
 {
-    m_originator.SetState(page, step);
+    record(page, UndoStep{kind, chapter, pageIndex, element, 0, data}, true);
+}
+
+void TCareTaker::record(const Tpage& page, const UndoStep& step, bool oneElement)
+{
+    if (oneElement)
+        m_originator.SetElementState(page, step);
+    else
+        m_originator.SetState(page, step);
     std::unique_ptr<TMemento> memento = m_originator.CreateMemento();
     // A new change after an undo cuts off what could have been redone.
     if (Count() > 1 && m_position < Count() - 1)

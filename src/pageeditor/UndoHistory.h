@@ -69,6 +69,10 @@ class TOriginator {
 public:
     // Takes a copy of page and the step's fields as the state to record next.
     void SetState(const Tpage& page, const UndoStep& step);
+    // The same when, since the last state taken, only the step's element of that same page
+    // changed: then only that element is written anew (the rest of the copy is taken from the
+    // last state when it was taken of this page object with the same elements).
+    void SetElementState(const Tpage& page, const UndoStep& step);
     std::unique_ptr<TMemento> CreateMemento() const;
     // Takes every field back from a record (undo and redo do, so that the next change
     // knows which page the present state belongs to).
@@ -79,8 +83,26 @@ public:
     void Forget();
 
 private:
+    // The text of the page last written, with where each of its elements lies in it: a change
+    // of one element of that same page (same elements in the same order) then writes that
+    // element alone into the text instead of the whole page.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    struct WrittenPage {
+        const Tpage* page = nullptr;
+        std::vector<const TBaseElem*> elements;
+        std::vector<QString> tags;
+        std::vector<Span> spans; // each element's text, in characters of text
+        QString text;
+    };
+    void writeWholePage(const Tpage& page);
+    bool writeOneElement(const Tpage& page, int index);
+
     QByteArray m_pageXml;
     UndoStep m_step;
+    WrittenPage m_written;
 };
 
 class TCareTaker {
@@ -96,6 +118,11 @@ public:
     void EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data = QString());
     void RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra, int element,
                       int pageIndex);
+    // RecordChange of a change of one element alone since the last record (a move, resize, a
+    // property or text of it): the record's copy of the page is made without writing the
+    // other elements again.
+    void RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
+                             int pageIndex);
 
     bool CanUndo() const { return m_position >= 1; }
     bool CanRedo() const { return m_position < Count() - 1; }
@@ -126,7 +153,7 @@ public:
     std::function<void()> OnRecorded;
 
 private:
-    void record(const Tpage& page, const UndoStep& step);
+    void record(const Tpage& page, const UndoStep& step, bool oneElement = false);
 
     TOriginator& m_originator;
     std::vector<std::unique_ptr<TMemento>> m_records;
