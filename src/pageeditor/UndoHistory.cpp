@@ -5,10 +5,12 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace leafline {
 
-TMemento::TMemento(QByteArray pageXml, const UndoStep& step)
-    : m_pageXml(std::move(pageXml)), m_step(step), m_data(step.data.toUtf8())
+TMemento::TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans)
+    : m_pageXml(std::move(pageXml)), m_spans(std::move(spans)), m_step(step), m_data(step.data.toUtf8())
 {
     m_step.data.clear();
 }
@@ -28,6 +30,20 @@ void TMemento::CopyPageTo(Tpage& page) const
 
 std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
 {
+    if (index >= 0 && size_t(index) < m_spans.size()) {
+        const ElementSpan span = m_spans[size_t(index)];
+        Tpage page;
+        page.ReadFromXml(QStringLiteral("<page>") +
+                         QString::fromUtf8(m_pageXml.mid(span.start, span.end - span.start)) +
+                         QStringLiteral("</page>"));
+        if (page.Count() != 1)
+            return nullptr;
+        TBaseObj* item = page.ExtractItem(0);
+        if (auto* element = dynamic_cast<TBaseElem*>(item))
+            return std::unique_ptr<TBaseElem>(element);
+        delete item;
+        return nullptr;
+    }
     // The child element at index is copied token by token into a page of its own.
     QXmlStreamReader reader(m_pageXml);
     if (!reader.readNextStartElement())
@@ -70,21 +86,38 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
     return nullptr;
 }
 
-qsizetype TMemento::Size() const { return m_pageXml.size() + m_data.size() + qsizetype(sizeof(TMemento)); }
+qsizetype TMemento::Size() const
+{
+    return m_pageXml.size() + m_data.size() + qsizetype(m_spans.capacity() * sizeof(ElementSpan)) +
+           qsizetype(sizeof(TMemento));
+}
 
 void TOriginator::SetState(const Tpage& page, const UndoStep& step)
 {
     writeWholePage(page);
-    m_pageXml = m_written.text.toUtf8();
-    m_step = step;
+    takeWritten(step);
 }
 
 void TOriginator::SetElementState(const Tpage& page, const UndoStep& step)
 {
     if (step.chapter != m_step.chapter || step.pageIndex != m_step.pageIndex || !writeOneElement(page, step.element))
         writeWholePage(page);
+    takeWritten(step);
+}
+
+void TOriginator::takeWritten(const UndoStep& step)
+{
     m_pageXml = m_written.text.toUtf8();
     m_step = step;
+    m_spans.clear();
+    // Character and byte positions agree in a text of ASCII alone (every other character takes
+    // more bytes than characters).
+    if (!m_written.page || m_pageXml.size() != m_written.text.size() ||
+        m_pageXml.size() > std::numeric_limits<int>::max())
+        return;
+    m_spans.reserve(m_written.spans.size());
+    for (const Span& span : m_written.spans)
+        m_spans.push_back({int(span.start), int(span.end)});
 }
 
 void TOriginator::writeWholePage(const Tpage& page)
@@ -146,12 +179,16 @@ bool TOriginator::writeOneElement(const Tpage& page, int index)
     return true;
 }
 
-std::unique_ptr<TMemento> TOriginator::CreateMemento() const { return std::make_unique<TMemento>(m_pageXml, m_step); }
+std::unique_ptr<TMemento> TOriginator::CreateMemento() const
+{
+    return std::make_unique<TMemento>(m_pageXml, m_step, m_spans);
+}
 
 void TOriginator::SetMemento(const TMemento& memento)
 {
     m_pageXml = memento.PageXml();
     m_step = memento.Step();
+    m_spans.clear();
     m_written = WrittenPage();
 }
 

@@ -43,9 +43,17 @@ struct UndoStep {
     QString data;
 };
 
+// Where one element of a page lies in the page's XML text, in bytes.
+struct ElementSpan {
+    int start = 0;
+    int end = 0;
+};
+
 class TMemento {
 public:
-    TMemento(QByteArray pageXml, const UndoStep& step);
+    // spans: where each element lies in pageXml, when known (then CopyElement reads that
+    // element's text alone).
+    TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans = {});
 
     // The record's fields with its data text.
     UndoStep Step() const;
@@ -61,6 +69,7 @@ public:
 
 private:
     QByteArray m_pageXml;
+    std::vector<ElementSpan> m_spans;
     UndoStep m_step;   // without the data, which is kept once, below
     QByteArray m_data; // the data text as 8-bit (UTF-8) text
 };
@@ -99,8 +108,10 @@ private:
     };
     void writeWholePage(const Tpage& page);
     bool writeOneElement(const Tpage& page, int index);
+    void takeWritten(const UndoStep& step);
 
     QByteArray m_pageXml;
+    std::vector<ElementSpan> m_spans; // of m_pageXml, when known
     UndoStep m_step;
     WrittenPage m_written;
 };

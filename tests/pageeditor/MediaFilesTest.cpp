@@ -124,15 +124,15 @@ TEST_F(MediaFilesFolder, ConvertedFilesPlayInABrowserAndFailuresLeaveNothing)
 TEST_F(MediaFilesFolder, AConversionReportsHowFarItIsAndAStopLeavesNothingBehind)
 {
     const QString out = tempDir() + QStringLiteral("PageEditor/");
-    // Twenty minutes of sound: long enough to be stopped halfway.
+    // Ten minutes of sound: long enough to be stopped halfway.
     const QString source =
-        make(QStringLiteral("lecture.wma"), {QStringLiteral("-c:a"), QStringLiteral("wmav2")}, false, 1200);
+        make(QStringLiteral("lecture.wma"), {QStringLiteral("-c:a"), QStringLiteral("wmav2")}, false, 600);
     std::vector<std::pair<qint64, qint64>> seen;
     const QString converted = ConvertForBrowser(source, out, StopToken(),
                                                 [&seen](qint64 done, qint64 total) { seen.emplace_back(done, total); });
     EXPECT_EQ(converted, out + QStringLiteral("lecture.mp3"));
     ASSERT_GE(seen.size(), 2U);
-    EXPECT_NEAR(double(seen.back().second), 1200000.0, 1000.0) << "the total is the media's length";
+    EXPECT_NEAR(double(seen.back().second), 600000.0, 1000.0) << "the total is the media's length";
     EXPECT_EQ(seen.back().first, seen.back().second) << "a finished conversion ends at its total";
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_LE(seen[i - 1].first, seen[i].first) << i;

@@ -244,8 +244,15 @@ TEST(UndoHistory, ARecordOfOneElementsChangeHoldsThePageAsAWholeCopyWould)
         else
             history.RecordChange(page, s.what == std::string("base") ? UndoKind::Base : UndoKind::Add, 1, QString(), 0,
                                  s.element, 0);
-        EXPECT_EQ(QString::fromUtf8(history.Record(history.Count() - 1).PageXml()), page.ToXml(QStringLiteral("page")))
-            << s.what;
+        const TMemento& record = history.Record(history.Count() - 1);
+        EXPECT_EQ(QString::fromUtf8(record.PageXml()), page.ToXml(QStringLiteral("page"))) << s.what;
+        // Each element read back alone is the element as it is.
+        for (int i = 0; i < page.Count(); ++i) {
+            const std::unique_ptr<TBaseElem> element = record.CopyElement(i);
+            ASSERT_TRUE(element) << s.what << ' ' << i;
+            EXPECT_EQ(element->ToXml(), page.Element(i)->ToXml()) << s.what << ' ' << i;
+        }
+        EXPECT_EQ(record.CopyElement(page.Count()), nullptr);
     }
 
     // A copy of the page (another object at the same place in the book), and the page after an

@@ -10,6 +10,7 @@
 #include "model/MainProject.h"
 #include "pageeditor/EditorRules.h"
 #include "pageeditor/UndoHistory.h"
+#include "pageeditor/ui/AddDialogs.h"
 #include "pageeditor/ui/AddGalleryForm.h"
 #include "pageeditor/ui/AddMediaForm.h"
 #include "pageeditor/ui/AddMusicForm.h"
