@@ -6,7 +6,6 @@
 #include "pageeditor/ui/AddDialogs.h"
 #include "pageeditor/ui/AddMediaForm.h"
 #include "pageeditor/ui/AddMusicForm.h"
-#include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
 #include "ui/UiFlow.h"
 
@@ -107,11 +106,9 @@ TEST_F(MediaConversionTest, MusicDialogTakesNothingOfAStoppedConversion)
     fake.write(QByteArray(4096, 'x'));
     fake.close();
     QString warning;
-    test::AnswerNextModal([&warning](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            warning = box->text();
-            box->accept();
-        }
+    test::whenModal<QMessageBox>([&warning](QMessageBox* box) {
+        warning = box->text();
+        box->accept();
     });
     form.addFiles({fake.fileName()});
     EXPECT_TRUE(warning.contains(QStringLiteral("album.ape: "))) << warning.toStdString();

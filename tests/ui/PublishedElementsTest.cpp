@@ -20,7 +20,6 @@
 #include "pageeditor/ui/PageEditorForm.h"
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
-#include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
 #include "ui/UiFlow.h"
 #include "workspace/ui/DesignPage.h"
@@ -134,28 +133,35 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
     ASSERT_TRUE(test::waitFor([&] { return form.designComplete(); }, 90000));
     form.designPage()->selectPage(2);
 
+    // Each answer waits for its dialog: the editor itself is a modal window too.
     auto text = [](const char* typed) {
-        return [typed](QWidget* w) {
-            qobject_cast<TAddTxtFrm*>(w)->contentsBox()->setPlainText(QString::fromUtf8(typed));
-            press(w, "rbt_ok");
+        return [typed] {
+            test::whenModal<TAddTxtFrm>([typed](TAddTxtFrm* form) {
+                form->contentsBox()->setPlainText(QString::fromUtf8(typed));
+                press(form, "rbt_ok");
+            });
         };
     };
     auto media = [](const QString& file) {
-        return [file](QWidget* w) {
-            qobject_cast<TMultiMediaFrm*>(w)->fileBox()->setText(QDir::toNativeSeparators(file));
-            press(w, "rbt_ok");
+        return [file] {
+            test::whenModal<TMultiMediaFrm>([file](TMultiMediaFrm* form) {
+                form->fileBox()->setText(QDir::toNativeSeparators(file));
+                press(form, "rbt_ok");
+            });
         };
     };
     auto online = [](const char* address) {
-        return [address](QWidget* w) {
-            qobject_cast<TAddOLMediafrm*>(w)->inputBox()->setText(QString::fromLatin1(address));
-            press(w, "rbt_ok");
+        return [address] {
+            test::whenModal<TAddOLMediafrm>([address](TAddOLMediafrm* form) {
+                form->inputBox()->setText(QString::fromLatin1(address));
+                press(form, "rbt_ok");
+            });
         };
     };
     struct Case {
         const char* tool;
         const char* kind; // as the player names the element it draws
-        std::function<void(QWidget*)> answer;
+        std::function<void()> answer;
     };
     const Case cases[] = {
         {"rbt_tool_txt", "txt", text("Harbour <tour>")},
@@ -163,23 +169,29 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
         {"rbt_tool_butxt", "butxt", text("Look!")},
         {"rbt_tool_image", "image", media(picture)},
         {"rbt_tool_gallery", "gal",
-         [&](QWidget* w) {
-             qobject_cast<TAddGalleryFrm*>(w)->files()->append({picture});
-             press(w, "rbt_ok");
+         [&] {
+             test::whenModal<TAddGalleryFrm>([&](TAddGalleryFrm* form) {
+                 form->files()->append({picture});
+                 press(form, "rbt_ok");
+             });
          }},
         // Flash video: converted on the way, behind a progress window.
         {"rbt_tool_video", "vid", media(film)},
         {"rbt_tool_youtube", "youtube", online("https://www.youtube.com/watch?v=Ab12cd34")},
         {"rbt_tool_vimeo", "vim", online("https://vimeo.com/76979871")},
         {"rbt_tool_music", "snds",
-         [&](QWidget* w) {
-             qobject_cast<Taddmusicfrm*>(w)->addFiles({tone});
-             press(w, "rbt_ok");
+         [&] {
+             test::whenModal<Taddmusicfrm>([&](Taddmusicfrm* form) {
+                 form->addFiles({tone});
+                 press(form, "rbt_ok");
+             });
          }},
         {"rbt_tool_swf", "swf",
-         [&](QWidget* w) {
-             qobject_cast<TaddSWFfrm*>(w)->pathBox()->setText(QDir::toNativeSeparators(swf));
-             press(w, "rbt_ok");
+         [&] {
+             test::whenModal<TaddSWFfrm>([&](TaddSWFfrm* form) {
+                 form->pathBox()->setText(QDir::toNativeSeparators(swf));
+                 press(form, "rbt_ok");
+             });
          }},
         {"rbt_tool_shape", "area", nullptr},
     };
@@ -197,7 +209,7 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
                                 const int before = page->Count();
                                 editor->findChild<QToolButton*>(QLatin1String(c.tool))->click();
                                 if (c.answer)
-                                    test::AnswerNextModal(c.answer);
+                                    c.answer();
                                 // A grid of four columns and three rows, one element in each cell.
                                 const double x = (i % 4) * 0.25 + 0.03;
                                 const double y = (i / 4) * 0.33 + 0.04;
