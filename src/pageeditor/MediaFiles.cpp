@@ -273,7 +273,7 @@ QString ConvertForBrowser(const QString& source, const QString& folder, const St
     ProgressLines lines(progress, total);
     QElapsedTimer clock;
     clock.start();
-    constexpr qint64 kTimeLimitMs = 1800 * 1000;
+    constexpr qint64 kTimeLimitMs = qint64(1800) * 1000;
     QString reason;
     while (process.state() != QProcess::NotRunning) {
         if (stop.stopRequested() || clock.elapsed() > kTimeLimitMs) {

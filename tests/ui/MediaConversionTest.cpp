@@ -25,7 +25,7 @@ protected:
     // A film (moving colour bars) or a tone of the given length, made by ffmpeg.
     QString make(const QString& name, const QStringList& codec, bool video, int seconds)
     {
-        const QString path = tempDir() + name;
+        QString path = tempDir() + name;
         const QString source = video ? QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds)
                                      : QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds);
         QProcess ffmpeg;

@@ -62,7 +62,7 @@ protected:
     // A short film or tone made by ffmpeg.
     QString makeMedia(const QString& name, const QString& source, const QStringList& codec)
     {
-        const QString path = tempDir() + name;
+        QString path = tempDir() + name;
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
                      QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
@@ -212,7 +212,7 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
                                     c.answer();
                                 // A grid of four columns and three rows, one element in each cell.
                                 const double x = (i % 4) * 0.25 + 0.03;
-                                const double y = (i / 4) * 0.33 + 0.04;
+                                const double y = double(i / 4) * 0.33 + 0.04;
                                 dragOnCanvas(editor, {x, y}, {x + 0.19, y + 0.24});
                                 ++i;
                                 if (!test::waitFor([&] { return page->Count() == before + 1; }, 60000)) {
@@ -282,7 +282,7 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
     const double ky = leaf.value("height").toDouble() / canvas.height();
     ASSERT_GT(kx, 0.1) << output.toStdString();
     std::map<int, QJsonObject> shown;
-    for (const QJsonValue& v : seen.value("elements").toArray())
+    for (const auto& v : seen.value("elements").toArray())
         shown[v.toObject().value("index").toInt()] = v.toObject();
     for (const auto& [index, rect] : drawn) {
         const std::string name = kinds[index].toStdString();
