@@ -212,7 +212,8 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
                                     c.answer();
                                 // A grid of four columns and three rows, one element in each cell.
                                 const double x = (i % 4) * 0.25 + 0.03;
-                                const double y = double(i / 4) * 0.33 + 0.04;
+                                const int row = i / 4;
+                                const double y = row * 0.33 + 0.04;
                                 dragOnCanvas(editor, {x, y}, {x + 0.19, y + 0.24});
                                 ++i;
                                 if (!test::waitFor([&] { return page->Count() == before + 1; }, 60000)) {
