@@ -1108,6 +1108,12 @@ FORMS["TActionListfrm"] = c("Set Action", "Aktion festlegen", children=dict({
 }, **OK_CANCEL))
 # ---- End of the action dialog.
 
+# ---- Page editor: media converted for the book on a worker.
+CONSTANTS.update({
+    "CONST_PE_CONVERTING": ("Converting %1 for the book", "%1 wird für das Buch umgewandelt"),
+})
+# ---- End of the page editor's media conversion.
+
 
 def write(lang_index, lang_id, path):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<Language Id=%s>' % quoteattr(lang_id), '  <Constants>']

@@ -125,7 +125,12 @@ void TEditorAdapter::EnsureBaseSnapshot(const Tpage& copy, const QString& data)
 
 void TEditorAdapter::record(UndoKind kind, int element, int extra, const QString& data)
 {
-    if (RecordHistory)
+    if (!RecordHistory)
+        return;
+    // A change of one element rewrites that element alone in the record's page copy.
+    if (kind == UndoKind::Modify || kind == UndoKind::ModifyData)
+        m_history.RecordElementChange(loadedPage(), kind, m_chapter, data, element, m_page);
+    else
         m_history.RecordChange(loadedPage(), kind, m_chapter, data, extra, element, m_page);
 }
 

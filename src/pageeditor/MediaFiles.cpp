@@ -8,9 +8,13 @@
 #include "pageeditor/EditorRules.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace leafline {
 
@@ -169,20 +173,84 @@ bool NeedsBrowserConversion(const QString& path)
     return MusicPatterns().contains(QStringLiteral("*.") + extension) && !kPlayableAudio.contains(extension);
 }
 
-QString ConvertForBrowser(const QString& source, const QString& folder)
+namespace {
+
+// The media's length in milliseconds as ffprobe tells it; 0 when it cannot.
+qint64 mediaLengthMs(const QString& input, const StopToken& stop)
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        return 0;
+    ConverterCommand command;
+    command.program = ffprobe;
+    command.arguments = {QStringLiteral("-v"),
+                         QStringLiteral("error"),
+                         QStringLiteral("-show_entries"),
+                         QStringLiteral("format=duration"),
+                         QStringLiteral("-of"),
+                         QStringLiteral("default=noprint_wrappers=1:nokey=1"),
+                         QStringLiteral("file:") + input};
+    command.timeLimitSeconds = 60;
+    try {
+        const CapturedOutput result = RunAndCapture(command, stop);
+        bool ok = false;
+        const double seconds = result.text.trimmed().toDouble(&ok);
+        return result.succeeded() && ok && seconds > 0 ? qint64(seconds * 1000) : 0;
+    } catch (const LeaflineError&) {
+        return 0;
+    }
+}
+
+// Reads ffmpeg's "-progress" records ("out_time_us=…" lines) as they come.
+class ProgressLines {
+public:
+    explicit ProgressLines(ConversionProgress progress, qint64 total) : m_progress(std::move(progress)), m_total(total)
+    { }
+    void take(const QByteArray& bytes)
+    {
+        m_pending += bytes;
+        qsizetype end = 0;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(end).trimmed();
+            m_pending.remove(0, end + 1);
+            static const QByteArray key = QByteArrayLiteral("out_time_us=");
+            if (!line.startsWith(key) || !m_progress)
+                continue;
+            bool ok = false;
+            const qint64 us = line.mid(key.size()).toLongLong(&ok);
+            if (ok && us >= 0)
+                m_progress(m_total > 0 ? std::min(us / 1000, m_total) : us / 1000, m_total);
+        }
+    }
+
+private:
+    ConversionProgress m_progress;
+    qint64 m_total;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+QString ConvertForBrowser(const QString& source, const QString& folder, const StopToken& stop,
+                          const ConversionProgress& progress)
 {
     const QString input = QFileInfo(QDir::fromNativeSeparators(source)).absoluteFilePath();
+    const QString name = QFileInfo(input).fileName();
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
-        throw LeaflineError(QStringLiteral("ffmpeg is not installed; it converts ") + QFileInfo(input).fileName());
+        throw LeaflineError(QStringLiteral("ffmpeg is not installed; it converts ") + name);
     const bool video = kConvertedVideo.contains(QFileInfo(input).suffix().toLower());
+    const qint64 total = progress ? mediaLengthMs(input, stop) : 0;
     QDir().mkpath(folder);
     QString output = UniqueFileName(QDir(folder).filePath(QFileInfo(input).completeBaseName() +
                                                           (video ? QStringLiteral(".mp4") : QStringLiteral(".mp3"))));
     // "file:" keeps ffmpeg from reading a name as a protocol or an option.
-    QStringList arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                             QStringLiteral("error"),        QStringLiteral("-n"),       QStringLiteral("-i"),
-                             QStringLiteral("file:") + input};
+    QStringList arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                             QStringLiteral("-nostats"),     QStringLiteral("-loglevel"),
+                             QStringLiteral("error"),        QStringLiteral("-progress"),
+                             QStringLiteral("pipe:1"),       QStringLiteral("-stats_period"),
+                             QStringLiteral("0.2"),          QStringLiteral("-n"),
+                             QStringLiteral("-i"),           QStringLiteral("file:") + input};
     if (video)
         arguments << QStringLiteral("-map") << QStringLiteral("0:v:0") << QStringLiteral("-map")
                   << QStringLiteral("0:a:0?") << QStringLiteral("-c:v") << QStringLiteral("libx264")
@@ -194,22 +262,69 @@ QString ConvertForBrowser(const QString& source, const QString& folder)
         arguments << QStringLiteral("-map") << QStringLiteral("0:a:0") << QStringLiteral("-c:a")
                   << QStringLiteral("libmp3lame") << QStringLiteral("-q:a") << QStringLiteral("4");
     arguments << QStringLiteral("file:") + output;
-    ConverterCommand command;
-    command.program = ffmpeg;
-    command.arguments = arguments;
-    command.captureErrors = true;
-    command.timeLimitSeconds = 1800;
-    const CapturedOutput result = RunAndCapture(command);
-    if (!result.succeeded() || QFileInfo(output).size() <= 0) {
-        QFile::remove(output);
-        QString reason = result.text.trimmed();
-        if (reason.isEmpty())
-            reason = result.end == CapturedOutput::End::TimedOut
-                         ? QStringLiteral("it took too long")
-                         : QStringLiteral("ffmpeg ended with code %1").arg(result.exitCode);
-        throw LeaflineError(QFileInfo(input).fileName() + QStringLiteral(": ") + reason);
+
+    QProcess process;
+    process.setProgram(ffmpeg);
+    process.setArguments(arguments);
+    DieWithThisProgram(process);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        throw LeaflineError(name + QStringLiteral(": ") + process.errorString());
+    ProgressLines lines(progress, total);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr qint64 kTimeLimitMs = qint64(1800) * 1000;
+    QString reason;
+    while (process.state() != QProcess::NotRunning) {
+        if (stop.stopRequested() || clock.elapsed() > kTimeLimitMs) {
+            reason = stop.stopRequested() ? QStringLiteral("stopped") : QStringLiteral("it took too long");
+            process.kill();
+            process.waitForFinished(-1);
+            break;
+        }
+        process.waitForReadyRead(50);
+        lines.take(process.readAllStandardOutput());
     }
+    lines.take(process.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    const bool converted = reason.isEmpty() && process.exitStatus() == QProcess::NormalExit &&
+                           process.exitCode() == 0 && QFileInfo(output).size() > 0;
+    if (!converted) {
+        QFile::remove(output);
+        if (reason.isEmpty())
+            reason = errors.isEmpty() ? QStringLiteral("ffmpeg ended with code %1").arg(process.exitCode())
+                                      : NormaliseLineBreaks(errors);
+        throw LeaflineError(name + QStringLiteral(": ") + reason);
+    }
+    if (progress)
+        progress(total, total);
     return output;
+}
+
+BrowserConversion::BrowserConversion(QString source, QString folder)
+    : m_source(std::move(source)), m_folder(std::move(folder))
+{ }
+
+BrowserConversion::~BrowserConversion()
+{
+    stop();
+    wait();
+}
+
+void BrowserConversion::run()
+{
+    reportBegin();
+    try {
+        m_output = ConvertForBrowser(m_source, m_folder, stopToken(), [this](qint64 done, qint64 total) {
+            if (total > 0)
+                reportProgress(done * 1000 / total, 1000);
+        });
+        succeed();
+    } catch (const LeaflineError& e) {
+        // A stop is no failure to explain.
+        if (!stopRequested())
+            fail(e.message());
+    }
 }
 
 QString MetafileForBrowser(const QString& source, const QString& folder)

@@ -2,8 +2,12 @@
 // The files behind the elements the add dialogs make: the file kinds each dialog offers, the
 // check of typed web addresses, the gallery documents and playlists the dialogs write, and
 // the conversion of audio and video a browser cannot play into formats it plays.
+#include "foundation/Worker.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace leafline {
 
@@ -50,11 +54,34 @@ void WritePlaylist(const QString& path, const QStringList& entries, const Playli
 // True for a local audio or video file that a browser does not play (Windows Media, Real,
 // Monkey's Audio, Flash video, ...): it is converted when added.
 bool NeedsBrowserConversion(const QString& path);
+// How far a conversion is: done of total milliseconds of the media (total 0 when its length
+// is not known).
+using ConversionProgress = std::function<void(qint64 done, qint64 total)>;
 // Converts such a file with ffmpeg into folder (MP3 for audio, MP4 with H.264 and AAC for
 // video), under a file name not yet taken there, and returns the new file's path. Throws
-// LeaflineError with the reason when ffmpeg is missing or the file cannot be converted;
-// nothing is left behind then.
-QString ConvertForBrowser(const QString& source, const QString& folder);
+// LeaflineError with the reason when ffmpeg is missing, the file cannot be converted or stop
+// was requested (ffmpeg is ended then); nothing is left behind then.
+QString ConvertForBrowser(const QString& source, const QString& folder, const StopToken& stop = StopToken(),
+                          const ConversionProgress& progress = {});
+
+// ConvertForBrowser as a worker: progress in per mille of the media's length; after a success
+// output() is the new file. A stop ends ffmpeg and removes the partial file; the worker then
+// fails without a reason.
+class BrowserConversion : public Worker {
+    Q_OBJECT
+public:
+    BrowserConversion(QString source, QString folder);
+    ~BrowserConversion() override;
+    QString output() const { return m_output; }
+
+protected:
+    void run() override;
+
+private:
+    QString m_source;
+    QString m_folder;
+    QString m_output;
+};
 
 // A metafile picture (.emf, .wmf) drawn into a PNG of its own name in folder (a free name), for
 // browsers cannot show metafiles. Returns the PNG's path; throws LeaflineError when the

@@ -5,10 +5,12 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace leafline {
 
-TMemento::TMemento(QByteArray pageXml, const UndoStep& step)
-    : m_pageXml(std::move(pageXml)), m_step(step), m_data(step.data.toUtf8())
+TMemento::TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans)
+    : m_pageXml(std::move(pageXml)), m_spans(std::move(spans)), m_step(step), m_data(step.data.toUtf8())
 {
     m_step.data.clear();
 }
@@ -28,6 +30,20 @@ void TMemento::CopyPageTo(Tpage& page) const
 
 std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
 {
+    if (index >= 0 && size_t(index) < m_spans.size()) {
+        const ElementSpan span = m_spans[size_t(index)];
+        Tpage page;
+        page.ReadFromXml(QStringLiteral("<page>") +
+                         QString::fromUtf8(m_pageXml.mid(span.start, span.end - span.start)) +
+                         QStringLiteral("</page>"));
+        if (page.Count() != 1)
+            return nullptr;
+        TBaseObj* item = page.ExtractItem(0);
+        if (auto* element = dynamic_cast<TBaseElem*>(item))
+            return std::unique_ptr<TBaseElem>(element);
+        delete item;
+        return nullptr;
+    }
     // The child element at index is copied token by token into a page of its own.
     QXmlStreamReader reader(m_pageXml);
     if (!reader.readNextStartElement())
@@ -70,26 +86,117 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
     return nullptr;
 }
 
-qsizetype TMemento::Size() const { return m_pageXml.size() + m_data.size() + qsizetype(sizeof(TMemento)); }
+qsizetype TMemento::Size() const
+{
+    return m_pageXml.size() + m_data.size() + qsizetype(m_spans.capacity() * sizeof(ElementSpan)) +
+           qsizetype(sizeof(TMemento));
+}
 
 void TOriginator::SetState(const Tpage& page, const UndoStep& step)
 {
-    m_pageXml = page.ToXml(QStringLiteral("page")).toUtf8();
-    m_step = step;
+    writeWholePage(page);
+    takeWritten(step);
 }
 
-std::unique_ptr<TMemento> TOriginator::CreateMemento() const { return std::make_unique<TMemento>(m_pageXml, m_step); }
+void TOriginator::SetElementState(const Tpage& page, const UndoStep& step)
+{
+    if (step.chapter != m_step.chapter || step.pageIndex != m_step.pageIndex || !writeOneElement(page, step.element))
+        writeWholePage(page);
+    takeWritten(step);
+}
+
+void TOriginator::takeWritten(const UndoStep& step)
+{
+    m_pageXml = m_written.text.toUtf8();
+    m_step = step;
+    m_spans.clear();
+    // Character and byte positions agree in a text of ASCII alone (every other character takes
+    // more bytes than characters).
+    if (!m_written.page || m_pageXml.size() != m_written.text.size() ||
+        m_pageXml.size() > std::numeric_limits<int>::max())
+        return;
+    m_spans.reserve(m_written.spans.size());
+    for (const Span& span : m_written.spans)
+        m_spans.push_back({int(span.start), int(span.end)});
+}
+
+void TOriginator::writeWholePage(const Tpage& page)
+{
+    m_written = WrittenPage();
+    m_written.text = page.ToXml(QStringLiteral("page"));
+    // Where the page's children (its elements, in order) begin and end in the text.
+    QXmlStreamReader reader(m_written.text);
+    if (!reader.readNextStartElement())
+        return;
+    std::vector<Span> spans;
+    std::vector<QString> tags;
+    qsizetype before = reader.characterOffset();
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth++ == 0) {
+                spans.push_back({before, before});
+                tags.push_back(reader.name().toString());
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0)
+                break; // the page's end
+            if (--depth == 0)
+                spans.back().end = reader.characterOffset();
+        }
+        before = reader.characterOffset();
+    }
+    const int count = page.Count();
+    if (reader.hasError() || int(spans.size()) != count)
+        return;
+    m_written.page = &page;
+    m_written.spans = std::move(spans);
+    m_written.tags = std::move(tags);
+    m_written.elements.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_written.elements.push_back(page.Element(i));
+}
+
+bool TOriginator::writeOneElement(const Tpage& page, int index)
+{
+    WrittenPage& w = m_written;
+    if (w.page != &page || index < 0 || index >= page.Count() || int(w.elements.size()) != page.Count())
+        return false;
+    for (int i = 0; i < page.Count(); ++i)
+        if (w.elements[size_t(i)] != page.Element(i))
+            return false;
+    const size_t at = size_t(index);
+    const QString element = page.Element(index)->ToXml(w.tags[at]);
+    const qsizetype length = w.spans[at].end - w.spans[at].start;
+    w.text.replace(w.spans[at].start, length, element);
+    const qsizetype shift = element.size() - length;
+    w.spans[at].end += shift;
+    for (size_t i = at + 1; i < w.spans.size(); ++i) {
+        w.spans[i].start += shift;
+        w.spans[i].end += shift;
+    }
+    return true;
+}
+
+std::unique_ptr<TMemento> TOriginator::CreateMemento() const
+{
+    return std::make_unique<TMemento>(m_pageXml, m_step, m_spans);
+}
 
 void TOriginator::SetMemento(const TMemento& memento)
 {
     m_pageXml = memento.PageXml();
     m_step = memento.Step();
+    m_spans.clear();
+    m_written = WrittenPage();
 }
 
 void TOriginator::Forget()
 {
     m_step.chapter = -1;
     m_step.pageIndex = -1;
+    m_written = WrittenPage();
 }
 
 void TCareTaker::EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data)
@@ -105,9 +212,18 @@ void TCareTaker::RecordChange(const Tpage& page, UndoKind kind, int chapter, con
     record(page, UndoStep{kind, chapter, pageIndex, element, extra, data});
 }
 
-void TCareTaker::record(const Tpage& page, const UndoStep& step)
+void TCareTaker::RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
+                                     int pageIndex)
 {
-    m_originator.SetState(page, step);
+    record(page, UndoStep{kind, chapter, pageIndex, element, 0, data}, true);
+}
+
+void TCareTaker::record(const Tpage& page, const UndoStep& step, bool oneElement)
+{
+    if (oneElement)
+        m_originator.SetElementState(page, step);
+    else
+        m_originator.SetState(page, step);
     std::unique_ptr<TMemento> memento = m_originator.CreateMemento();
     // A new change after an undo cuts off what could have been redone.
     if (Count() > 1 && m_position < Count() - 1)

@@ -43,9 +43,17 @@ struct UndoStep {
     QString data;
 };
 
+// Where one element of a page lies in the page's XML text, in bytes.
+struct ElementSpan {
+    int start = 0;
+    int end = 0;
+};
+
 class TMemento {
 public:
-    TMemento(QByteArray pageXml, const UndoStep& step);
+    // spans: where each element lies in pageXml, when known (then CopyElement reads that
+    // element's text alone).
+    TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans = {});
 
     // The record's fields with its data text.
     UndoStep Step() const;
@@ -61,6 +69,7 @@ public:
 
 private:
     QByteArray m_pageXml;
+    std::vector<ElementSpan> m_spans;
     UndoStep m_step;   // without the data, which is kept once, below
     QByteArray m_data; // the data text as 8-bit (UTF-8) text
 };
@@ -69,6 +78,10 @@ class TOriginator {
 public:
     // Takes a copy of page and the step's fields as the state to record next.
     void SetState(const Tpage& page, const UndoStep& step);
+    // The same when, since the last state taken, only the step's element of that same page
+    // changed: then only that element is written anew (the rest of the copy is taken from the
+    // last state when it was taken of this page object with the same elements).
+    void SetElementState(const Tpage& page, const UndoStep& step);
     std::unique_ptr<TMemento> CreateMemento() const;
     // Takes every field back from a record (undo and redo do, so that the next change
     // knows which page the present state belongs to).
@@ -79,8 +92,28 @@ public:
     void Forget();
 
 private:
+    // The text of the page last written, with where each of its elements lies in it: a change
+    // of one element of that same page (same elements in the same order) then writes that
+    // element alone into the text instead of the whole page.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    struct WrittenPage {
+        const Tpage* page = nullptr;
+        std::vector<const TBaseElem*> elements;
+        std::vector<QString> tags;
+        std::vector<Span> spans; // each element's text, in characters of text
+        QString text;
+    };
+    void writeWholePage(const Tpage& page);
+    bool writeOneElement(const Tpage& page, int index);
+    void takeWritten(const UndoStep& step);
+
     QByteArray m_pageXml;
+    std::vector<ElementSpan> m_spans; // of m_pageXml, when known
     UndoStep m_step;
+    WrittenPage m_written;
 };
 
 class TCareTaker {
@@ -96,6 +129,11 @@ public:
     void EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data = QString());
     void RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra, int element,
                       int pageIndex);
+    // RecordChange of a change of one element alone since the last record (a move, resize, a
+    // property or text of it): the record's copy of the page is made without writing the
+    // other elements again.
+    void RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
+                             int pageIndex);
 
     bool CanUndo() const { return m_position >= 1; }
     bool CanRedo() const { return m_position < Count() - 1; }
@@ -126,7 +164,7 @@ public:
     std::function<void()> OnRecorded;
 
 private:
-    void record(const Tpage& page, const UndoStep& step);
+    void record(const Tpage& page, const UndoStep& step, bool oneElement = false);
 
     TOriginator& m_originator;
     std::vector<std::unique_ptr<TMemento>> m_records;

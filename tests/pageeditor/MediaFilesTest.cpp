@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace leafline;
 
@@ -53,7 +55,7 @@ TEST(MediaFiles, FormatsABrowserCannotPlayAreConverted)
 class MediaFilesFolder : public test::TempFolderTest {
 protected:
     // A short test tone or picture sequence made by ffmpeg in the given format.
-    QString make(const QString& name, const QStringList& codec, bool video = false)
+    QString make(const QString& name, const QStringList& codec, bool video = false, int seconds = 0)
     {
         QString path = tempDir() + name;
         QStringList arguments = {QStringLiteral("-hide_banner"),
@@ -64,6 +66,8 @@ protected:
                                  QStringLiteral("-i"),
                                  video ? QStringLiteral("testsrc=size=64x48:rate=10:duration=0.5")
                                        : QStringLiteral("sine=frequency=440:sample_rate=8000:duration=0.5")};
+        if (seconds > 0)
+            arguments.last().replace(QStringLiteral("duration=0.5"), QStringLiteral("duration=%1").arg(seconds));
         arguments << codec << QStringLiteral("-y") << path;
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
@@ -115,6 +119,37 @@ TEST_F(MediaFilesFolder, ConvertedFilesPlayInABrowserAndFailuresLeaveNothing)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("album.ape: "))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("album.mp3")));
+}
+
+TEST_F(MediaFilesFolder, AConversionReportsHowFarItIsAndAStopLeavesNothingBehind)
+{
+    const QString out = tempDir() + QStringLiteral("PageEditor/");
+    // Ten minutes of sound: long enough to be stopped halfway.
+    const QString source =
+        make(QStringLiteral("lecture.wma"), {QStringLiteral("-c:a"), QStringLiteral("wmav2")}, false, 600);
+    std::vector<std::pair<qint64, qint64>> seen;
+    const QString converted = ConvertForBrowser(source, out, StopToken(),
+                                                [&seen](qint64 done, qint64 total) { seen.emplace_back(done, total); });
+    EXPECT_EQ(converted, out + QStringLiteral("lecture.mp3"));
+    ASSERT_GE(seen.size(), 2U);
+    EXPECT_NEAR(double(seen.back().second), 600000.0, 1000.0) << "the total is the media's length";
+    EXPECT_EQ(seen.back().first, seen.back().second) << "a finished conversion ends at its total";
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_LE(seen[i - 1].first, seen[i].first) << i;
+
+    // Stopped at its first report before the end: ffmpeg is ended and its partial file removed.
+    StopToken stop;
+    try {
+        ConvertForBrowser(source, out, stop, [&stop](qint64 done, qint64 total) {
+            if (done < total)
+                stop.stop();
+        });
+        ADD_FAILURE() << "a stopped conversion gave a file";
+    } catch (const LeaflineError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("lecture.wma: stopped"));
+    }
+    EXPECT_TRUE(stop.stopRequested());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("lecture.mp3")});
 }
 
 TEST_F(MediaFilesFolder, MetafilePicturesAreDrawnIntoTheDataFolder)

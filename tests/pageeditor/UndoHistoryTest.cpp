@@ -2,6 +2,7 @@
 #include "model/BookProj.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace leafline;
@@ -194,6 +195,76 @@ TEST(UndoHistory, RecordsCarryEveryPropertyChildAndTheDataText)
     }
     EXPECT_EQ(record.CopyElement(3), nullptr);
     EXPECT_EQ(record.CopyElement(-1), nullptr);
+}
+
+TEST(UndoHistory, ARecordOfOneElementsChangeHoldsThePageAsAWholeCopyWould)
+{
+    TOriginator originator;
+    TCareTaker history(originator);
+    Tpage page;
+    page.bgcolor = 0x123456;
+    page.AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/page.jpg");
+    for (int i = 0; i < 3; ++i) {
+        auto* text = page.AddNew<Tdytxt>();
+        text->content = QStringLiteral("text %1").arg(i);
+        text->action->actionid = 2;
+        text->action->url = QStringLiteral("https://example.org/?a=%1&b=2").arg(i);
+    }
+    page.AddNew<Tarea>()->color = 0x4F81BD;
+    Tpage other;
+    other.AssignContent(page);
+    auto text = [&page](int i) { return static_cast<Tdytxt*>(page.Element(i)); };
+
+    // Each step changes the page, then records; the record must hold the page as it is.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool oneElement;
+        int element;
+    } steps[] = {
+        {"base", [] {}, false, 0},
+        {"longer text with markup", [&] { text(2)->content = QStringLiteral("Grüße <b>&amp;</b>\n\"quoted\" 'x'"); },
+         true, 2},
+        {"shorter text", [&] { text(2)->content = QStringLiteral("x"); }, true, 2},
+        {"first element moved", [&] { text(1)->left = 417; }, true, 1},
+        {"last element resized", [&] { page.Element(4)->width = 3; }, true, 4},
+        {"the page picture", [&] { static_cast<Timg*>(page.Element(0))->Src(0)->nodevalue = QStringLiteral("b.png"); },
+         true, 0},
+        {"an element added", [&] { page.AddNew<Ttxt>()->content = QStringLiteral("new"); }, false, 5},
+        {"the new element", [&] { page.Element(5)->top = 9; }, true, 5},
+        {"an element deleted", [&] { page.DeleteItem(1); }, false, 1},
+        {"after the delete", [&] { text(2)->caption = QStringLiteral("renamed & <so>"); }, true, 2},
+        {"layers swapped", [&] { page.MoveItem(1, 2); }, false, 1},
+        {"after the move", [&] { page.Element(1)->left = 1; }, true, 1},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        if (s.oneElement)
+            history.RecordElementChange(page, UndoKind::Modify, 1, QString(), s.element, 0);
+        else
+            history.RecordChange(page, s.what == std::string("base") ? UndoKind::Base : UndoKind::Add, 1, QString(), 0,
+                                 s.element, 0);
+        const TMemento& record = history.Record(history.Count() - 1);
+        EXPECT_EQ(QString::fromUtf8(record.PageXml()), page.ToXml(QStringLiteral("page"))) << s.what;
+        // Each element read back alone is the element as it is.
+        for (int i = 0; i < page.Count(); ++i) {
+            const std::unique_ptr<TBaseElem> element = record.CopyElement(i);
+            ASSERT_TRUE(element) << s.what << ' ' << i;
+            EXPECT_EQ(element->ToXml(), page.Element(i)->ToXml()) << s.what << ' ' << i;
+        }
+        EXPECT_EQ(record.CopyElement(page.Count()), nullptr);
+    }
+
+    // A copy of the page (another object at the same place in the book), and the page after an
+    // undo: both written whole.
+    other.Element(2)->left = 77;
+    history.RecordElementChange(other, UndoKind::Modify, 1, QString(), 1, 0);
+    EXPECT_EQ(QString::fromUtf8(history.Record(history.Count() - 1).PageXml()), other.ToXml(QStringLiteral("page")));
+    UndoStep step;
+    ASSERT_TRUE(history.StepBack(nullptr, step));
+    page.Element(1)->left = 2;
+    history.RecordElementChange(page, UndoKind::Modify, 1, QString(), 1, 0);
+    EXPECT_EQ(QString::fromUtf8(history.Record(history.Count() - 1).PageXml()), page.ToXml(QStringLiteral("page")));
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 #include "pageeditor/ui/AddDialogs.h"
 
+#include "foundation/Errors.h"
 #include "foundation/UILang.h"
+#include "foundation/ui/ProgressForm.h"
+#include "pageeditor/MediaFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +27,28 @@ void EditorWarning(QWidget* parent, const QString& text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Qelvar Leafline Maker"), text, QMessageBox::Ok, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
+}
+
+QString ConvertWithProgress(QWidget* parent, const QString& source, const QString& folder)
+{
+    TProgressForm progress(parent);
+    progress.setDisplayText(EditorText("CONST_PE_CONVERTING", "Converting %1 for the book")
+                                .arg(QFileInfo(QDir::fromNativeSeparators(source)).fileName()));
+    BrowserConversion conversion(source, folder);
+    progress.follow(conversion);
+    conversion.start();
+    const bool stopped = progress.execute() != TBaseForm::mrOk;
+    if (stopped)
+        conversion.stop();
+    conversion.wait();
+    if (conversion.succeeded() && !stopped)
+        return conversion.output();
+    if (conversion.succeeded()) // it ended just as the user stopped it
+        QFile::remove(conversion.output());
+    // A stop gives no reason; a failure closes the window the same way, with its reason.
+    if (conversion.errorString().isEmpty())
+        return {};
+    throw LeaflineError(conversion.errorString());
 }
 
 TFileListBox::TFileListBox(QWidget* parent) : QWidget(parent)

@@ -16,6 +16,12 @@ QString EditorText(const char* key, const char* fallback);
 // A warning box on top of all windows, captioned with the program's name.
 void EditorWarning(QWidget* parent, const QString& text);
 
+// Converts a file a browser does not play into folder (ConvertForBrowser) on a worker while
+// the progress window shows its name and how far it is; the window stays responsive. Returns
+// the new file, or an empty text when the user stopped it (ffmpeg is ended and the partial
+// file removed). Throws LeaflineError with the reason when the file cannot be converted.
+QString ConvertWithProgress(QWidget* parent, const QString& source, const QString& folder);
+
 // A list of files or addresses with "Add", "Delete", "Move up" and "Move down" (enabled by
 // the selection); extra buttons go below Add. The owner connects Add.
 class TFileListBox : public QWidget {

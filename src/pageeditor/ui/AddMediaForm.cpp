@@ -162,12 +162,12 @@ bool TMultiMediaFrm::accept(const QString& current)
         return false;
     }
     if (m_kind == Video && NeedsBrowserConversion(path) && value.compare(current, Qt::CaseInsensitive) != 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            m_value = QDir::toNativeSeparators(ConvertForBrowser(path, m_dataDir));
-            QApplication::restoreOverrideCursor();
+            const QString converted = ConvertWithProgress(this, path, m_dataDir);
+            if (converted.isEmpty()) // stopped: the dialog stays open
+                return false;
+            m_value = QDir::toNativeSeparators(converted);
         } catch (const LeaflineError& e) {
-            QApplication::restoreOverrideCursor();
             EditorWarning(this, EditorText("CONST_PE_CONVERT_FAILED",
                                            "This file cannot be converted into a format the book can play:") +
                                     u'\n' + e.message());

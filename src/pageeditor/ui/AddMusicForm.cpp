@@ -5,7 +5,6 @@
 #include "pageeditor/MediaFiles.h"
 #include "pageeditor/ui/AddDialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -123,13 +122,14 @@ void Taddmusicfrm::addFiles(const QStringList& files)
             taken << QDir::toNativeSeparators(path);
             continue;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            taken << QDir::toNativeSeparators(ConvertForBrowser(path, m_dataDir));
+            const QString converted = ConvertWithProgress(this, path, m_dataDir);
+            if (converted.isEmpty()) // stopped: the files after it are not taken either
+                break;
+            taken << QDir::toNativeSeparators(converted);
         } catch (const LeaflineError& e) {
             refused << e.message();
         }
-        QApplication::restoreOverrideCursor();
     }
     m_files->append(taken);
     if (!refused.isEmpty())

@@ -909,8 +909,8 @@ void TPageEditorfrm::liveChange(const QStringList& params, bool end)
         m_dragCopyTaken = false;
         m_adapter.EnsureBaseSnapshot(*m_dragCopy);
         if (m_adapter.RecordHistory)
-            m_adapter.History().RecordChange(*page, UndoKind::Modify, m_adapter.CurrentChapter(), QString(), 0,
-                                             m_selectedIndex, m_adapter.CurrentPage());
+            m_adapter.History().RecordElementChange(*page, UndoKind::Modify, m_adapter.CurrentChapter(), QString(),
+                                                    m_selectedIndex, m_adapter.CurrentPage());
     }
     ShowElementPanel(m_selectedIndex);
 }
