@@ -1102,7 +1102,7 @@ FORMS["TActionListfrm"] = c("Set Action", "Aktion festlegen", children=dict({
     "lb_photos": c("Photos", "Fotos"),
     "pn_photos": c("", "", children=FILE_LIST),
     "lb_galskin": c("Skin", "Skin"),
-    "lb_title": c("Title", "Titel"),
+    "lb_wintitle": c("Title", "Titel"),
     "lb_width": c("Width", "Breite"),
     "lb_height": c("Height", "Höhe"),
 }, **OK_CANCEL))

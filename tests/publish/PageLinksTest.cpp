@@ -46,6 +46,8 @@ TEST(PageLinks, MetadataLinksBecomeFractionsOfThePage)
         {R"(<link page="3" x="500" y="1" width="10" height="10"/>)", 0, 0, 0, 0, 0},
         {R"(<link x="1" y="1" width="10" height="10"/>)", 0, 0, 0, 0, 0},
     };
+    // Each edge is rounded to a hundredth of a per cent, so a size can differ by one such step.
+    constexpr double step = 1.5e-4;
     for (const auto& c : cases) {
         const QString xml =
             QStringLiteral("<page xmlns=\"urn:leafline:page\">") + QLatin1String(c.link) + QStringLiteral("</page>");
@@ -56,10 +58,10 @@ TEST(PageLinks, MetadataLinksBecomeFractionsOfThePage)
         }
         ASSERT_EQ(links.size(), 1) << c.link;
         EXPECT_EQ(links[0].page, c.page);
-        EXPECT_NEAR(links[0].x, c.x, 1e-4) << c.link;
-        EXPECT_NEAR(links[0].y, c.y, 1e-4) << c.link;
-        EXPECT_NEAR(links[0].width, c.width, 1e-4) << c.link;
-        EXPECT_NEAR(links[0].height, c.height, 1e-4) << c.link;
+        EXPECT_NEAR(links[0].x, c.x, step) << c.link;
+        EXPECT_NEAR(links[0].y, c.y, step) << c.link;
+        EXPECT_NEAR(links[0].width, c.width, step) << c.link;
+        EXPECT_NEAR(links[0].height, c.height, step) << c.link;
     }
     EXPECT_TRUE(ParsePageLinks(QStringLiteral("<page><link page=\"2\""), 420, 595).isEmpty());
     EXPECT_TRUE(ParsePageLinks(QStringLiteral("<page/>"), 420, 595).isEmpty());

@@ -408,7 +408,7 @@ QWidget* TActionListfrm::buildSheets()
     m_height = digitsEdit(m_titlePanel, "ed_height");
     m_width->setMaximumWidth(70);
     m_height->setMaximumWidth(70);
-    titleRow->addWidget(caption(m_titlePanel, "lb_title", "Title", m_title));
+    titleRow->addWidget(caption(m_titlePanel, "lb_wintitle", "Title", m_title));
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(caption(m_titlePanel, "lb_width", "Width", m_width));
     titleRow->addWidget(m_width);
