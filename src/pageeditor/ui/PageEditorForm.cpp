@@ -474,14 +474,14 @@ QWidget* TPageEditorfrm::buildTools()
     properties->addStretch();
     layout->addWidget(m_sheets, 1);
     // Property panels: one on each element sheet and the page's on "Properties".
-    m_panels = InstallPropertyPanels(
-        m_sheets, {&m_adapter, [this] { return m_selectedIndex; }, [this](int index) { ShowElementPanel(index); },
-                   [this] {
-                       const PageAddress at = PageOfLinear(*m_book, m_currentPageNo);
-                       LoadPage(at.chapter, at.page, 0, false);
-                   },
-                   [this](quint32 rgb) { m_movie->SetBackgroundColor(SwapRedBlue(rgb)); },
-                   [this](int index) { EditAction(index); }});
+    m_panels = InstallPropertyPanels(m_sheets, {&m_adapter, [this] { return m_selectedIndex; },
+                                                [this](int index) { ShowElementPanel(index); },
+                                                [this] {
+                                                    const PageAddress at = PageOfLinear(*m_book, m_currentPageNo);
+                                                    LoadPage(at.chapter, at.page, 0, false);
+                                                },
+                                                [this](quint32 rgb) { m_movie->SetBackgroundColor(SwapRedBlue(rgb)); },
+                                                [this](int index) { EditAction(index); }});
     return tools;
 }
 
