@@ -146,8 +146,7 @@ TTxtPropFrame::TTxtPropFrame(Mode mode, QWidget* parent) : TPropertyPanel(mode, 
         m_effect = new QLabel(effectRow);
         m_effect->setObjectName(QStringLiteral("lb_effectname"));
         m_effect->setMinimumWidth(120);
-        QToolButton* chooseEffect =
-            toolButton(effectRow, "rbt_effect", "\u2728", "Set effect when element in/out", false);
+        QToolButton* chooseEffect = toolButton(effectRow, "rbt_effect", "...", "Set effect when element in/out", false);
         effects->addWidget(m_effect, 1);
         effects->addWidget(chooseEffect);
         addRow("effect", QStringLiteral("Effect"), effectRow);
