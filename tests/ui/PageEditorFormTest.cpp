@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,17 +81,24 @@ const QByteArray kFlickrSizes = R"(<rsp stat="ok"><sizes>
 </sizes></rsp>)";
 const QByteArray kFlickrFailed = R"(<rsp stat="fail"><err code="1" msg="Photo not found"/></rsp>)";
 
-// Clicks OK of a dialog; when a message box answers it, records the message and cancels.
+// Clicks OK of a dialog; when a message box answers it, records the message and cancels. OK can
+// first open a progress window (a video is converted), so only a message box is answered, and
+// the watch ends with the dialog.
 void okOrCancelOnMessage(QWidget* form, QString* shown)
 {
-    test::AnswerNextModal([form, shown](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box)
-            return;
-        *shown = box->text();
-        box->accept();
-        QTimer::singleShot(50, form, [form] { form->findChild<QPushButton*>(QStringLiteral("rbt_cancel"))->click(); });
-    });
+    const QPointer<QWidget> watched(form);
+    test::whenReady(
+        [watched] { return !watched || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        [watched, shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!watched || !box)
+                return;
+            *shown = box->text();
+            box->accept();
+            QTimer::singleShot(50, watched, [watched] {
+                watched->findChild<QPushButton*>(QStringLiteral("rbt_cancel"))->click();
+            });
+        });
     form->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
 }
 
