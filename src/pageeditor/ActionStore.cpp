@@ -96,7 +96,7 @@ void StoreActionChange(TEditorAdapter& adapter, int index, const Taction& workin
     element->effmenter->Assign(effect);
     action.AssignContent(next);
     SetSideValues(action, side);
-    adapter.ModifyElementAs(index, UndoKind::Action, ActionSideText(side));
+    adapter.ModifyElementAs(index, UndoKind::Action, ActionSideText(side), ActionSideText(oldSide));
 }
 
 void CopyActionSides(const TBaseElem& from, const TBaseElem& to)
@@ -128,6 +128,8 @@ void RestoreActionSides(TBaseElem& element, const QString& text)
 
 QString ActionSideTextBefore(const TCareTaker& history, const UndoStep& undone)
 {
+    if (!undone.dataBefore.isEmpty())
+        return undone.dataBefore;
     for (int i = history.HistoryPosition(); i >= 0; --i) {
         const UndoStep step = history.Record(i).Step();
         if (step.chapter != undone.chapter || step.pageIndex != undone.pageIndex)

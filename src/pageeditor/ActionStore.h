@@ -43,9 +43,9 @@ void RestoreActionSides(TBaseElem& element, const QString& text);
 // (from's are forgotten).
 void CopyActionSides(const TBaseElem& from, const TBaseElem& to);
 
-// The side values of the element an Action step changed as they were before it: the nearest
-// earlier Action step of that element on that page, or the base snapshot taken right before
-// such a step. The history stands on the record before the undone step. Empty when unknown.
+// The side values of the element an Action step changed as they were before it: those the step
+// kept, or else the nearest earlier Action step of that element on that page, or the base
+// snapshot taken right before such a step. The history stands on the record before the undone step. Empty when unknown.
 QString ActionSideTextBefore(const TCareTaker& history, const UndoStep& undone);
 
 // The *.swf files in the sub-folders of folder (one level deep), sorted by name.

@@ -123,15 +123,15 @@ void TEditorAdapter::EnsureBaseSnapshot(const Tpage& copy, const QString& data)
         m_history.EnsureBaseSnapshot(copy, m_chapter, m_page, data);
 }
 
-void TEditorAdapter::record(UndoKind kind, int element, int extra, const QString& data)
+void TEditorAdapter::record(UndoKind kind, int element, int extra, const QString& data, const QString& dataBefore)
 {
     if (!RecordHistory)
         return;
     // A change of one element rewrites that element alone in the record's page copy.
     if (kind == UndoKind::Modify || kind == UndoKind::ModifyData)
-        m_history.RecordElementChange(loadedPage(), kind, m_chapter, data, element, m_page);
+        m_history.RecordElementChange(loadedPage(), kind, m_chapter, data, element, m_page, dataBefore);
     else
-        m_history.RecordChange(loadedPage(), kind, m_chapter, data, extra, element, m_page);
+        m_history.RecordChange(loadedPage(), kind, m_chapter, data, extra, element, m_page, dataBefore);
 }
 
 int TEditorAdapter::AddElement(TBaseElem* element, const QString& data)
@@ -185,7 +185,7 @@ bool TEditorAdapter::DeleteElement(int index)
     return true;
 }
 
-void TEditorAdapter::ModifyElement(int index, bool reload, const QString& data)
+void TEditorAdapter::ModifyElement(int index, bool reload, const QString& data, const QString& dataBefore)
 {
     Tpage& page = loadedPage();
     TFlashParamMerger modify(QStringLiteral("as_modify"));
@@ -193,7 +193,7 @@ void TEditorAdapter::ModifyElement(int index, bool reload, const QString& data)
     modify.AddNumber(QString::number(index));
     if (reload)
         modify.AddBoolean(true);
-    record(data.isEmpty() ? UndoKind::Modify : UndoKind::ModifyData, index, 0, data);
+    record(data.isEmpty() ? UndoKind::Modify : UndoKind::ModifyData, index, 0, data, dataBefore);
     try {
         CallMovie(modify);
     } catch (const LeaflineError&) {
@@ -201,13 +201,13 @@ void TEditorAdapter::ModifyElement(int index, bool reload, const QString& data)
     }
 }
 
-void TEditorAdapter::ModifyElementAs(int index, UndoKind kind, const QString& data)
+void TEditorAdapter::ModifyElementAs(int index, UndoKind kind, const QString& data, const QString& dataBefore)
 {
     Tpage& page = loadedPage();
     TFlashParamMerger modify(QStringLiteral("as_modify"));
     modify.AddString(ElementXml(*page.Element(index)));
     modify.AddNumber(QString::number(index));
-    record(kind, index, 0, data);
+    record(kind, index, 0, data, dataBefore);
     try {
         CallMovie(modify);
     } catch (const LeaflineError&) {

@@ -63,11 +63,13 @@ public:
     bool DeleteElement(int index);
     // The caller changed element index already; the movie shows it again (reload: the
     // movie reloads the element's skin or data file). Records Modify, or ModifyData when
-    // data is given. Movie errors are swallowed.
-    void ModifyElement(int index, bool reload = false, const QString& data = QString());
+    // data is given (dataBefore: that text before the change, for undo). Movie errors are
+    // swallowed.
+    void ModifyElement(int index, bool reload = false, const QString& data = QString(),
+                       const QString& dataBefore = QString());
     // The same with the record's kind and data given by the caller (the action dialog's
     // change records kind Action with the action's side values).
-    void ModifyElementAs(int index, UndoKind kind, const QString& data);
+    void ModifyElementAs(int index, UndoKind kind, const QString& data, const QString& dataBefore = QString());
     // Moves element from -> to in the document and the movie.
     void MoveElement(int from, int to);
     // Throws FlashCallError when the movie cannot select.
@@ -85,7 +87,8 @@ public:
 
 private:
     Tpage& loadedPage() const;
-    void record(UndoKind kind, int element, int extra = 0, const QString& data = QString());
+    void record(UndoKind kind, int element, int extra = 0, const QString& data = QString(),
+                const QString& dataBefore = QString());
 
     TCareTaker& m_history;
     TShockwaveFlashEx* m_flash = nullptr;

@@ -10,15 +10,18 @@
 namespace leafline {
 
 TMemento::TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans)
-    : m_pageXml(std::move(pageXml)), m_spans(std::move(spans)), m_step(step), m_data(step.data.toUtf8())
+    : m_pageXml(std::move(pageXml)), m_spans(std::move(spans)), m_step(step), m_data(step.data.toUtf8()),
+      m_dataBefore(step.dataBefore.toUtf8())
 {
     m_step.data.clear();
+    m_step.dataBefore.clear();
 }
 
 UndoStep TMemento::Step() const
 {
     UndoStep step = m_step;
     step.data = QString::fromUtf8(m_data);
+    step.dataBefore = QString::fromUtf8(m_dataBefore);
     return step;
 }
 
@@ -88,8 +91,8 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
 
 qsizetype TMemento::Size() const
 {
-    return m_pageXml.size() + m_data.size() + qsizetype(m_spans.capacity() * sizeof(ElementSpan)) +
-           qsizetype(sizeof(TMemento));
+    return m_pageXml.size() + m_data.size() + m_dataBefore.size() +
+           qsizetype(m_spans.capacity() * sizeof(ElementSpan)) + qsizetype(sizeof(TMemento));
 }
 
 void TOriginator::SetState(const Tpage& page, const UndoStep& step)
@@ -207,15 +210,15 @@ void TCareTaker::EnsureBaseSnapshot(const Tpage& page, int chapter, int pageInde
 }
 
 void TCareTaker::RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra,
-                              int element, int pageIndex)
+                              int element, int pageIndex, const QString& dataBefore)
 {
-    record(page, UndoStep{kind, chapter, pageIndex, element, extra, data});
+    record(page, UndoStep{kind, chapter, pageIndex, element, extra, data, dataBefore});
 }
 
 void TCareTaker::RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
-                                     int pageIndex)
+                                     int pageIndex, const QString& dataBefore)
 {
-    record(page, UndoStep{kind, chapter, pageIndex, element, 0, data}, true);
+    record(page, UndoStep{kind, chapter, pageIndex, element, 0, data, dataBefore}, true);
 }
 
 void TCareTaker::record(const Tpage& page, const UndoStep& step, bool oneElement)

@@ -41,6 +41,9 @@ struct UndoStep {
     int element = 0;
     int extra = 0;
     QString data;
+    // For a change that rewrites a data file (a photo list, a playlist, action side values):
+    // that text before the change, which undo writes back (empty: not known to the change).
+    QString dataBefore;
 };
 
 // Where one element of a page lies in the page's XML text, in bytes.
@@ -70,8 +73,9 @@ public:
 private:
     QByteArray m_pageXml;
     std::vector<ElementSpan> m_spans;
-    UndoStep m_step;   // without the data, which is kept once, below
-    QByteArray m_data; // the data text as 8-bit (UTF-8) text
+    UndoStep m_step;         // without the data texts, which are kept once, below
+    QByteArray m_data;       // the data text as 8-bit (UTF-8) text
+    QByteArray m_dataBefore; // the same of the text before the change
 };
 
 class TOriginator {
@@ -128,12 +132,12 @@ public:
     // replaced by the next one: it describes no step.
     void EnsureBaseSnapshot(const Tpage& page, int chapter, int pageIndex, const QString& data = QString());
     void RecordChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int extra, int element,
-                      int pageIndex);
+                      int pageIndex, const QString& dataBefore = QString());
     // RecordChange of a change of one element alone since the last record (a move, resize, a
     // property or text of it): the record's copy of the page is made without writing the
     // other elements again.
     void RecordElementChange(const Tpage& page, UndoKind kind, int chapter, const QString& data, int element,
-                             int pageIndex);
+                             int pageIndex, const QString& dataBefore = QString());
 
     bool CanUndo() const { return m_position >= 1; }
     bool CanRedo() const { return m_position < Count() - 1; }

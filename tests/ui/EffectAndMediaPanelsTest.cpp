@@ -10,6 +10,7 @@
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageUtils.h"
+#include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
 #include "model/Playlist.h"
@@ -22,6 +23,7 @@
 #include "pageeditor/panels/PropertyPanels.h"
 #include "pageeditor/panels/TxtEffectForm.h"
 #include "pageeditor/ui/PageEditorForm.h"
+#include "pageeditor/ui/StyleListForm.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -38,6 +40,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
 
@@ -338,42 +341,59 @@ TEST_F(EffectAndMediaPanelsTest, EachPanelChangeReachesTheElementWithOneUndoReco
 
 TEST_F(EffectAndMediaPanelsTest, PickedSkinsRestyleGalleriesVideosAndMusicListsWithOneUndoRecord)
 {
-    auto* panels = editor->findChild<TPropertyPanels*>();
-    ASSERT_NE(panels, nullptr);
-    const QString skin = QStringLiteral("elements/gal/Simple/blue.swf");
-    select(QStringLiteral("Gallery 2"));
-    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 2; }, 10000));
-    ASSERT_TRUE(panels->RestyleMedia(skin));
-    EXPECT_EQ(gallery->src(), skin);
-    EXPECT_EQ(gallery->srcorg(), skin);
+    const QString styles = paths::AppDir() + QStringLiteral("elements/");
+    // Picks entry (a thumbnail under the installation's styles) from the list that the style
+    // button of the element's panel opens.
+    auto pick = [&](const char* caption, const char* sheet, StyleFamily family, const QString& entry) {
+        ASSERT_TRUE(waitLoaded());
+        select(QString::fromLatin1(caption));
+        auto* panel = editor->findChild<QWidget*>(QString::fromLatin1(sheet));
+        ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }, 10000)) << caption;
+        panel->findChild<QToolButton*>(QStringLiteral("rbt_style"))->click();
+        TStyleListFrm* list = editor->StyleList(family);
+        ASSERT_TRUE(list->IsOpen()) << caption;
+        QAbstractButton* button = list->EntryButton(styles + entry);
+        ASSERT_TRUE(button) << entry.toStdString();
+        button->click();
+    };
+    const QString ocean = styles + QStringLiteral("gal/Standard/Ocean.swf");
+    pick("Gallery 2", "ts_gallery", StyleFamily::Gallery, QStringLiteral("gal/Standard/Ocean.jpg"));
+    EXPECT_EQ(gallery->src(), ocean);
+    EXPECT_EQ(gallery->srcorg(), ocean);
     EXPECT_EQ(records(), 2);
     // The style it has already: nothing recorded.
-    ASSERT_TRUE(waitLoaded());
-    EXPECT_TRUE(panels->RestyleMedia(skin));
+    pick("Gallery 2", "ts_gallery", StyleFamily::Gallery, QStringLiteral("gal/Standard/Ocean.jpg"));
     EXPECT_EQ(records(), 2);
 
-    ASSERT_TRUE(waitLoaded());
-    select(QStringLiteral("Video 3"));
-    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 3; }, 10000));
-    ASSERT_TRUE(panels->RestyleMedia(QStringLiteral("elements/Player/Simple/dark.swf")));
-    EXPECT_EQ(video->gui(), QLatin1String("elements/Player/Simple/dark.swf"));
+    pick("Video 3", "ts_video", StyleFamily::VideoSkin, QStringLiteral("Player/Standard/Dark.jpg"));
+    EXPECT_EQ(video->gui(), styles + QStringLiteral("Player/Standard/Dark.swf"));
     EXPECT_EQ(records(), 3);
 
-    ASSERT_TRUE(waitLoaded());
-    select(QStringLiteral("Music 4"));
-    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 4; }, 10000));
-    ASSERT_TRUE(panels->RestyleMedia(QStringLiteral("elements\\snds\\Simple\\green.swf")));
+    // A music list's skin lives in its playlist, with the small player beside it.
+    pick("Music 4", "ts_sound", StyleFamily::SoundSkin, QStringLiteral("snds/Standard/Silver.jpg"));
+    ASSERT_TRUE(waitFor([&] { return records() == 4; }, 10000));
     Tplaylist list;
     list.LoadFromFile(playlist);
-    EXPECT_EQ(list.skin(), QLatin1String("elements\\snds\\Simple\\green.swf"));
-    EXPECT_EQ(list.miniskin(), QLatin1String("elements\\snds\\Simple\\green_mini.swf"));
+    EXPECT_EQ(list.skin(), styles + QStringLiteral("snds/Standard/Silver.swf"));
+    EXPECT_EQ(list.miniskin(), styles + QStringLiteral("snds/Standard/Silver_mini.swf"));
     EXPECT_EQ(music->srcorg(), list.skin());
-    EXPECT_EQ(records(), 4);
 
+    // Undo puts the music list's old skin back into its playlist, then walks back over the
+    // video and the gallery.
     ASSERT_TRUE(waitLoaded());
-    select(QStringLiteral("txt 1"));
-    ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == 1; }, 10000));
-    EXPECT_FALSE(panels->RestyleMedia(skin));
+    editor->Undo();
+    const auto skinNow = [&] {
+        Tplaylist now;
+        now.LoadFromFile(playlist);
+        return now.skin();
+    };
+    ASSERT_TRUE(waitFor([&] { return skinNow().isEmpty(); }, 10000)) << skinNow().toStdString();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitLoaded());
+        editor->Undo();
+    }
+    // Undo may put new element objects on the page: the gallery is read from the page.
+    ASSERT_TRUE(waitFor([&] { return page().Element(2)->srcorg().isEmpty(); }, 10000));
 }
 
 TEST_F(EffectAndMediaPanelsTest, PageColourChangesTheMovieBackgroundWithoutLoadingThePage)

@@ -119,59 +119,9 @@ void TPropertyPanels::Apply(TPropertyPanel& panel, int /*sub*/)
     panel.ApplyTo(element);
     if (TEditorAdapter::ElementXml(element) != old || !newData.isEmpty()) {
         adapter.EnsureBaseSnapshot(before, newData.isEmpty() ? QString() : oldData);
-        adapter.ModifyElement(index, false, newData);
+        adapter.ModifyElement(index, false, newData, oldData);
     }
     m_host.showElement(index);
-}
-
-bool TPropertyPanels::RestyleMedia(const QString& style)
-{
-    TEditorAdapter& adapter = *m_host.adapter;
-    Tpage* page = adapter.LoadedPage();
-    const int index = m_host.selectedIndex();
-    if (!page || index < 1 || index >= page->Count())
-        return false;
-    TBaseElem& element = *page->Element(index);
-    TPropertyPanel* panel = PanelFor(element);
-    auto* gallery = dynamic_cast<Tgal*>(&element);
-    auto* music = dynamic_cast<Tsnds*>(&element);
-    auto* video = dynamic_cast<Tvid*>(&element);
-    if (!panel || (!gallery && !music && (!video || dynamic_cast<Tvim*>(&element))))
-        return false;
-    if (!music && element.srcorg() == style)
-        return true;
-    Tpage before;
-    before.AssignContent(*page);
-    QString oldData;
-    QString newData;
-    if (music) {
-        // The skin lives in the playlist, with the small player beside it.
-        const QString path = QDir::fromNativeSeparators(music->src());
-        oldData = PlaylistText(path);
-        Tplaylist list;
-        try {
-            list.LoadFromFile(path);
-            list.skin = style;
-            const QFileInfo skin(QString(style).replace(u'\\', u'/'));
-            const QString folder = style.left(style.size() - skin.fileName().size());
-            list.miniskin = folder + skin.completeBaseName() + QStringLiteral("_mini.swf");
-            list.SaveToFile(path);
-        } catch (const LeaflineError& e) {
-            LogMessage(QStringLiteral("[Page editor]: the playlist was not restyled: ") + e.message());
-            return true;
-        }
-        newData = PlaylistText(path);
-    }
-    adapter.EnsureBaseSnapshot(before, oldData);
-    panel->ApplyTo(element);
-    element.srcorg = style;
-    if (gallery)
-        gallery->src = style;
-    else if (video && !music)
-        video->gui = style;
-    adapter.ModifyElement(index, gallery || music, newData);
-    m_host.showElement(index);
-    return true;
 }
 
 void TPropertyPanels::effectChosen(TTxtPropFrame& panel, bool changed)

@@ -51,11 +51,6 @@ public:
     // The panel that shows element (nullptr when none does).
     TPropertyPanel* PanelFor(const TBaseElem& element) const;
     TPagePropFrame* PagePanel() const { return m_page; }
-    // A style picked for the selected gallery (GallerySkin), video (VideoSkin) or music
-    // list (SoundSkin): the element takes the panel's values and the style, with one undo
-    // record. False when the selected element is none of these; nothing is recorded when a
-    // gallery or video has the style already.
-    bool RestyleMedia(const QString& style);
 
 private:
     void applyPage(int sub);

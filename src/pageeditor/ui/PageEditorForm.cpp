@@ -136,12 +136,6 @@ QString text(const char* key, const char* fallback)
 }
 
 // A playlist's XML text as the undo history keeps it.
-QString playlistText(const QString& path)
-{
-    QFile file(QDir::fromNativeSeparators(path));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // Undo and redo put a gallery's photo list or a music list's playlist back into its file.
 void writeElementData(const TBaseElem* element, const QString& data)
 {
@@ -157,10 +151,13 @@ void writeElementData(const TBaseElem* element, const QString& data)
 }
 
 // The photo list or playlist text an element's data file had before the change undone now (the
-// history stands on the record before it): that record's data, or when it has none (it was made
-// by another change of the page), the data of the last earlier add or data change of the element.
+// history stands on the record before it): the text the change kept, or else that record's data,
+// or when it has none (it was made by another change of the page), the data of the last earlier
+// add or data change of the element.
 QString dataBefore(TCareTaker& history, const UndoStep& undone)
 {
+    if (!undone.dataBefore.isEmpty())
+        return undone.dataBefore;
     const int position = history.HistoryPosition();
     QString data = history.Record(position).Step().data;
     for (int i = position - 1; data.isEmpty() && i >= 0; --i) {
@@ -783,7 +780,7 @@ void TPageEditorfrm::insertArmed(const QRect& rect)
         if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, m_styles.SoundSkin, false) == mrOk) {
             element =
                 NewToolElement(*tool, rect, index, QString(), QDir::toNativeSeparators(playlist), m_styles.SoundSkin);
-            data = playlistText(playlist);
+            data = PlaylistText(playlist);
         }
         break;
     }
@@ -988,10 +985,10 @@ void TPageEditorfrm::repickSource(int index)
         video->src = answer.value;
     } else if (auto* music = dynamic_cast<Tsnds*>(element)) {
         const QString playlist = QDir::fromNativeSeparators(music->src());
-        oldData = playlistText(playlist);
+        oldData = PlaylistText(playlist);
         if (Taddmusicfrm::Ask(this, &m_config, EditorDataDir(), playlist, music->srcorg(), true) != mrOk)
             return;
-        newData = playlistText(playlist);
+        newData = PlaylistText(playlist);
         reload = true;
     } else {
         return;
@@ -1000,7 +997,7 @@ void TPageEditorfrm::repickSource(int index)
     if (loadedPage() != page || index >= page->Count() || page->Element(index) != element)
         return;
     m_adapter.EnsureBaseSnapshot(before, oldData);
-    m_adapter.ModifyElement(index, reload, newData);
+    m_adapter.ModifyElement(index, reload, newData, oldData);
     ShowElementPanel(index);
 }
 
@@ -1587,6 +1584,9 @@ void TPageEditorfrm::restyleSelected(StyleFamily family)
     Tpage before;
     before.AssignContent(*page);
     const QString old = TEditorAdapter::ElementXml(element);
+    // A music list's skin is written into its playlist: its text before and after goes into
+    // the undo record, so that undo puts the old skin back into the file.
+    const QString oldPlaylist = playlist.isEmpty() ? QString() : PlaylistText(playlist);
     // The panel's values are applied with the style, as its own change would.
     if (m_panels) {
         if (TPropertyPanel* panel = m_panels->PanelFor(element))
@@ -1595,10 +1595,13 @@ void TPageEditorfrm::restyleSelected(StyleFamily family)
     const bool styled = ApplyElementStyle(element, family, style, playlist);
     if (family == StyleFamily::ImageMask)
         m_styles.ImageMask.clear();
+    const QString newPlaylist = playlist.isEmpty() ? QString() : PlaylistText(playlist);
+    const bool playlistChanged = newPlaylist != oldPlaylist;
     const bool reload = family == StyleFamily::Gallery || family == StyleFamily::SoundSkin;
-    if (TEditorAdapter::ElementXml(element) != old || (styled && reload)) {
-        m_adapter.EnsureBaseSnapshot(before);
-        m_adapter.ModifyElement(index, reload);
+    if (TEditorAdapter::ElementXml(element) != old || playlistChanged || (styled && reload)) {
+        m_adapter.EnsureBaseSnapshot(before, playlistChanged ? oldPlaylist : QString());
+        m_adapter.ModifyElement(index, reload, playlistChanged ? newPlaylist : QString(),
+                                playlistChanged ? oldPlaylist : QString());
     }
     ShowElementPanel(index);
 }
