@@ -204,6 +204,9 @@ TEST_F(EffectAndMediaPanelsTest, EffectDialogPreviewsStoresTheLeaveEffectWithOne
         // On showing, the preview draws the text and gets the entrance group.
         waitFor([&] { return previewState(preview).startsWith(QLatin1String("enter|None|")); }, 30000);
         shown = previewState(preview);
+        // It draws the element's own text.
+        EXPECT_EQ(evaluate(preview, QStringLiteral("document.querySelector('.lle-text').textContent")).toString(),
+                  QLatin1String("hello world"));
         EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cb_enter"))->currentIndex(), 0);
         dialog->findChild<QComboBox*>(QStringLiteral("cb_leave"))->setCurrentIndex(flyOut);
         dialog->findChild<QComboBox*>(QStringLiteral("cb_leavespeed"))->setCurrentIndex(2);

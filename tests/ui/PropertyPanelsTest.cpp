@@ -96,6 +96,17 @@ protected:
         shape->top = 250;
         shape->width = 120;
         shape->height = 80;
+        // An SWF movie placed on the page: an arrow of the installed shapes.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_TEST_APPDIR "/elements/shape/Arrows/Right arrow.swf"),
+                                work + QStringLiteral("files/waves.swf")));
+        swf = page->AddNew<Timg>();
+        swf->caption = QStringLiteral("SWF 4");
+        swf->filetype = 1;
+        swf->AddSrc()->nodevalue = QStringLiteral("files/waves.swf");
+        swf->left = 300;
+        swf->top = 20;
+        swf->width = 160;
+        swf->height = 100;
 
         editor = std::make_unique<TPageEditorfrm>();
         editor->resize(1100, 760);
@@ -141,6 +152,7 @@ protected:
     Ttxt* text = nullptr;
     Timg* image = nullptr;
     Tarea* shape = nullptr;
+    Timg* swf = nullptr;
     std::unique_ptr<TPageEditorfrm> editor;
 };
 
@@ -196,6 +208,8 @@ TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRest
         {"shape transparence", QStringLiteral("Shape 3"),
          [&] { in<QDoubleSpinBox>("ts_shape", "ed_alpha")->setValue(0.5); },
          [&] { return qFuzzyCompare(shape->alpha(), 0.5); }},
+        {"movie alpha", QStringLiteral("SWF 4"), [&] { in<QSlider>("ts_swf", "tb_alpha")->setValue(70); },
+         [&] { return qFuzzyCompare(swf->alpha(), 0.7); }},
         {"opacity", QString(), [&] { in<QSlider>("ts_properties", "tb_opacity")->setValue(50); },
          [&] { return page().bgcolor() == 0x7FCCCCCC; }},
         {"hard page", QString(), [&] { in<QCheckBox>("ts_properties", "ck_stiff")->click(); },
@@ -231,7 +245,8 @@ TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRest
     shoot(QStringLiteral("page-editor-text-panel"));
     for (const auto& [caption, sheet, file] :
          {std::tuple{"image 2", TPageEditorfrm::Sheet::Image, "page-editor-image-panel"},
-          std::tuple{"Shape 3", TPageEditorfrm::Sheet::Shape, "page-editor-shape-panel"}}) {
+          std::tuple{"Shape 3", TPageEditorfrm::Sheet::Shape, "page-editor-shape-panel"},
+          std::tuple{"SWF 4", TPageEditorfrm::Sheet::Swf, "page-editor-swf-panel"}}) {
         select(QString::fromLatin1(caption));
         ASSERT_TRUE(waitFor([&, sheet = sheet] { return editor->ActiveSheet() == sheet; })) << caption;
         shoot(QString::fromLatin1(file));

@@ -60,7 +60,7 @@ TtxtEffectfrm::TtxtEffectfrm(const Ttxt& element, QWidget* parent)
 {
     setObjectName(QStringLiteral("TtxtEffectfrm"));
     setWindowTitle(QStringLiteral("TXT Effect"));
-    m_scratch->ReadFromXml(element.ToXml());
+    m_scratch->AssignContent(element);
 
     auto* column = new QVBoxLayout(body());
     auto* top = new QHBoxLayout;

@@ -282,8 +282,9 @@ void TTxtPropFrame::loadElement(const TBaseElem& element)
     m_align->button(AlignButton(m_values.align))->setChecked(true);
     m_selectable->setChecked(m_values.selectable);
     if (m_effect) {
-        // The dialog starts from the element's effects.
-        CopyTextEffects(*m_effects, *text);
+        // The dialog starts from the element as it is: its preview shows the element's text
+        // with its effects.
+        m_effects->AssignContent(*text);
         const QString effects = EffectLabelText(*text);
         const QString none = GetConstText(QStringLiteral("CONST_PE_NOEFFECT"));
         setFittedText(m_effect, effects.isEmpty() ? (none.isEmpty() ? QStringLiteral("No Effect") : none) : effects);
