@@ -5,6 +5,7 @@
 //
 // Screenshot: LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
 //   build/bin/leafline_ui_tests --gtest_filter='ActionDialogTest.Screenshot'
+#include "PageEditorFixture.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
 #include "model/Gallery.h"
@@ -45,9 +46,6 @@
 using namespace leafline;
 
 namespace {
-
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -100,20 +98,14 @@ void ok(TActionListfrm* dialog) { child<QPushButton>(dialog, "rbt_ok")->click();
 
 } // namespace
 
-class ActionDialogTest : public test::TempFolderTest {
+class ActionDialogTest : public test::PageEditorTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        PageEditorTest::SetUp();
         LoadUILanguage();
-        work = tempDir() + QStringLiteral("work/");
         media = tempDir() + QStringLiteral("media/");
-        QDir().mkpath(work + QStringLiteral("files/pages"));
-        const QString appMovie = QStringLiteral(LEAFLINE_TEST_APPDIR "/PageEditor.swf");
-        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf", "LSPageEditor.swf", "LSPageEditorCover.swf"})
-            ASSERT_TRUE(QFile::copy(appMovie, work + QString::fromLatin1(name)));
         const QString picture = QStringLiteral(LEAFLINE_TEST_APPDIR "/leafline.png");
-        ASSERT_TRUE(QFile::copy(picture, work + QStringLiteral("files/pages/page.png")));
         QDir().mkpath(media);
         for (const char* name : {"a.png", "b.png", "c.png"})
             ASSERT_TRUE(QFile::copy(picture, media + QLatin1String(name)));
@@ -126,11 +118,7 @@ protected:
             writeFile(skins + QLatin1String(skin), "FWS");
         TActionListfrm::SkinFolder = skins;
 
-        Tchapter* body = book.AddChapter();
-        body->pagewidth = kWidth;
-        body->pageheight = kHeight;
-        Tpage* page = body->AddPage();
-        page->AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
+        Tpage* page = addPage(*addChapter());
         text = page->AddNew<Ttxt>();
         text->caption = QStringLiteral("txt 1");
         text->content = QStringLiteral("hello");
@@ -146,25 +134,18 @@ protected:
         image->width = 200;
         image->height = 150;
 
-        editor = std::make_unique<TPageEditorfrm>();
-        editor->resize(1100, 760);
-        editor->OpenBook(&book, work, 0);
-        editor->show();
-        ASSERT_TRUE(test::waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); }, 20000));
+        openEditor();
     }
     void TearDown() override
     {
-        editor.reset();
-        UndoHistory().ClearHistory();
+        PageEditorTest::TearDown();
         TActionListfrm::SkinFolder.clear();
         SetUILanguage(nullptr);
     }
-    void select(const QString& caption)
+    // Selects the element and waits for its sheet.
+    void selectOnSheet(const QString& caption)
     {
-        auto* outline = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
-        const QList<QTreeWidgetItem*> found = outline->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        outline->setCurrentItem(found.first());
+        select(caption);
         const char* sheet = caption == QLatin1String("txt 1") ? "ts_txt" : "ts_image";
         ASSERT_TRUE(
             test::waitFor([&] { return editor->findChild<QWidget*>(QLatin1String(sheet))->isVisible(); }, 20000));
@@ -173,7 +154,7 @@ protected:
     // Opens the dialog with the panel's button and lets answer work in it.
     void setAction(const QString& caption, std::function<void(TActionListfrm*)> answer)
     {
-        select(caption);
+        selectOnSheet(caption);
         test::whenModal<TActionListfrm>(std::move(answer));
         panelButton()->click();
     }
@@ -188,17 +169,13 @@ protected:
             ->findChild<QLabel*>(QStringLiteral("lb_actionname"))
             ->toolTip();
     }
-    int records() const { return editor->adapter().History().Count(); }
     QString m(const char* name) const { return QDir::toNativeSeparators(media + QLatin1String(name)); }
 
-    QString work;
     QString media;
     QString skins;
-    TBook book;
     Ttxt* text = nullptr;
     Timg* image = nullptr;
     const char* currentSheet = "ts_image";
-    std::unique_ptr<TPageEditorfrm> editor;
 };
 
 TEST_F(ActionDialogTest, EachKindStoresItsInputsInTheElementWithOneUndoStep)

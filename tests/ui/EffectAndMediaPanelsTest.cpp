@@ -6,6 +6,8 @@
 //
 // Screenshots: LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
 //   build/bin/leafline_ui_tests --gtest_filter='EffectAndMediaPanelsTest.*'
+#include "GermanInterface.h"
+#include "PageEditorFixture.h"
 #include "UiFlow.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/FileUtils.h"
@@ -50,9 +52,6 @@ using test::whenModal;
 
 namespace {
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
-
 // Runs script in the view's page and waits for its result.
 QVariant evaluate(QWebEngineView* view, const QString& script)
 {
@@ -80,18 +79,11 @@ QString previewState(QWebEngineView* view)
 
 } // namespace
 
-class EffectAndMediaPanelsTest : public test::TempFolderTest {
+class EffectAndMediaPanelsTest : public test::PageEditorTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        work = tempDir() + QStringLiteral("work/");
-        QDir().mkpath(work + QStringLiteral("files/pages"));
-        const QString appMovie = QStringLiteral(LEAFLINE_TEST_APPDIR "/PageEditor.swf");
-        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf", "LSPageEditor.swf", "LSPageEditorCover.swf"})
-            ASSERT_TRUE(QFile::copy(appMovie, work + QString::fromLatin1(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_TEST_APPDIR "/leafline.png"),
-                                work + QStringLiteral("files/pages/page.png")));
+        PageEditorTest::SetUp();
         // The music list's playlist: loop the list.
         playlist = work + QStringLiteral("playlist0_0.xml");
         Tplaylist list;
@@ -99,15 +91,8 @@ protected:
         list.AddMusic()->src = QStringLiteral("files/media/one.wav");
         list.SaveToFile(playlist);
 
-        Tchapter* body = book.AddChapter();
-        body->pagewidth = kWidth;
-        body->pageheight = kHeight;
-        Tpage* page = body->AddPage();
+        Tpage* page = addPage(*addChapter());
         page->bgcolor = 0xFFCCCCCC;
-        auto* picture = page->AddNew<Timg>();
-        picture->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
-        picture->width = kWidth;
-        picture->height = kHeight;
         text = placed(page->AddNew<Ttxt>(), "txt 1", 40, 40);
         text->content = QStringLiteral("hello world");
         text->size = 28;
@@ -121,17 +106,7 @@ protected:
         youtube->AddSrc()->nodevalue = QStringLiteral("dQw4w9WgXcQ");
         vimeo = placed(page->AddNew<Tvim>(), "Vimeo 6", 300, 260);
         vimeo->src = QStringLiteral("76979871");
-
-        editor = std::make_unique<TPageEditorfrm>();
-        editor->resize(1100, 760);
-        editor->OpenBook(&book, work, 0);
-        editor->show();
-        ASSERT_TRUE(waitLoaded());
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        UndoHistory().ClearHistory();
+        openEditor();
     }
     template <typename T>
     static T* placed(T* element, const char* caption, int left, int top)
@@ -143,47 +118,19 @@ protected:
         element->height = 90;
         return element;
     }
-    bool waitLoaded()
-    {
-        return waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); }, 20000);
-    }
     Tpage& page() const { return *book.Chapter(0)->Page(0); }
-    template <typename T>
-    T* in(const char* sheet, const char* name) const
-    {
-        return editor->findChild<QWidget*>(QLatin1String(sheet))->findChild<T*>(QLatin1String(name));
-    }
-    void select(const QString& caption)
-    {
-        auto* outline = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
-        const QList<QTreeWidgetItem*> found = outline->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        outline->setCurrentItem(found.first());
-    }
-    static void shoot(QWidget* window, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(600);
-        ASSERT_TRUE(window->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-    }
-    int records() const { return editor->adapter().History().Count(); }
     QString editorScript(const QString& script) const
     {
         return evaluate(editor->movieHost()->view(), script).toString();
     }
 
-    QString work;
     QString playlist;
-    TBook book;
     Ttxt* text = nullptr;
     Tgal* gallery = nullptr;
     Tvid* video = nullptr;
     Tsnds* music = nullptr;
     Timg* youtube = nullptr;
     Tvim* vimeo = nullptr;
-    std::unique_ptr<TPageEditorfrm> editor;
 };
 
 TEST_F(EffectAndMediaPanelsTest, EffectDialogPreviewsStoresTheLeaveEffectWithOneUndoRecordAndTheEditorPlaysIt)
@@ -424,40 +371,7 @@ TEST_F(EffectAndMediaPanelsTest, PageColourChangesTheMovieBackgroundWithoutLoadi
 
 // Under the German interface language the dialog and the panels show German captions and
 // hints, and every control is read out under a name.
-class EffectAndMediaPanelsGermanTest : public test::TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        const QString folder = root() + "UILanguages/";
-        ASSERT_TRUE(CopyFolder(sourceDir() + "appdata/data/UILanguages", folder));
-        QFile list(folder + "UILangCFG.xml");
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-        QByteArray listText = list.readAll();
-        list.close();
-        listText.replace("default=\"English\"", "default=\"Deutsch\"");
-        ASSERT_TRUE(WriteFileAtomically(folder + "UILangCFG.xml", listText));
-        auto language = std::make_unique<TUILanguage>();
-        language->Load(folder + "UILangCFG.xml");
-        SetUILanguage(std::move(language));
-        QFile file(folder + "de.xml");
-        QDomDocument doc;
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly) && doc.setContent(&file));
-        std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
-            for (const char* attribute : {"Caption", "Hint"})
-                if (e.hasAttribute(QLatin1String(attribute)))
-                    german.insert(e.attribute(QLatin1String(attribute)));
-            if (e.firstChildElement().isNull() && !e.text().isEmpty())
-                for (const QString& part : e.text().split(u','))
-                    german.insert(part);
-            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-                walk(c);
-        };
-        walk(doc.documentElement());
-    }
-    void TearDown() override { SetUILanguage(nullptr); }
-    QSet<QString> german;
-};
+class EffectAndMediaPanelsGermanTest : public test::GermanInterfaceTest { };
 
 TEST_F(EffectAndMediaPanelsGermanTest, DialogAndPanelsShowGermanTextsAndNameEveryControl)
 {

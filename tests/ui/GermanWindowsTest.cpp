@@ -1,5 +1,6 @@
 // Under the German interface language, no window of the program shows a text that is not
 // in the German language file: every caption, tab, menu item and hint comes from it.
+#include "GermanInterface.h"
 #include "catalogue/ui/AddBookCaseForm.h"
 #include "catalogue/ui/AddCataForm.h"
 #include "catalogue/ui/BookCaseForm.h"
@@ -47,27 +48,6 @@ using namespace leafline;
 
 namespace {
 
-// Every text of a language file: captions, hints, constants and menu items.
-QSet<QString> textsOf(const QString& file)
-{
-    QFile f(file);
-    QDomDocument doc;
-    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
-        return {};
-    QSet<QString> texts;
-    std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
-        for (const char* attribute : {"Caption", "Hint"})
-            if (e.hasAttribute(QLatin1String(attribute)))
-                texts.insert(e.attribute(QLatin1String(attribute)));
-        if (e.firstChildElement().isNull() && !e.text().isEmpty())
-            texts.insert(e.text());
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-            walk(c);
-    };
-    walk(doc.documentElement());
-    return texts;
-}
-
 // The words a person reads in window: visible captions, tab captions, menus, hints.
 QStringList textsShownBy(QWidget* window)
 {
@@ -108,29 +88,8 @@ QStringList textsShownBy(QWidget* window)
 
 } // namespace
 
-class GermanWindowsTest : public test::TempFolderTest {
+class GermanWindowsTest : public test::GermanInterfaceTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        // The shipped files, with German as the default language of the installation.
-        const QString folder = root() + "UILanguages/";
-        ASSERT_TRUE(CopyFolder(sourceDir() + "appdata/data/UILanguages", folder));
-        QFile list(folder + "UILangCFG.xml");
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-        QByteArray text = list.readAll();
-        list.close();
-        text.replace("default=\"English\"", "default=\"Deutsch\"");
-        ASSERT_TRUE(WriteFileAtomically(folder + "UILangCFG.xml", text));
-        auto language = std::make_unique<TUILanguage>();
-        language->Load(folder + "UILangCFG.xml");
-        SetUILanguage(std::move(language));
-        ASSERT_EQ(UILanguage()->languageCode(), "de");
-        german = textsOf(folder + "de.xml");
-        ASSERT_FALSE(german.isEmpty());
-    }
-    void TearDown() override { SetUILanguage(nullptr); }
-
     // The texts window shows that the German file does not hold.
     QStringList foreignTexts(QWidget* window) const
     {
@@ -142,8 +101,6 @@ protected:
                 foreign << text;
         return foreign;
     }
-
-    QSet<QString> german;
 };
 
 TEST_F(GermanWindowsTest, TheMainWindowAndItsDialogsShowNoTextOutsideTheGermanFile)

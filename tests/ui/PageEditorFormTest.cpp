@@ -1,4 +1,5 @@
 #include "pageeditor/ui/PageEditorForm.h"
+#include "PageEditorFixture.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -44,17 +44,9 @@
 #include <QWebEngineView>
 
 using namespace leafline;
+using test::waitFor;
 
 namespace {
-
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // A short file made by ffmpeg from a test source (a tone, or moving colour bars with video).
 QString makeMedia(const QString& path, const QStringList& codec, bool video)
@@ -87,97 +79,33 @@ const QByteArray kFlickrFailed = R"(<rsp stat="fail"><err code="1" msg="Photo no
 void okOrCancelOnMessage(QWidget* form, QString* shown)
 {
     const QPointer<QWidget> watched(form);
-    test::whenReady(
-        [watched] { return !watched || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-        [watched, shown] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!watched || !box)
-                return;
-            *shown = box->text();
-            box->accept();
-            QTimer::singleShot(50, watched, [watched] {
-                watched->findChild<QPushButton*>(QStringLiteral("rbt_cancel"))->click();
-            });
-        });
+    test::whenReady([watched] { return !watched || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                    [watched, shown] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        if (!watched || !box)
+                            return;
+                        *shown = box->text();
+                        box->accept();
+                        QTimer::singleShot(50, watched, [watched] {
+                            watched->findChild<QPushButton*>(QStringLiteral("rbt_cancel"))->click();
+                        });
+                    });
     form->findChild<QPushButton*>(QStringLiteral("rbt_ok"))->click();
 }
 
-// Canvas of the body pages in page units.
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
-
-class PageEditorFormTest : public test::TempFolderTest {
+class PageEditorFormTest : public test::PageEditorTest {
 protected:
+    // A cover of one page and a body of two; the editor opens on the first body page.
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        work = tempDir() + QStringLiteral("work/");
-        QDir().mkpath(work + QStringLiteral("files/pages"));
-        const QString appMovie = QStringLiteral(LEAFLINE_TEST_APPDIR "/PageEditor.swf");
-        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf", "LSPageEditor.swf"})
-            ASSERT_TRUE(QFile::copy(appMovie, work + QString::fromLatin1(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_TEST_APPDIR "/leafline.png"),
-                                work + QStringLiteral("files/pages/page.png")));
-        Tchapter* cover = book.AddChapter();
-        cover->pagewidth = kWidth;
-        cover->pageheight = kHeight;
-        addPage(*cover);
-        Tchapter* body = book.AddChapter();
-        body->pagewidth = kWidth;
-        body->pageheight = kHeight;
+        PageEditorTest::SetUp();
+        addPage(*addChapter());
+        Tchapter* body = addChapter();
         addPage(*body);
         addPage(*body);
-
-        editor = std::make_unique<TPageEditorfrm>();
-        editor->OpenBook(&book, work, 1);
-        editor->show();
-        ASSERT_TRUE(waitLoaded());
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        UndoHistory().ClearHistory();
-    }
-    static void addPage(Tchapter& chapter)
-    {
-        Tpage* page = chapter.AddPage();
-        page->AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
-    }
-    bool waitLoaded()
-    {
-        return waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); });
+        openEditor(1, QSize());
     }
     Tpage& page(int c, int p) const { return *book.Chapter(c)->Page(p); }
-    QWidget* canvas() const { return editor->movieHost()->view()->focusProxy(); }
-    // A point of the canvas (page units) in the movie control's pixels.
-    QPointF at(double x, double y) const
-    {
-        const QWidget* movie = editor->movieHost();
-        return {x * movie->width() / kWidth, y * movie->height() / kHeight};
-    }
-    void mouse(QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QWidget* target = canvas();
-        QMouseEvent event(type, point, target->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-    // Presses at from, moves to to in steps, releases: the user's drag on the canvas.
-    void drag(QPointF from, QPointF to)
-    {
-        mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int i = 1; i <= 6; ++i) {
-            QTest::qWait(30);
-            mouse(QEvent::MouseMove, from + (to - from) * i / 6, Qt::NoButton, Qt::LeftButton);
-        }
-        QTest::qWait(30);
-        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
-    void click(QPointF point)
-    {
-        mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
-    }
     void tool(const char* name) { editor->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
     static QRect rectOf(const TBaseElem& e) { return {e.left(), e.top(), e.width(), e.height()}; }
     static bool near(const QRect& a, const QRect& b)
@@ -193,10 +121,6 @@ protected:
             out << node->child(i)->text(0);
         return out;
     }
-
-    QString work;
-    TBook book;
-    std::unique_ptr<TPageEditorfrm> editor;
 };
 
 TEST_F(PageEditorFormTest, InsertMoveResizeEditDeleteUndoRedoAcrossPages)

@@ -4,6 +4,8 @@
 //
 // Screenshots: LEAFLINE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
 //   build/leafline_ui_tests --gtest_filter='PropertyPanelsTest.*'
+#include "GermanInterface.h"
+#include "PageEditorFixture.h"
 #include "foundation/FileUtils.h"
 #include "foundation/UILang.h"
 #include "model/BookProj.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
@@ -36,46 +37,21 @@
 #include <QTreeWidget>
 
 using namespace leafline;
+using test::waitFor;
 
 namespace {
-
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
 
 QAction* menuEntry(QMenu* menu, int index) { return menu->actions().at(index); }
 
 } // namespace
 
-class PropertyPanelsTest : public test::TempFolderTest {
+class PropertyPanelsTest : public test::PageEditorTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        work = tempDir() + QStringLiteral("work/");
-        QDir().mkpath(work + QStringLiteral("files/pages"));
-        const QString appMovie = QStringLiteral(LEAFLINE_TEST_APPDIR "/PageEditor.swf");
-        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf", "LSPageEditor.swf", "LSPageEditorCover.swf"})
-            ASSERT_TRUE(QFile::copy(appMovie, work + QString::fromLatin1(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFLINE_TEST_APPDIR "/leafline.png"),
-                                work + QStringLiteral("files/pages/page.png")));
-        Tchapter* body = book.AddChapter();
-        body->pagewidth = kWidth;
-        body->pageheight = kHeight;
-        Tpage* page = body->AddPage();
+        PageEditorTest::SetUp();
+        Tpage* page = addPage(*addChapter());
         page->bgcolor = 0xFFCCCCCC;
-        auto* picture = page->AddNew<Timg>();
-        picture->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
-        picture->width = kWidth;
-        picture->height = kHeight;
         text = page->AddNew<Ttxt>();
         text->caption = QStringLiteral("txt 1");
         text->content = QStringLiteral("hello world");
@@ -107,53 +83,15 @@ protected:
         swf->top = 20;
         swf->width = 160;
         swf->height = 100;
-
-        editor = std::make_unique<TPageEditorfrm>();
-        editor->resize(1100, 760);
-        editor->OpenBook(&book, work, 0);
-        editor->show();
-        ASSERT_TRUE(waitLoaded());
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        UndoHistory().ClearHistory();
-    }
-    bool waitLoaded()
-    {
-        return waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); });
+        openEditor();
     }
     Tpage& page() const { return *book.Chapter(0)->Page(0); }
-    template <typename T>
-    T* in(const char* sheet, const char* name) const
-    {
-        return editor->findChild<QWidget*>(QLatin1String(sheet))->findChild<T*>(QLatin1String(name));
-    }
-    // Selects an element as a click on it in the outline does.
-    void select(const QString& caption)
-    {
-        auto* outline = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
-        const QList<QTreeWidgetItem*> found = outline->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        outline->setCurrentItem(found.first());
-    }
-    void shoot(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("LEAFLINE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(600);
-        ASSERT_TRUE(editor->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-    }
-    int records() const { return editor->adapter().History().Count(); }
+    void shoot(const QString& name) { PageEditorTest::shoot(editor.get(), name); }
 
-    QString work;
-    TBook book;
     Ttxt* text = nullptr;
     Timg* image = nullptr;
     Tarea* shape = nullptr;
     Timg* swf = nullptr;
-    std::unique_ptr<TPageEditorfrm> editor;
 };
 
 TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRestoresIt)
@@ -293,41 +231,7 @@ TEST_F(PropertyPanelsTest, LandscapeDoublesThePagePictureAndUndoTurnsItBack)
 
 // Under the German interface language the panels show German captions and hints, and every
 // control is read out under a name.
-class PropertyPanelsGermanTest : public test::TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        const QString folder = root() + "UILanguages/";
-        ASSERT_TRUE(CopyFolder(sourceDir() + "appdata/data/UILanguages", folder));
-        QFile list(folder + "UILangCFG.xml");
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-        QByteArray listText = list.readAll();
-        list.close();
-        listText.replace("default=\"English\"", "default=\"Deutsch\"");
-        ASSERT_TRUE(WriteFileAtomically(folder + "UILangCFG.xml", listText));
-        auto language = std::make_unique<TUILanguage>();
-        language->Load(folder + "UILangCFG.xml");
-        SetUILanguage(std::move(language));
-        QFile file(folder + "de.xml");
-        QDomDocument doc;
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly) && doc.setContent(&file));
-        std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
-            for (const char* attribute : {"Caption", "Hint"})
-                if (e.hasAttribute(QLatin1String(attribute)))
-                    german.insert(e.attribute(QLatin1String(attribute)));
-            // A constant may be a comma-separated list whose entries are shown one by one.
-            if (e.firstChildElement().isNull() && !e.text().isEmpty())
-                for (const QString& part : e.text().split(u','))
-                    german.insert(part);
-            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-                walk(c);
-        };
-        walk(doc.documentElement());
-    }
-    void TearDown() override { SetUILanguage(nullptr); }
-    QSet<QString> german;
-};
+class PropertyPanelsGermanTest : public test::GermanInterfaceTest { };
 
 TEST_F(PropertyPanelsGermanTest, PanelsShowGermanTextsAndNameEveryControl)
 {

@@ -2,6 +2,7 @@
 // a list opened from the "Insert" sheet arms its tool and the new element takes the style; a
 // shape restyled from its panel changes its XML with one undo step; the video players' "none"
 // entry empties the selection; the music player already chosen sends nothing.
+#include "PageEditorFixture.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/PathGetter.h"
 #include "foundation/ui/BaseForm.h"
@@ -16,7 +17,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,82 +30,26 @@
 #include <QWebEngineView>
 
 using namespace leafline;
+using test::waitFor;
 
 namespace {
 
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
-
 QString styles() { return paths::AppDir() + QStringLiteral("elements/"); }
 
-class StyleGalleryTest : public test::TempFolderTest {
+class StyleGalleryTest : public test::PageEditorTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        PageEditorTest::SetUp();
         ASSERT_TRUE(QFileInfo(styles() + QStringLiteral("Bubbles")).isDir()) << "the build makes the styles";
-        work = tempDir() + QStringLiteral("work/");
-        QDir().mkpath(work + QStringLiteral("files/pages"));
-        const QString movie = paths::AppDir() + QStringLiteral("PageEditor.swf");
-        for (const char* name : {"PageEditor.swf", "PageEditorCover.swf"})
-            ASSERT_TRUE(QFile::copy(movie, work + QString::fromLatin1(name)));
-        ASSERT_TRUE(QFile::copy(paths::AppDir() + QStringLiteral("leafline.png"),
-                                work + QStringLiteral("files/pages/page.png")));
-        for (int c = 0; c < 2; ++c) {
-            Tchapter* chapter = book.AddChapter();
-            chapter->pagewidth = kWidth;
-            chapter->pageheight = kHeight;
-            chapter->AddPage()->AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/pages/page.png");
-        }
+        for (int c = 0; c < 2; ++c)
+            addPage(*addChapter());
     }
-    void TearDown() override
-    {
-        editor.reset();
-        UndoHistory().ClearHistory();
-    }
-    void open()
-    {
-        editor = std::make_unique<TPageEditorfrm>();
-        editor->OpenBook(&book, work, 1);
-        editor->resize(1200, 800);
-        editor->show();
-        ASSERT_TRUE(waitFor([&] { return editor->LayoutReady() && !editor->PageLoading(); }));
-    }
+    void open() { openEditor(1, {1200, 800}); }
     Tpage& page() const { return *book.Chapter(1)->Page(0); }
     QToolButton* button(const char* name) const { return editor->findChild<QToolButton*>(QLatin1String(name)); }
-    QPointF at(double x, double y) const
-    {
-        const QWidget* movie = editor->movieHost();
-        return {x * movie->width() / kWidth, y * movie->height() / kHeight};
-    }
-    void mouse(QEvent::Type type, QPointF point, Qt::MouseButton b, Qt::MouseButtons buttons)
-    {
-        QWidget* target = editor->movieHost()->view()->focusProxy();
-        QMouseEvent event(type, point, target->mapToGlobal(point), b, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-    void drag(QPointF from, QPointF to)
-    {
-        mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int i = 1; i <= 6; ++i) {
-            QTest::qWait(30);
-            mouse(QEvent::MouseMove, from + (to - from) * i / 6, Qt::NoButton, Qt::LeftButton);
-        }
-        QTest::qWait(30);
-        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
     // Selects element index of the loaded page through the outline.
-    void select(int index)
+    void selectIndex(int index)
     {
         auto* outline = editor->findChild<QTreeWidget*>(QStringLiteral("tv_outline"));
         QTreeWidgetItem* node = outline->topLevelItem(1);
@@ -113,10 +57,6 @@ protected:
         outline->setCurrentItem(node->child(node->childCount() - index));
         ASSERT_TRUE(waitFor([&] { return editor->SelectedIndex() == index; }));
     }
-
-    QString work;
-    TBook book;
-    std::unique_ptr<TPageEditorfrm> editor;
 };
 
 TEST_F(StyleGalleryTest, ABubbleChosenOnTheInsertSheetArmsTheToolAndStylesTheNewBubble)
@@ -169,7 +109,7 @@ TEST_F(StyleGalleryTest, AShapeRestyledFromItsPanelChangesItsStyleWithOneUndoSte
     const QString rectangle = styles() + QStringLiteral("shape/Basic/Rectangle.swf");
     page().AddElement(NewToolElement(InsertTool::Shape, QRect(50, 50, 200, 150), 1, QString(), QString(), rectangle));
     open();
-    select(1);
+    selectIndex(1);
     ASSERT_TRUE(waitFor([&] { return editor->ActiveSheet() == TPageEditorfrm::Sheet::Shape; }));
     QWidget* sheet = editor->findChild<QWidget*>(QStringLiteral("ts_shape"));
     auto* styleButton = sheet->findChild<QToolButton*>(QStringLiteral("rbt_style"));

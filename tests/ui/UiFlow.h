@@ -38,7 +38,7 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> action,
     });
 }
 
-inline bool waitFor(const std::function<bool()>& done, int milliseconds)
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 20000)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!done() && !deadline.hasExpired())
