@@ -24,13 +24,17 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer, int attempts =
     });
 }
 
-// Presses a standard button of the next message box and records its text.
-inline void PressInNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+// Presses a standard button of the next message box and records its text. Other modal windows
+// on the way (a progress window before the message, say) are left alone.
+inline void PressInNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr, int attempts = 1500)
 {
-    AnswerNextModal([button, text](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box)
+    QTimer::singleShot(20, qApp, [button, text, attempts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0)
+                PressInNextMessageBox(button, text, attempts - 1);
             return;
+        }
         if (text)
             *text = box->text();
         if (QAbstractButton* b = box->button(button))
