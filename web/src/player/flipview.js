@@ -7,6 +7,7 @@ import { PageFlip } from 'page-flip';
 import { h, clear } from './dom.js';
 import { colorFromNumber } from '../core/expr.js';
 import { reducedMotion, turnStill } from '../text/access.js';
+import { lightenFrames, startHidden } from '../core/pageflip.js';
 
 export class FlipView {
   constructor(
@@ -89,7 +90,8 @@ export class FlipView {
     this.flip.on('changeState', (e) => {
       if (this.onTurning) this.onTurning(e.data);
     });
-    this.flip.loadFromHTML(els);
+    this.flip.loadFromHTML(startHidden(els));
+    lightenFrames(this.flip);
     this.changed();
     window.requestAnimationFrame(() => this.decorate());
   }

@@ -112,7 +112,7 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
-    /** @type {{ text: string, book: any } | null} book.xml as read ahead for the first spread's pictures */
+    /** @type {{ text: string, book: any, head: any } | null} book.xml as read ahead for the first spread's pictures (head: its start alone) */
     this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
@@ -167,25 +167,22 @@ export class Player {
     if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
     const early = this.earlyRead;
     this.earlyRead = null;
-    this.book = early && early.text === bookText && early.book ? early.book : bookText ? parseBook(bookText) : null;
-    performance.mark('ll-book-read');
-    if (!this.book) {
-      this.book = parseBook('<book/>');
-      this.bookMissing = true;
+    const whole = early && early.text === bookText && early.book ? early.book : null;
+    // A long book's settings come from its start: the frame's files are asked for with them,
+    // and the whole book is read while they are on their way.
+    const head = !whole && early && early.text === bookText ? early.head : null;
+    this.book = whole || head || (bookText ? parseBook(bookText) : null);
+    let frameFiles = this.askFrameFiles(!head);
+    if (head) {
+      this.book = parseBook(bookText);
+      if (this.book) {
+        this.fillSizes(this.settings);
+        this.prefetchFirstSpread(this.pickInitialLanguage());
+      } else frameFiles = this.askFrameFiles(true);
     }
+    performance.mark('ll-book-read');
     const s = this.settings;
-    if (!s.pagewidth) s.pagewidth = this.hintWidth || 600;
-    if (!s.pageheight) s.pageheight = this.hintHeight || 800;
-    this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
-    this.langs.setCodes(s.lang);
-    const initial = this.pickInitialLanguage();
-    this.prefetchFirstSpread(initial);
-    const [layoutText, cfgText] = await Promise.all([
-      this.loader.text(s.layout),
-      this.loader.text(s.buttoncfg),
-      this.langs.use(initial),
-      this.loadGuiCss(),
-    ]);
+    const [layoutText, cfgText] = await frameFiles;
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
@@ -202,6 +199,34 @@ export class Player {
     this.loadLater();
     if (s.slidestart) this.play(true);
     return this;
+  }
+
+  // The interface language, the frame's layout, button settings and styles, asked for with the
+  // book's settings (an unreadable book's are the defaults). `prefetch`: the first spread's
+  // pictures too.
+  askFrameFiles(prefetch) {
+    if (!this.book) {
+      this.book = parseBook('<book/>');
+      this.bookMissing = true;
+    }
+    this.fillSizes(this.settings);
+    const s = this.settings;
+    this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
+    this.langs.setCodes(s.lang);
+    const initial = this.pickInitialLanguage();
+    if (prefetch) this.prefetchFirstSpread(initial);
+    return Promise.all([
+      this.loader.text(s.layout),
+      this.loader.text(s.buttoncfg),
+      this.langs.use(initial),
+      this.loadGuiCss(),
+    ]);
+  }
+
+  // A book without page sizes takes the page's hints, else 600 × 800.
+  fillSizes(s) {
+    if (!s.pagewidth) s.pagewidth = this.hintWidth || 600;
+    if (!s.pageheight) s.pageheight = this.hintHeight || 800;
   }
 
   // The first spread's pictures are asked for as soon as the book is read, ahead of the
@@ -221,7 +246,7 @@ export class Player {
   prefetchEarly(bookText) {
     const long = bookText.length >= 32768;
     const book = long ? parseBookHead(bookText, 8) : parseBook(bookText);
-    this.earlyRead = { text: bookText, book: long ? null : book };
+    this.earlyRead = { text: bookText, book: long ? null : book, head: long ? book : null };
     if (!book || (long && !book.settings.ltr)) return;
     this.book = book;
     try {
