@@ -112,7 +112,7 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
-    /** @type {{ text: string, book: any, head: any } | null} book.xml as read ahead for the first spread's pictures (head: its start alone) */
+    /** @type {{ text: string, book: any, whole: boolean, frame: Promise<any[]> | null } | null} book.xml read ahead */
     this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
@@ -165,22 +165,16 @@ export class Player {
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
     if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
-    const early = this.earlyRead;
+    const early = this.earlyRead && this.earlyRead.text === bookText ? this.earlyRead : null;
     this.earlyRead = null;
-    const whole = early && early.text === bookText && early.book ? early.book : null;
-    // A long book's settings come from its start: the frame's files are asked for with them,
-    // and the whole book is read while they are on their way.
-    const head = !whole && early && early.text === bookText ? early.head : null;
-    this.book = whole || head || (bookText ? parseBook(bookText) : null);
-    let frameFiles = this.askFrameFiles(!head);
-    if (head) {
+    this.book = early ? early.book : null;
+    let frameFiles = this.book ? early.frame : null;
+    if (!this.book && bookText && !(early && early.whole)) {
       this.book = parseBook(bookText);
-      if (this.book) {
-        this.fillSizes(this.settings);
-        this.prefetchFirstSpread(this.pickInitialLanguage());
-      } else frameFiles = this.askFrameFiles(true);
+      performance.mark('ll-book-read');
     }
-    performance.mark('ll-book-read');
+    if (frameFiles) this.fillSizes(this.settings);
+    else frameFiles = this.askFrameFiles(true);
     const s = this.settings;
     const [layoutText, cfgText] = await frameFiles;
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
@@ -240,21 +234,35 @@ export class Player {
     }
   }
 
-  // The first spread's pictures, asked for as soon as book.xml has arrived: a short book is
-  // read whole (once: start() takes it), a long one only as far as its first pages, and only
-  // when they hold the opening spread whole.
+  // What book.xml alone tells, begun as soon as it has arrived (before the movie is read): the
+  // first spread's pictures, the frame's files, then the book read whole. A long book's
+  // pictures and settings come from its first pages (pictures only when those hold the opening
+  // spread), so that all is asked for before the rest is read.
   prefetchEarly(bookText) {
     const long = bookText.length >= 32768;
-    const book = long ? parseBookHead(bookText, 8) : parseBook(bookText);
-    this.earlyRead = { text: bookText, book: long ? null : book, head: long ? book : null };
-    if (!book || (long && !book.settings.ltr)) return;
-    this.book = book;
+    const first = long ? parseBookHead(bookText, 8) : parseBook(bookText);
+    /** @type {{ text: string, book: any, whole: boolean, frame: Promise<any[]> | null }} */
+    const early = { text: bookText, book: long ? null : first, whole: !long, frame: null };
+    this.earlyRead = early;
+    if (!first) return;
+    this.book = first;
     try {
-      this.langs = new Languages(this.loader, { langPath: book.settings.langpath, flagPath: book.settings.flagpath });
-      this.langs.setCodes(book.settings.lang);
+      this.langs = new Languages(this.loader, { langPath: first.settings.langpath, flagPath: first.settings.flagpath });
+      this.langs.setCodes(first.settings.lang);
       const leaves = this.makeLeaves();
       const start = this.initialLeaf();
-      if (!long || start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
+      const holds = !long || (first.settings.ltr && start + 1 < leaves.length - 1);
+      early.frame = this.askFrameFiles(holds);
+      if (long) {
+        early.whole = true;
+        early.book = parseBook(bookText);
+        if (early.book && !holds) {
+          this.book = early.book;
+          this.fillSizes(this.settings);
+          this.prefetchFirstSpread(this.pickInitialLanguage());
+        }
+      }
+      performance.mark('ll-book-read');
     } finally {
       this.book = null;
     }
