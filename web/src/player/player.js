@@ -173,8 +173,11 @@ export class Player {
       this.book = parseBook(bookText);
       performance.mark('ll-book-read');
     }
-    if (frameFiles) this.fillSizes(this.settings);
-    else frameFiles = this.askFrameFiles(true);
+    if (frameFiles) {
+      this.fillSizes(this.settings);
+      // The map from pages to leaves of the book read whole (read ahead, it was its start's).
+      this.makeLeaves();
+    } else frameFiles = this.askFrameFiles(true);
     const s = this.settings;
     const [layoutText, cfgText] = await frameFiles;
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
