@@ -112,7 +112,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
-    /** @type {{ text: string, book: any, whole: boolean, frame: Promise<any[]> | null } | null} book.xml read ahead */
+    // book.xml as read ahead (see prefetchEarly).
+    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null } | null} */
     this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
@@ -168,15 +169,17 @@ export class Player {
     const early = this.earlyRead && this.earlyRead.text === bookText ? this.earlyRead : null;
     this.earlyRead = null;
     this.book = early ? early.book : null;
-    let frameFiles = this.book ? early.frame : null;
     if (!this.book && bookText && !(early && early.whole)) {
+      // A long book is read whole here, while the frame's files asked for ahead are on their way.
       this.book = parseBook(bookText);
       performance.mark('ll-book-read');
     }
+    let frameFiles = this.book && early ? early.frame : null;
     if (frameFiles) {
       this.fillSizes(this.settings);
       // The map from pages to leaves of the book read whole (read ahead, it was its start's).
       this.makeLeaves();
+      if (!early.holds) this.prefetchFirstSpread(this.pickInitialLanguage());
     } else frameFiles = this.askFrameFiles(true);
     const s = this.settings;
     const [layoutText, cfgText] = await frameFiles;
@@ -238,15 +241,16 @@ export class Player {
   }
 
   // What book.xml alone tells, begun as soon as it has arrived (before the movie is read): the
-  // first spread's pictures, the frame's files, then the book read whole. A long book's
-  // pictures and settings come from its first pages (pictures only when those hold the opening
-  // spread), so that all is asked for before the rest is read.
+  // first spread's pictures and the frame's files. A short book is read whole (once: start()
+  // takes it); a long one's settings come from its first pages, and its pictures too when those
+  // hold the opening spread; start() reads it whole while all that is on its way.
   prefetchEarly(bookText) {
     const long = bookText.length >= 32768;
     const first = long ? parseBookHead(bookText, 8) : parseBook(bookText);
-    /** @type {{ text: string, book: any, whole: boolean, frame: Promise<any[]> | null }} */
-    const early = { text: bookText, book: long ? null : first, whole: !long, frame: null };
+    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null }} */
+    const early = { text: bookText, book: long ? null : first, whole: !long, holds: false, frame: null };
     this.earlyRead = early;
+    if (!long) performance.mark('ll-book-read');
     if (!first) return;
     this.book = first;
     try {
@@ -254,18 +258,8 @@ export class Player {
       this.langs.setCodes(first.settings.lang);
       const leaves = this.makeLeaves();
       const start = this.initialLeaf();
-      const holds = !long || (first.settings.ltr && start + 1 < leaves.length - 1);
-      early.frame = this.askFrameFiles(holds);
-      if (long) {
-        early.whole = true;
-        early.book = parseBook(bookText);
-        if (early.book && !holds) {
-          this.book = early.book;
-          this.fillSizes(this.settings);
-          this.prefetchFirstSpread(this.pickInitialLanguage());
-        }
-      }
-      performance.mark('ll-book-read');
+      early.holds = !long || (first.settings.ltr && start + 1 < leaves.length - 1);
+      early.frame = this.askFrameFiles(early.holds);
     } finally {
       this.book = null;
     }
