@@ -3,8 +3,9 @@
 // (--mobile) from a 500-page and a 10-page PDF (the baseline), opened from a local server in
 // Debian's Chromium, median of BENCH_RUNS (5); how long after book.xml has arrived the
 // first page's picture is asked for; and the first page with 200 elements on it against the
-// same book without them. Prints the figures and their ratios; asserts nothing. Needs a
-// build (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
+// same book without them. Prints the figures and their ratios, and the viewers' own marks on
+// the way (description fetched and read, frame and book built); asserts nothing. Needs a build
+// (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -83,8 +84,15 @@ async function measure(book, edition) {
     const picture = entries.find((e) => /\/files\/pages\/|\/content\/(pages|medium)\//.test(e.name));
     return bookXml && picture ? picture.startTime - bookXml.responseEnd : NaN;
   });
+  // The viewer's own marks on the way (the first of each name), for the breakdown.
+  const marks = await page.evaluate(() => {
+    /** @type {Record<string, number>} */
+    const m = {};
+    for (const e of performance.getEntriesByType('mark')) if (!(e.name in m)) m[e.name] = e.startTime;
+    return m;
+  });
   await context.close();
-  return { shown, gap };
+  return { shown, gap, marks };
 }
 
 const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -95,12 +103,19 @@ const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Mat
  * @param {keyof typeof EDITIONS} edition
  */
 async function compare(books, edition) {
-  /** @type {Record<string, { shown: number, gap: number }[]>} */
+  /** @type {Record<string, { shown: number, gap: number, marks: Record<string, number> }[]>} */
   const all = Object.fromEntries(books.map((b) => [b, []]));
   for (const b of books) await measure(b, edition); // warm-up
   for (let i = 0; i < runs; i++) for (const b of books) all[b].push(await measure(b, edition));
   return Object.fromEntries(
-    books.map((b) => [b, { shown: median(all[b].map((r) => r.shown)), gap: median(all[b].map((r) => r.gap)) }]),
+    books.map((b) => {
+      const names = Object.keys(all[b][0].marks);
+      const marks = names.map((n) => `${n} ${median(all[b].map((r) => r.marks[n] ?? NaN)).toFixed(0)}`);
+      return [
+        b,
+        { shown: median(all[b].map((r) => r.shown)), gap: median(all[b].map((r) => r.gap)), marks: marks.join(', ') },
+      ];
+    }),
   );
 }
 
@@ -110,6 +125,8 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
     `${edition}: first page after ${r.small.shown.toFixed(0)} ms (10 pages) and ${r.large.shown.toFixed(0)} ms (500 pages); ` +
       `ratio 500/10 ${(r.large.shown / r.small.shown).toFixed(2)}   (goal <= 1.1)`,
   );
+  for (const b of /** @type {const} */ (['small', 'large']))
+    console.log(`${edition}: ${b === 'small' ? '10' : '500'} pages, marks (ms, median): ${r[b].marks}`);
   console.log(
     `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description arrived`,
   );

@@ -10,6 +10,7 @@ import { evalAnchors, parseBackground, parseColor } from '../src/core/expr.js';
 import { bookCheckValue, mobileCheckToken } from '../src/core/check.js';
 import { readSwf, parseShape, contours } from '../src/core/swf.js';
 import { sha256Hex, verifyPassword } from '../src/core/password.js';
+import { xmlHead } from '../src/core/xml.js';
 import { makeMovie, SAMPLE_PDF } from './support/publish.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 
@@ -25,6 +26,21 @@ test('anchor expressions', () => {
   for (const [text, pw, ph, w, h, want] of cases) assert.deepEqual(evalAnchors(text, pw, ph, w, h), want, text);
   for (const bad of ['', 'pw', 'alert(1),0', '1,2,3+', 'window.x,1'])
     assert.equal(evalAnchors(bad, 100, 100), null, bad);
+});
+
+test('the start of a description as a document of its own', () => {
+  const list = '<pages a="1"><page id="1" t="x>y"/><page id="2"/><page id="3"/></pages>';
+  const book = '<book><chapter><page><img/></page><spreadpage>x</spreadpage><page/></chapter></book>';
+  /** @type {[string, string[], number, string | null][]} */
+  const cases = [
+    [list, ['page'], 2, '<pages a="1"><page id="1" t="x>y"/><page id="2"/></pages>'],
+    [list, ['page'], 1, '<pages a="1"><page id="1" t="x>y"/></pages>'],
+    [list, ['page'], 3, null], // no more pages than asked for: the text whole is as quick
+    [list, ['page'], 0, null],
+    [book, ['page', 'spreadpage'], 2, '<book><chapter><page><img/></page><spreadpage>x</spreadpage></chapter></book>'],
+    [book, ['page', 'spreadpage'], 1, '<book><chapter><page><img/></page></chapter></book>'],
+  ];
+  for (const [text, names, count, want] of cases) assert.equal(xmlHead(text, names, count), want, `${names} ${count}`);
 });
 
 test('background forms', () => {

@@ -12,6 +12,7 @@ import { serve } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 import { makeMovie, publish } from './support/publish.mjs';
 import { ELEMENT_TEXT, publishVariant, sampleProject } from './support/sample.mjs';
+import { atRest as atRestIn } from './support/atrest.mjs';
 
 let browser;
 let server;
@@ -87,6 +88,8 @@ async function waitPages(page, want) {
   );
 }
 const press = (page, id) => page.click(`[data-id="${id}"]`);
+
+const atRest = (page) => atRestIn(page, '.ll-page', '.ll-leaf');
 
 test('turns pages forwards and backwards, from a server and from disk', async () => {
   for (const url of [httpUrl('sample'), fileUrl('sample')]) {
@@ -430,6 +433,10 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
     .replace('lang="en,fr"', 'lang="en"');
   fs.writeFileSync(path.join(dir, 'book.xml'), xml);
   const page = await open(httpUrl('long'));
+  // Only the leaves near the open spread are made, and a frame touches only the pages it draws.
+  const opened = await atRest(page);
+  assert.ok(opened.leaves <= 12, `leaves made: ${opened.leaves}`);
+  assert.ok(opened.touched <= 2 && opened.shown === 1, JSON.stringify(opened));
   const stats = await page.evaluate(async () => {
     const p = window.leaflinePlayer;
     let maxPics = 0;
@@ -454,6 +461,9 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
   assert.ok(stats.maxPics <= 14, `pictures in the page: ${stats.maxPics}`);
   assert.ok(stats.maxCache <= 40, `pictures kept while paging: ${stats.maxCache}`);
   assert.ok(stats.settled <= 18, `pictures kept at the end: ${stats.settled}`);
+  // Every page turned past is hidden again.
+  const after = await atRest(page);
+  assert.ok(after.touched <= 2 && after.shown === 1, JSON.stringify(after));
   await page.close();
 });
 
@@ -476,13 +486,19 @@ test('a long book asks for its first pages before reading its description whole'
   const page = await open(httpUrl('longstart', 'index.html#page=5'));
   const order = await page.evaluate(() => {
     const read = performance.getEntriesByName('ll-book-read')[0].startTime;
-    const asked = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'))
-      .filter((e) => /\/q\d+\.swf$/.test(e.name))
+    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
+    const asked = entries
+      .filter((e) => /\/(q\d+\.swf|layout\.xml|navigationbar\.xml)$/.test(e.name))
       .map((e) => ({ file: /** @type {string} */ (e.name.split('/').pop()), before: e.startTime < read }));
     return { asked, pages: /** @type {HTMLElement} */ (document.querySelector('.ll-stage')).dataset.pages };
   });
   assert.equal(order.pages, '4,5');
-  // The open spread's pictures were asked for while the book was still being read, once each.
+  // The open spread's pictures, the frame's layout and interface texts were asked for while
+  // the book was still being read; the pictures once each.
+  for (const file of ['layout.xml', 'navigationbar.xml']) {
+    const asked = order.asked.filter((a) => a.file === file);
+    assert.ok(asked.length > 0 && asked[0].before, JSON.stringify(order.asked));
+  }
   for (const file of ['q4.swf', 'q5.swf']) {
     const asked = order.asked.filter((a) => a.file === file);
     assert.equal(asked.length, 1, JSON.stringify(order.asked));

@@ -11,6 +11,7 @@ import { serve } from './support/server.mjs';
 import { tempDir } from './support/env.mjs';
 import { replaceIn } from './support/publish.mjs';
 import { publishVariant, sampleProject } from './support/sample.mjs';
+import { atRest } from './support/atrest.mjs';
 
 let browser;
 let server;
@@ -111,6 +112,44 @@ test('the opening pages are asked for without waiting for the interface texts', 
     };
   });
   assert.ok(Number.isFinite(times.picture) && times.picture < times.texts, JSON.stringify(times));
+  await page.close();
+});
+
+test('a 500-page book: opens where it was left, turns on a phone without leftovers', async () => {
+  // The sample's list of pages made 500 long, each page with pictures of its own.
+  const dir = path.join(root, 'long');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(books.sample, dir, { recursive: true });
+  const list = path.join(dir, 'mobile/data/pages.xml');
+  const medium = path.join(dir, 'mobile/content/medium');
+  const entries = [];
+  for (let i = 1; i <= 500; i++) {
+    fs.copyFileSync(path.join(medium, 'page3.jpg'), path.join(medium, `m${i}.jpg`));
+    entries.push(`<page id="${i}" source="content/pages/page3.jpg" medium="content/medium/m${i}.jpg"/>`);
+  }
+  replaceIn(list, /<page [\s\S]*<\/pages>/, `${entries.join('\n')}</pages>`);
+  const page = await open(url('long'), PHONE);
+  await page.evaluate(() => /** @type {any} */ (window).leaflineReader.goTo(300));
+  await waitPages(page, '300');
+  await page.reload();
+  await page.waitForSelector('.lr-stage[data-ready="1"]');
+  await waitPages(page, '300');
+  // The picture of the page left at was asked for before the list was read whole.
+  const asked = await page.evaluate(() => {
+    const read = performance.getEntriesByName('lr-pages-read')[0].startTime;
+    const entry = performance.getEntriesByType('resource').find((e) => /\/m300\.jpg$/.test(e.name));
+    return entry ? entry.startTime < read : null;
+  });
+  assert.equal(asked, true);
+  for (const want of ['301', '302']) {
+    await page.click('[data-id="next"]');
+    await waitPages(page, want);
+  }
+  // No copy of a turned page is left, and a frame touches only the page it draws.
+  await page.waitForFunction(() => document.querySelectorAll('.lr-page').length === 500, null, { timeout: 20000 });
+  const rest = await atRest(page, '.lr-page', '.lr-leaf');
+  assert.ok(rest.touched <= 2 && rest.shown === 1 && rest.pages === 500, JSON.stringify(rest));
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 

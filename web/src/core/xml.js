@@ -100,3 +100,39 @@ export function path(el, ...names) {
 export function text(el) {
   return el ? el.textContent : '';
 }
+
+// The start of an XML text up to the end of its `count`-th element named one of `names`
+// (lower case), with the elements still open there closed: a document of its own that reads
+// the first elements without the rest. Null when the text has no more than `count` such
+// elements (reading it whole is as quick) or its start does not read.
+export function xmlHead(xmlText, names, count) {
+  if (!(count >= 1)) return null;
+  const alt = names.join('|');
+  const ends = new RegExp(`</(?:${alt})\\s*>|<(?:${alt})\\b(?:[^>"']|"[^"]*"|'[^']*')*/>`, 'gi');
+  let end = -1;
+  for (let n = 0; n < count + 1; n++) {
+    const m = ends.exec(xmlText);
+    if (!m) return null;
+    if (n < count) end = m.index + m[0].length;
+  }
+  const head = xmlText.slice(0, end);
+  // The elements still open where the head stops, closed in turn.
+  const open = [];
+  const tags =
+    /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<[?!][^>]*>|<(\/?)([A-Za-z_][\w.:-]*)((?:[^>"']|"[^"]*"|'[^']*')*?)(\/?)>/g;
+  for (const m of head.matchAll(tags)) {
+    if (!m[2] || m[4]) continue;
+    if (m[1]) {
+      if (open[open.length - 1] !== m[2]) return null;
+      open.pop();
+    } else open.push(m[2]);
+  }
+  if (open.length === 0) return null;
+  return (
+    head +
+    open
+      .reverse()
+      .map((name) => `</${name}>`)
+      .join('')
+  );
+}

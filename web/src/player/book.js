@@ -2,7 +2,7 @@
 // The book as the player sees it: book.xml's settings, its pages in reading
 // order (chapters flattened) with their picture sources, the bookmarks, and the
 // other description files it names.
-import { parseXml, root, attr, boolAttr, numAttr, elements, element, text } from '../core/xml.js';
+import { parseXml, root, attr, boolAttr, numAttr, elements, element, text, xmlHead } from '../core/xml.js';
 import { readElements } from '../elements/model.js';
 
 export const BOOK_DEFAULTS = {
@@ -163,33 +163,8 @@ export function parseBook(xmlText) {
 // the book has no more pages than that (reading it whole is as quick) or the start does not
 // read.
 export function parseBookHead(xmlText, count) {
-  const ends = /<\/(?:page|spreadpage)\s*>|<(?:page|spreadpage)\b(?:[^>"']|"[^"]*"|'[^']*')*\/>/gi;
-  let end = -1;
-  for (let n = 0; n < count + 1; n++) {
-    const m = ends.exec(xmlText);
-    if (!m) return null;
-    if (n < count) end = m.index + m[0].length;
-  }
-  const head = xmlText.slice(0, end);
-  // The elements still open where the head stops, closed in turn.
-  const open = [];
-  const tags =
-    /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<[?!][^>]*>|<(\/?)([A-Za-z_][\w.:-]*)((?:[^>"']|"[^"]*"|'[^']*')*?)(\/?)>/g;
-  for (const m of head.matchAll(tags)) {
-    if (!m[2] || m[4]) continue;
-    if (m[1]) {
-      if (open[open.length - 1] !== m[2]) return null;
-      open.pop();
-    } else open.push(m[2]);
-  }
-  if (open.length === 0) return null;
-  return parseBook(
-    head +
-      open
-        .reverse()
-        .map((name) => `</${name}>`)
-        .join(''),
-  );
+  const head = xmlHead(xmlText, ['page', 'spreadpage'], count);
+  return head === null ? null : parseBook(head);
 }
 
 export function pickSource(page, lang, high = false) {

@@ -7,6 +7,7 @@ import { PageFlip } from 'page-flip';
 import { h, clear } from './dom.js';
 import { colorFromNumber } from '../core/expr.js';
 import { reducedMotion, turnStill } from '../text/access.js';
+import { lightenFrames, startHidden } from '../core/pageflip.js';
 
 export class FlipView {
   constructor(
@@ -51,14 +52,10 @@ export class FlipView {
     const order = this.rtl ? [...this.leaves].reverse() : this.leaves;
     this.leafEls = new Array(this.count);
     const els = order.map((leaf) => {
-      const content = h('div', { class: 'll-leaf' + (leaf.half ? ' ll-half-' + leaf.half : '') });
-      const shade = h('div', { class: 'll-leaf-shade' });
-      const el = h('div', { class: 'll-page', dataset: { density: this.densityOf(leaf) } }, content, shade);
-      content.appendChild(h('div', { class: 'll-placeholder' }));
-      this.leafEls[leaf.index] = { el, content, shade };
+      const el = h('div', { class: 'll-page', dataset: { density: this.densityOf(leaf) } });
+      this.leafEls[leaf.index] = this.lazyLeaf(leaf, el);
       return el;
     });
-    for (const leaf of this.leaves) this.styleLeaf(leaf);
     const s = this.settings;
     this.flip = new PageFlip(this.bookEl, {
       width: this.pageWidth,
@@ -89,7 +86,8 @@ export class FlipView {
     this.flip.on('changeState', (e) => {
       if (this.onTurning) this.onTurning(e.data);
     });
-    this.flip.loadFromHTML(els);
+    this.flip.loadFromHTML(startHidden(els));
+    lightenFrames(this.flip);
     this.changed();
     window.requestAnimationFrame(() => this.decorate());
   }
@@ -101,8 +99,46 @@ export class FlipView {
     return (cover ? this.hardCover : this.hardPage) ? 'hard' : 'soft';
   }
 
+  // A leaf's page element, and its content and shade made when first asked for: a long book's
+  // pages far from the open spread are never made.
+  lazyLeaf(leaf, el) {
+    /** @type {{ content: HTMLElement, shade: HTMLElement } | null} */
+    let parts = null;
+    const make = () => {
+      if (!parts) {
+        const content = h(
+          'div',
+          { class: 'll-leaf' + (leaf.half ? ' ll-half-' + leaf.half : '') },
+          h('div', { class: 'll-placeholder' }),
+        );
+        const shade = h('div', { class: 'll-leaf-shade' });
+        el.append(content, shade);
+        parts = { content, shade };
+        this.paintLeaf(leaf, parts);
+      }
+      return parts;
+    };
+    return {
+      el,
+      get content() {
+        return make().content;
+      },
+      get shade() {
+        return make().shade;
+      },
+      get made() {
+        return parts !== null;
+      },
+    };
+  }
+
   styleLeaf(leaf) {
-    const { content, shade } = this.leafEls[leaf.index];
+    const entry = this.leafEls[leaf.index];
+    // A leaf not made yet gets its style when it is.
+    if (entry && entry.made) this.paintLeaf(leaf, entry);
+  }
+
+  paintLeaf(leaf, { content, shade }) {
     const c = leaf.page.bgcolor;
     content.style.backgroundColor = Number.isFinite(c) ? colorFromNumber(c >= 0 ? c : c + 0x100000000, true) : '#fff';
     // The page's own fold: the darkening towards the spine (none at 0; 0.5, the default,
@@ -172,6 +208,8 @@ export class FlipView {
     // it is on screen.
     for (let i = Math.max(...visible) + 1; i <= hi; i++) later.push(i);
     for (let i = Math.min(...visible) - 1; i >= lo; i--) later.push(i);
+    // The leaves in reach of a turn exist before page-flip may draw them.
+    for (let i = lo; i <= hi; i++) void this.leafEls[i].content;
     if (!this.loading) this.loading = new Map();
     const load = (i) => {
       if (this.loaded.has(i)) return this.loading.get(i);

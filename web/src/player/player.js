@@ -112,7 +112,8 @@ export class Player {
     this.emit = events;
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
-    /** @type {{ text: string, book: any } | null} book.xml as read ahead for the first spread's pictures */
+    // book.xml as read ahead (see prefetchEarly).
+    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null } | null} */
     this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
@@ -165,27 +166,23 @@ export class Player {
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
     if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
-    const early = this.earlyRead;
+    const early = this.earlyRead && this.earlyRead.text === bookText ? this.earlyRead : null;
     this.earlyRead = null;
-    this.book = early && early.text === bookText && early.book ? early.book : bookText ? parseBook(bookText) : null;
-    performance.mark('ll-book-read');
-    if (!this.book) {
-      this.book = parseBook('<book/>');
-      this.bookMissing = true;
+    this.book = early ? early.book : null;
+    if (!this.book && bookText && !(early && early.whole)) {
+      // A long book is read whole here, while the frame's files asked for ahead are on their way.
+      this.book = parseBook(bookText);
+      performance.mark('ll-book-read');
     }
+    let frameFiles = this.book && early ? early.frame : null;
+    if (frameFiles) {
+      this.fillSizes(this.settings);
+      // The map from pages to leaves of the book read whole (read ahead, it was its start's).
+      this.makeLeaves();
+      if (!early.holds) this.prefetchFirstSpread(this.pickInitialLanguage());
+    } else frameFiles = this.askFrameFiles(true);
     const s = this.settings;
-    if (!s.pagewidth) s.pagewidth = this.hintWidth || 600;
-    if (!s.pageheight) s.pageheight = this.hintHeight || 800;
-    this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
-    this.langs.setCodes(s.lang);
-    const initial = this.pickInitialLanguage();
-    this.prefetchFirstSpread(initial);
-    const [layoutText, cfgText] = await Promise.all([
-      this.loader.text(s.layout),
-      this.loader.text(s.buttoncfg),
-      this.langs.use(initial),
-      this.loadGuiCss(),
-    ]);
+    const [layoutText, cfgText] = await frameFiles;
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
     this.buttonCfg = cfgText ? parseButtonConfig(cfgText) : null;
     this.buildStage();
@@ -204,6 +201,34 @@ export class Player {
     return this;
   }
 
+  // The interface language, the frame's layout, button settings and styles, asked for with the
+  // book's settings (an unreadable book's are the defaults). `prefetch`: the first spread's
+  // pictures too.
+  askFrameFiles(prefetch) {
+    if (!this.book) {
+      this.book = parseBook('<book/>');
+      this.bookMissing = true;
+    }
+    this.fillSizes(this.settings);
+    const s = this.settings;
+    this.langs = new Languages(this.loader, { langPath: s.langpath, flagPath: s.flagpath });
+    this.langs.setCodes(s.lang);
+    const initial = this.pickInitialLanguage();
+    if (prefetch) this.prefetchFirstSpread(initial);
+    return Promise.all([
+      this.loader.text(s.layout),
+      this.loader.text(s.buttoncfg),
+      this.langs.use(initial),
+      this.loadGuiCss(),
+    ]);
+  }
+
+  // A book without page sizes takes the page's hints, else 600 × 800.
+  fillSizes(s) {
+    if (!s.pagewidth) s.pagewidth = this.hintWidth || 600;
+    if (!s.pageheight) s.pageheight = this.hintHeight || 800;
+  }
+
   // The first spread's pictures are asked for as soon as the book is read, ahead of the
   // frame's layout, styles and interface texts (the cache hands them to the pages later).
   prefetchFirstSpread(lang) {
@@ -215,21 +240,26 @@ export class Player {
     }
   }
 
-  // The first spread's pictures, asked for as soon as book.xml has arrived: a short book is
-  // read whole (once: start() takes it), a long one only as far as its first pages, and only
-  // when they hold the opening spread whole.
+  // What book.xml alone tells, begun as soon as it has arrived (before the movie is read): the
+  // first spread's pictures and the frame's files. A short book is read whole (once: start()
+  // takes it); a long one's settings come from its first pages, and its pictures too when those
+  // hold the opening spread; start() reads it whole while all that is on its way.
   prefetchEarly(bookText) {
     const long = bookText.length >= 32768;
-    const book = long ? parseBookHead(bookText, 8) : parseBook(bookText);
-    this.earlyRead = { text: bookText, book: long ? null : book };
-    if (!book || (long && !book.settings.ltr)) return;
-    this.book = book;
+    const first = long ? parseBookHead(bookText, 8) : parseBook(bookText);
+    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null }} */
+    const early = { text: bookText, book: long ? null : first, whole: !long, holds: false, frame: null };
+    this.earlyRead = early;
+    if (!long) performance.mark('ll-book-read');
+    if (!first) return;
+    this.book = first;
     try {
-      this.langs = new Languages(this.loader, { langPath: book.settings.langpath, flagPath: book.settings.flagpath });
-      this.langs.setCodes(book.settings.lang);
+      this.langs = new Languages(this.loader, { langPath: first.settings.langpath, flagPath: first.settings.flagpath });
+      this.langs.setCodes(first.settings.lang);
       const leaves = this.makeLeaves();
       const start = this.initialLeaf();
-      if (!long || start + 1 < leaves.length - 1) this.prefetchFirstSpread(this.pickInitialLanguage());
+      early.holds = !long || (first.settings.ltr && start + 1 < leaves.length - 1);
+      early.frame = this.askFrameFiles(early.holds);
     } finally {
       this.book = null;
     }

@@ -3,8 +3,9 @@
 // shows the page renditions — one page in portrait, two in landscape — with
 // swipe, pinch zoom and the menus of bookinfo.xml.
 import { PageFlip } from 'page-flip';
+import { lightenFrames, startHidden } from '../core/pageflip.js';
 import { Loader } from '../core/loader.js';
-import { parseXml, root, attr, boolAttr, numAttr, elements, element, text } from '../core/xml.js';
+import { parseXml, root, attr, boolAttr, numAttr, elements, element, text, xmlHead } from '../core/xml.js';
 import { mobileCheckToken } from '../core/check.js';
 import { verifyPassword } from '../core/password.js';
 import { colorFromNumber } from '../core/expr.js';
@@ -243,21 +244,27 @@ export class Reader {
       cssDone = true;
     }
     this.container.classList.add('lr-root');
-    // The opening pages' pictures are asked for as soon as the page list is read, ahead of
-    // the other description files and the interface texts.
+    // The opening pages' pictures are asked for as soon as the page list has arrived, ahead of
+    // the other description files and the interface texts; only the list's start is read for
+    // them, the whole list while the interface texts are on their way.
     const pagesRead = this.loader.text('data/pages.xml').then((t) => {
-      const list = t ? parsePages(t) : { ab: null, pages: [] };
-      this.prefetchOpening(list.pages);
-      return list;
+      performance.mark('lr-pages-fetched');
+      this.prefetchOpening(t ? parsePages(this.openingHead(t)).pages : []);
+      return t;
     });
-    const [infoT, pl, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all([
+    const [infoT, pagesT, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all([
       this.loader.text('data/bookinfo.xml'),
       pagesRead,
       ...['data/sounds.xml', 'data/contents.xml', 'data/bookmarks.xml', 'data/languages.xml'].map((p) =>
         this.loader.text(p),
       ),
     ]);
-    await this.useLanguage(parseLanguageList(languagesT));
+    performance.mark('lr-files-fetched');
+    const languageRead = this.useLanguage(parseLanguageList(languagesT));
+    const pl = pagesT ? parsePages(pagesT) : { ab: null, pages: [] };
+    performance.mark('lr-pages-read');
+    await languageRead;
+    performance.mark('lr-texts-read');
     this.info = (infoT && parseBookInfo(infoT)) || parseBookInfo('<bookinfo/>');
     this.pages = pl.pages;
     this.firstPages = pl.pages;
@@ -272,6 +279,7 @@ export class Reader {
       : [];
     document.title = this.info.title || document.title;
     this.build();
+    performance.mark('lr-book-built');
     // The page a reader left this book at, in this browser.
     this.memoryKey = bookKey(location.href);
     const last = readState(this.memoryKey).page;
@@ -283,6 +291,13 @@ export class Reader {
     await this.firstShown;
     this.opening = [];
     return this;
+  }
+
+  // The start of the page list as far as the pages the reader opens at (the list whole when
+  // it is no longer than that).
+  openingHead(pagesText) {
+    const last = readState(bookKey(location.href)).page;
+    return xmlHead(pagesText, ['page'], Math.max(2, last + 1)) ?? pagesText;
   }
 
   // Starts loading the pictures of the pages the reader opens at (the page left at last, else
@@ -491,7 +506,8 @@ export class Reader {
     this.flip.on('changeState', (e) => {
       if (e.data === 'flipping') this.flipSound();
     });
-    this.flip.loadFromHTML(els);
+    this.flip.loadFromHTML(startHidden(els));
+    lightenFrames(this.flip);
     this.forceOrientation();
     this.changed();
   }
