@@ -119,13 +119,25 @@ int main(int argc, char** argv)
         const double read = double(parts.nsecsElapsed()) / 1e6 / 20;
         std::printf("page XML %6.0f KB: write %.3f ms, read %.3f ms\n", double(xml.size()) / 1024, write, read);
     }
+    // The movie's part of a move alone: the same modify request sent again and again.
+    auto modifyCallMs = [&] {
+        TFlashParamMerger modify(QStringLiteral("as_modify"));
+        modify.AddString(TEditorAdapter::ElementXml(*page->Element(100)));
+        modify.AddNumber(QStringLiteral("100"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kSteps; ++i)
+            adapter.CallMovie(modify);
+        return double(clock.nsecsElapsed()) / 1e6 / kSteps;
+    };
     bareCallMs(); // warm up
     const double call = bareCallMs();
+    const double modifyCall = modifyCallMs();
     adapter.RecordHistory = false;
     const double callOnly = moveMs();
     adapter.RecordHistory = true;
     const double move = moveMs();
-    std::printf("element move without record %.3f ms\n", callOnly);
+    std::printf("modify call alone %.3f ms, element move without record %.3f ms\n", modifyCall, callOnly);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kSteps; ++i)
