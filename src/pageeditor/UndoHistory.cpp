@@ -5,13 +5,76 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace leafline {
 
-TMemento::TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans)
-    : m_pageXml(std::move(pageXml)), m_spans(std::move(spans)), m_step(step), m_data(step.data.toUtf8()),
-      m_dataBefore(step.dataBefore.toUtf8())
+namespace {
+
+// The number of bytes of text as UTF-8.
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// A stand-alone element's text read into an element of its class.
+std::unique_ptr<TBaseElem> readElement(QByteArrayView text)
+{
+    Tpage page;
+    page.ReadFromXml(QStringLiteral("<page>") + QString::fromUtf8(text) + QStringLiteral("</page>"));
+    if (page.Count() != 1)
+        return nullptr;
+    TBaseObj* item = page.ExtractItem(0);
+    if (auto* element = dynamic_cast<TBaseElem*>(item))
+        return std::unique_ptr<TBaseElem>(element);
+    delete item;
+    return nullptr;
+}
+
+// The page text with its patches written in.
+QByteArray wholeText(const PageText& page)
+{
+    if (page.patches.empty() || !page.spans)
+        return page.base;
+    const std::vector<ElementSpan>& spans = *page.spans;
+    qsizetype size = page.base.size();
+    for (const ElementPatch& patch : page.patches) {
+        const ElementSpan span = spans[size_t(patch.element)];
+        size += patch.text.size() - (span.end - span.start);
+    }
+    QByteArray text;
+    text.reserve(size);
+    qsizetype at = 0;
+    for (const ElementPatch& patch : page.patches) {
+        const ElementSpan span = spans[size_t(patch.element)];
+        text.append(QByteArrayView(page.base).sliced(at, span.start - at));
+        text.append(patch.text);
+        at = span.end;
+    }
+    text.append(QByteArrayView(page.base).sliced(at));
+    return text;
+}
+
+} // namespace
+
+TMemento::TMemento(PageText page, const UndoStep& step)
+    : m_page(std::move(page)), m_step(step), m_data(step.data.toUtf8()), m_dataBefore(step.dataBefore.toUtf8())
 {
     m_step.data.clear();
     m_step.dataBefore.clear();
@@ -25,30 +88,28 @@ UndoStep TMemento::Step() const
     return step;
 }
 
+QByteArray TMemento::PageXml() const { return wholeText(m_page); }
+
 void TMemento::CopyPageTo(Tpage& page) const
 {
     page.ClearItems();
-    page.ReadFromXml(QString::fromUtf8(m_pageXml));
+    page.ReadFromXml(QString::fromUtf8(PageXml()));
 }
 
 std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
 {
-    if (index >= 0 && size_t(index) < m_spans.size()) {
-        const ElementSpan span = m_spans[size_t(index)];
-        Tpage page;
-        page.ReadFromXml(QStringLiteral("<page>") +
-                         QString::fromUtf8(m_pageXml.mid(span.start, span.end - span.start)) +
-                         QStringLiteral("</page>"));
-        if (page.Count() != 1)
+    if (m_page.spans) {
+        const std::vector<ElementSpan>& spans = *m_page.spans;
+        if (index < 0 || size_t(index) >= spans.size())
             return nullptr;
-        TBaseObj* item = page.ExtractItem(0);
-        if (auto* element = dynamic_cast<TBaseElem*>(item))
-            return std::unique_ptr<TBaseElem>(element);
-        delete item;
-        return nullptr;
+        for (const ElementPatch& patch : m_page.patches)
+            if (patch.element == index)
+                return readElement(patch.text);
+        const ElementSpan span = spans[size_t(index)];
+        return readElement(QByteArrayView(m_page.base).sliced(span.start, span.end - span.start));
     }
     // The child element at index is copied token by token into a page of its own.
-    QXmlStreamReader reader(m_pageXml);
+    QXmlStreamReader reader(m_page.base);
     if (!reader.readNextStartElement())
         return nullptr;
     const QString root = reader.name().toString();
@@ -91,47 +152,41 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
 
 qsizetype TMemento::Size() const
 {
-    return m_pageXml.size() + m_data.size() + m_dataBefore.size() +
-           qsizetype(m_spans.capacity() * sizeof(ElementSpan)) + qsizetype(sizeof(TMemento));
+    qsizetype size = m_page.base.size() + m_data.size() + m_dataBefore.size() + qsizetype(sizeof(TMemento)) +
+                     qsizetype(m_page.patches.capacity() * sizeof(ElementPatch));
+    for (const ElementPatch& patch : m_page.patches)
+        size += patch.text.size();
+    return size;
 }
 
 void TOriginator::SetState(const Tpage& page, const UndoStep& step)
 {
     writeWholePage(page);
-    takeWritten(step);
+    m_step = step;
 }
 
 void TOriginator::SetElementState(const Tpage& page, const UndoStep& step)
 {
     if (step.chapter != m_step.chapter || step.pageIndex != m_step.pageIndex || !writeOneElement(page, step.element))
         writeWholePage(page);
-    takeWritten(step);
-}
-
-void TOriginator::takeWritten(const UndoStep& step)
-{
-    m_pageXml = m_written.text.toUtf8();
     m_step = step;
-    m_spans.clear();
-    // Character and byte positions agree in a text of ASCII alone (every other character takes
-    // more bytes than characters).
-    if (!m_written.page || m_pageXml.size() != m_written.text.size() ||
-        m_pageXml.size() > std::numeric_limits<int>::max())
-        return;
-    m_spans.reserve(m_written.spans.size());
-    for (const Span& span : m_written.spans)
-        m_spans.push_back({int(span.start), int(span.end)});
 }
 
 void TOriginator::writeWholePage(const Tpage& page)
 {
     m_written = WrittenPage();
-    m_written.text = page.ToXml(QStringLiteral("page"));
+    m_text = PageText();
+    const QString text = page.ToXml(QStringLiteral("page"));
+    m_text.base = text.toUtf8();
     // Where the page's children (its elements, in order) begin and end in the text.
-    QXmlStreamReader reader(m_written.text);
+    QXmlStreamReader reader(text);
     if (!reader.readNextStartElement())
         return;
-    std::vector<Span> spans;
+    struct CharSpan {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    std::vector<CharSpan> found;
     std::vector<QString> tags;
     qsizetype before = reader.characterOffset();
     int depth = 0;
@@ -139,22 +194,36 @@ void TOriginator::writeWholePage(const Tpage& page)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (depth++ == 0) {
-                spans.push_back({before, before});
+                found.push_back({before, before});
                 tags.push_back(reader.name().toString());
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == 0)
                 break; // the page's end
             if (--depth == 0)
-                spans.back().end = reader.characterOffset();
+                found.back().end = reader.characterOffset();
         }
         before = reader.characterOffset();
     }
     const int count = page.Count();
-    if (reader.hasError() || int(spans.size()) != count)
+    if (reader.hasError() || int(found.size()) != count || m_text.base.size() > std::numeric_limits<int>::max())
         return;
+    // Character positions to byte positions: the UTF-8 length of the text between them.
+    auto spans = std::make_shared<std::vector<ElementSpan>>();
+    spans->reserve(found.size());
+    qsizetype chars = 0;
+    qsizetype bytes = 0;
+    auto toBytes = [&](qsizetype position) {
+        bytes += utf8Length(QStringView(text).sliced(chars, position - chars));
+        chars = position;
+        return int(bytes);
+    };
+    for (const CharSpan& span : found) {
+        const int start = toBytes(span.start);
+        spans->push_back({start, toBytes(span.end)});
+    }
+    m_text.spans = std::move(spans);
     m_written.page = &page;
-    m_written.spans = std::move(spans);
     m_written.tags = std::move(tags);
     m_written.elements.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
@@ -164,34 +233,56 @@ void TOriginator::writeWholePage(const Tpage& page)
 bool TOriginator::writeOneElement(const Tpage& page, int index)
 {
     WrittenPage& w = m_written;
-    if (w.page != &page || index < 0 || index >= page.Count() || int(w.elements.size()) != page.Count())
+    if (!m_text.spans || w.page != &page || index < 0 || index >= page.Count() ||
+        int(w.elements.size()) != page.Count())
         return false;
     for (int i = 0; i < page.Count(); ++i)
         if (w.elements[size_t(i)] != page.Element(i))
             return false;
-    const size_t at = size_t(index);
-    const QString element = page.Element(index)->ToXml(w.tags[at]);
-    const qsizetype length = w.spans[at].end - w.spans[at].start;
-    w.text.replace(w.spans[at].start, length, element);
-    const qsizetype shift = element.size() - length;
-    w.spans[at].end += shift;
-    for (size_t i = at + 1; i < w.spans.size(); ++i) {
-        w.spans[i].start += shift;
-        w.spans[i].end += shift;
-    }
+    QByteArray text = page.Element(index)->ToXml(w.tags[size_t(index)]).toUtf8();
+    // The patches are copied into each record: only the changed one is new text.
+    std::vector<ElementPatch>& patches = m_text.patches;
+    auto at = std::lower_bound(patches.begin(), patches.end(), index,
+                               [](const ElementPatch& patch, int element) { return patch.element < element; });
+    if (at != patches.end() && at->element == index)
+        at->text = std::move(text);
+    else
+        patches.insert(at, ElementPatch{index, std::move(text)});
+    // Many patches make every record's list long; patches as large as the page are a page.
+    qsizetype patched = 0;
+    for (const ElementPatch& patch : patches)
+        patched += patch.text.size();
+    if (patches.size() > 32 || patched > m_text.base.size() / 2)
+        rebase();
     return true;
 }
 
-std::unique_ptr<TMemento> TOriginator::CreateMemento() const
+void TOriginator::rebase()
 {
-    return std::make_unique<TMemento>(m_pageXml, m_step, m_spans);
+    const std::vector<ElementSpan>& old = *m_text.spans;
+    auto spans = std::make_shared<std::vector<ElementSpan>>();
+    spans->reserve(old.size());
+    int shift = 0;
+    auto patch = m_text.patches.cbegin();
+    for (size_t i = 0; i < old.size(); ++i) {
+        const int start = old[i].start + shift;
+        if (patch != m_text.patches.cend() && size_t(patch->element) == i) {
+            shift += int(patch->text.size()) - (old[i].end - old[i].start);
+            ++patch;
+        }
+        spans->push_back({start, old[i].end + shift});
+    }
+    m_text.base = wholeText(m_text);
+    m_text.patches.clear();
+    m_text.spans = std::move(spans);
 }
+
+std::unique_ptr<TMemento> TOriginator::CreateMemento() const { return std::make_unique<TMemento>(m_text, m_step); }
 
 void TOriginator::SetMemento(const TMemento& memento)
 {
-    m_pageXml = memento.PageXml();
+    m_text = memento.Text();
     m_step = memento.Step();
-    m_spans.clear();
     m_written = WrittenPage();
 }
 
@@ -293,8 +384,12 @@ void TCareTaker::ClearHistory()
 qsizetype TCareTaker::MemoryUse() const
 {
     qsizetype total = 0;
-    for (const auto& record : m_records)
+    std::unordered_set<const char*> shared;
+    for (const auto& record : m_records) {
         total += record->Size();
+        if (!shared.insert(record->Text().base.constData()).second)
+            total -= record->SharedSize();
+    }
     return total;
 }
 

@@ -2,7 +2,8 @@
 // The page editor's undo history: one linear list of page snapshots (the memento pattern).
 //
 // TMemento is one record: a full copy of the page concerned (kept as its XML text, which is
-// what the movie receives anyway and costs about one page file per record), the kind of the
+// what the movie receives anyway; records of one-element changes share the text of the rest
+// of the page with the record they follow), the kind of the
 // change, the page's address and the element indexes the change concerns. TOriginator holds
 // the state about to be recorded and remembers the page of the last record, so that a
 // series of changes on one page costs a single base snapshot. TCareTaker owns the list and
@@ -52,11 +53,25 @@ struct ElementSpan {
     int end = 0;
 };
 
+// One element's text that differs from the text a record's page copy is based on.
+struct ElementPatch {
+    int element = 0;
+    QByteArray text;
+};
+
+// A page copy as XML text: a text written whole once (shared by the records that are based on
+// it) with the elements changed since then. Consecutive changes of single elements of one page
+// then cost the changed elements' text only, not a new copy of the whole page.
+struct PageText {
+    QByteArray base;
+    // Where each element lies in base (null when not known: then there are no patches).
+    std::shared_ptr<const std::vector<ElementSpan>> spans;
+    std::vector<ElementPatch> patches; // by element index, ascending
+};
+
 class TMemento {
 public:
-    // spans: where each element lies in pageXml, when known (then CopyElement reads that
-    // element's text alone).
-    TMemento(QByteArray pageXml, const UndoStep& step, std::vector<ElementSpan> spans = {});
+    TMemento(PageText page, const UndoStep& step);
 
     // The record's fields with its data text.
     UndoStep Step() const;
@@ -66,13 +81,16 @@ public:
     // A copy of one element of the recorded page (nullptr when the page has no such
     // element): only that element is read, which is what undoing a change of it needs.
     std::unique_ptr<TBaseElem> CopyElement(int index) const;
-    const QByteArray& PageXml() const { return m_pageXml; }
-    // Bytes held by this record (page text and data).
+    // The recorded page's XML text.
+    QByteArray PageXml() const;
+    const PageText& Text() const { return m_page; }
+    // Bytes held by this record (page text, counted whole also where it is shared, and data).
     qsizetype Size() const;
+    // Bytes of the page text this record may share with others.
+    qsizetype SharedSize() const { return m_page.base.size(); }
 
 private:
-    QByteArray m_pageXml;
-    std::vector<ElementSpan> m_spans;
+    PageText m_page;
     UndoStep m_step;         // without the data texts, which are kept once, below
     QByteArray m_data;       // the data text as 8-bit (UTF-8) text
     QByteArray m_dataBefore; // the same of the text before the change
@@ -83,8 +101,8 @@ public:
     // Takes a copy of page and the step's fields as the state to record next.
     void SetState(const Tpage& page, const UndoStep& step);
     // The same when, since the last state taken, only the step's element of that same page
-    // changed: then only that element is written anew (the rest of the copy is taken from the
-    // last state when it was taken of this page object with the same elements).
+    // changed: then only that element is written anew (the rest of the copy is shared with
+    // the last state when it was taken of this page object with the same elements).
     void SetElementState(const Tpage& page, const UndoStep& step);
     std::unique_ptr<TMemento> CreateMemento() const;
     // Takes every field back from a record (undo and redo do, so that the next change
@@ -96,26 +114,20 @@ public:
     void Forget();
 
 private:
-    // The text of the page last written, with where each of its elements lies in it: a change
-    // of one element of that same page (same elements in the same order) then writes that
-    // element alone into the text instead of the whole page.
-    struct Span {
-        qsizetype start = 0;
-        qsizetype end = 0;
-    };
+    // The page object last written whole, with its elements and their tags: a change of one
+    // element of that same page (same elements in the same order) then writes that element
+    // alone.
     struct WrittenPage {
         const Tpage* page = nullptr;
         std::vector<const TBaseElem*> elements;
         std::vector<QString> tags;
-        std::vector<Span> spans; // each element's text, in characters of text
-        QString text;
     };
     void writeWholePage(const Tpage& page);
     bool writeOneElement(const Tpage& page, int index);
-    void takeWritten(const UndoStep& step);
+    // Writes the patches into a new base text (when they have grown large against it).
+    void rebase();
 
-    QByteArray m_pageXml;
-    std::vector<ElementSpan> m_spans; // of m_pageXml, when known
+    PageText m_text;
     UndoStep m_step;
     WrittenPage m_written;
 };
@@ -160,7 +172,7 @@ public:
     int Count() const { return static_cast<int>(m_records.size()); }
     int HistoryPosition() const { return m_position; }
     const TMemento& Record(int index) const { return *m_records.at(static_cast<size_t>(index)); }
-    // Bytes held by all records.
+    // Bytes held by all records (a page text shared by several records counted once).
     qsizetype MemoryUse() const;
 
     // Runs after a record was added while the list holds more than one record (the editor

@@ -268,3 +268,49 @@ TEST(UndoHistory, ARecordOfOneElementsChangeHoldsThePageAsAWholeCopyWould)
 }
 
 } // namespace
+
+TEST(UndoHistory, RecordsOfOneElementChangesStayExactAndShareThePageText)
+{
+    TOriginator originator;
+    TCareTaker history(originator);
+    Tpage page;
+    page.AddNew<Timg>()->AddSrc()->nodevalue = QStringLiteral("files/page.jpg");
+    for (int i = 1; i <= 40; ++i)
+        page.AddNew<Ttxt>()->content = QStringLiteral("Größe %1 – text").arg(i);
+    history.EnsureBaseSnapshot(page, 0, 3);
+    std::vector<QString> expected{page.ToXml(QStringLiteral("page"))};
+    // Every element changes twice, the second time with a text much longer than before: the
+    // changes pile up beyond what a record keeps apart from its page text.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i < page.Count(); ++i) {
+            auto* text = static_cast<Ttxt*>(page.Element(i));
+            text->left = round * 100 + i;
+            if (round == 1)
+                text->content = QString(300, QChar(u'ü'));
+            history.RecordElementChange(page, UndoKind::Modify, 0, QString(), i, 3);
+            expected.push_back(page.ToXml(QStringLiteral("page")));
+        }
+    }
+    ASSERT_EQ(history.Count(), int(expected.size()));
+    for (int r = 0; r < history.Count(); ++r) {
+        const TMemento& record = history.Record(r);
+        ASSERT_EQ(QString::fromUtf8(record.PageXml()), expected[size_t(r)]) << r;
+        Tpage copy;
+        record.CopyPageTo(copy);
+        ASSERT_EQ(copy.Count(), page.Count()) << r;
+        const int element = record.Step().element;
+        if (element > 0)
+            EXPECT_EQ(record.CopyElement(element)->ToXml(), copy.Element(element)->ToXml()) << r;
+    }
+    // Undone to the start and redone to the end, element by element, the page comes back.
+    UndoStep step;
+    while (history.CanUndo())
+        history.StepBack(nullptr, step);
+    while (history.CanRedo())
+        history.StepForward(nullptr, step);
+    EXPECT_EQ(QString::fromUtf8(history.Record(history.HistoryPosition()).PageXml()), expected.back());
+
+    // The records share the text of the unchanged elements: far less than a copy each.
+    const qsizetype pageBytes = page.ToXml(QStringLiteral("page")).toUtf8().size();
+    EXPECT_LT(history.MemoryUse(), pageBytes * history.Count() / 4);
+}

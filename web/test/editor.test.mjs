@@ -275,3 +275,59 @@ test('changes sent by the program change the drawn page', async () => {
     ['de_select', 2],
   ]);
 });
+
+test('a change of place alone moves the drawn element; any other change draws it anew', async () => {
+  const TXT = (attrs) => `<txt width="200" height="60" caption="txt 1" size="20" ${attrs}/>`;
+  /** @type {[string, string, boolean, string][]} [what, element XML, same box, text after] */
+  const cases = [
+    ['moved', TXT('left="300" top="20" content="Hello"'), false, 'Hello'],
+    ['moved again', TXT('left="310" top="30" content="Hello"'), true, 'Hello'],
+    ['text changed', TXT('left="310" top="30" content="Bye"'), false, 'Bye'],
+    [
+      'moved with a new size',
+      '<txt width="100" height="60" caption="txt 1" size="20" left="1" top="2" content="Bye"/>',
+      false,
+      'Bye',
+    ],
+    [
+      'moved with an action',
+      '<txt width="100" height="60" caption="txt 1" size="20" left="5" top="6" content="Bye"><action actionid="2" url="https://example.org/"/></txt>',
+      false,
+      'Bye',
+    ],
+    [
+      'moved, action kept',
+      '<txt width="100" height="60" caption="txt 1" size="20" left="7" top="8" content="Bye"><action actionid="2" url="https://example.org/"/></txt>',
+      true,
+      'Bye',
+    ],
+  ];
+  await call('as_select', 1);
+  for (const [what, xml, same, text] of cases) {
+    await page.evaluate(() => {
+      /** @type {any} */ (document.querySelector('.lle-el[data-index="1"]')).marked = true;
+    });
+    assert.equal(await call('as_modify', xml, 1), '', what);
+    const left = Number(/left="(\d+)"/.exec(xml)[1]);
+    const top = Number(/top="(\d+)"/.exec(xml)[1]);
+    const seen = await page.evaluate(() => {
+      const box = /** @type {any} */ (document.querySelector('.lle-el[data-index="1"]'));
+      const frame = /** @type {HTMLElement} */ (document.querySelector('.lled-frame'));
+      return {
+        same: Boolean(box.marked),
+        left: box.style.left,
+        top: box.style.top,
+        text: box.querySelector('.lle-text').textContent,
+        frame: [frame.style.left, frame.style.top],
+        handles: document.querySelectorAll('.lled-handle').length,
+      };
+    });
+    // One pixel is two units in the view: the frame is placed in pixels.
+    assert.deepEqual(
+      seen,
+      { same, left: `${left}px`, top: `${top}px`, text, frame: [`${left / 2}px`, `${top / 2}px`], handles: 8 },
+      what,
+    );
+  }
+  assert.deepEqual(/** @type {any} */ (page).errors, []);
+});

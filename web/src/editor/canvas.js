@@ -73,6 +73,23 @@ const HTML_KEEP = {
   ul: [],
 };
 
+/**
+ * Whether two element nodes differ in their place (left, top) alone.
+ * @param {Element} a
+ * @param {Element} b
+ */
+export function movedOnly(a, b) {
+  if (!a || !b || a.localName !== b.localName || a.attributes.length !== b.attributes.length) return false;
+  for (const attr of Array.from(b.attributes)) {
+    if (/^(left|top)$/i.test(attr.name)) continue;
+    if (a.getAttribute(attr.name) !== attr.value) return false;
+  }
+  for (const attr of Array.from(a.attributes)) if (!b.hasAttribute(attr.name)) return false;
+  if (a.childNodes.length !== b.childNodes.length) return false;
+  for (let i = 0; i < a.childNodes.length; i++) if (!a.childNodes[i].isEqualNode(b.childNodes[i])) return false;
+  return true;
+}
+
 function div(cls) {
   const el = document.createElement('div');
   el.className = cls;
@@ -162,6 +179,10 @@ export class EditorCanvas {
     /** @type {Animation[]} the text effect started by as_starteffect */
     this.effects = [];
     this.selected = -1;
+    /** @type {HTMLElement | null} the selection's frame, with its handles */
+    this.frame = null;
+    /** @type {HTMLElement[]} */
+    this.handles = [];
     this.band = null;
     this.drag = null;
     this.editing = null;
@@ -282,10 +303,19 @@ export class EditorCanvas {
   modify(xml, index) {
     this.checkIndex(index);
     const node = EditorCanvas.elementNode(xml);
+    const before = this.nodes[index];
     this.nodes[index] = node;
-    const box = this.drawBox(node, index);
-    this.boxes[index].replaceWith(box);
-    this.boxes[index] = box;
+    if (movedOnly(before, node) && !(this.editing && this.editing.index === index)) {
+      // Only the place changed: the drawn element is moved, not drawn again.
+      const e = readElement(node, index);
+      const s = this.boxes[index].style;
+      s.left = `${e.left}px`;
+      s.top = `${e.top}px`;
+    } else {
+      const box = this.drawBox(node, index);
+      this.boxes[index].replaceWith(box);
+      this.boxes[index] = box;
+    }
     this.showSelection();
   }
 
@@ -367,27 +397,33 @@ export class EditorCanvas {
   }
 
   showSelection() {
-    this.overlay.textContent = '';
-    if (this.band) this.overlay.appendChild(this.band.el);
-    if (this.selected < 1 || !this.nodes[this.selected]) return;
-    const g = this.geometry(this.selected);
-    const frame = div('lled-frame');
-    const px = (v, s) => `${v * s}px`;
-    Object.assign(frame.style, {
-      left: px(g.left, this.sx),
-      top: px(g.top, this.sy),
-      width: px(g.width, this.sx),
-      height: px(g.height, this.sy),
-    });
-    this.overlay.appendChild(frame);
-    for (const [name, fx, fy, edges] of HANDLES) {
-      const h = div('lled-handle');
-      h.dataset.handle = name;
-      h.dataset.edges = edges;
-      h.style.left = px(g.left + fx * g.width, this.sx);
-      h.style.top = px(g.top + fy * g.height, this.sy);
-      this.overlay.appendChild(h);
+    // The frame and its handles are made once and placed anew.
+    if (!this.frame) {
+      this.frame = div('lled-frame');
+      this.handles = HANDLES.map(([name, , , edges]) => {
+        const h = div('lled-handle');
+        h.dataset.handle = name;
+        h.dataset.edges = edges;
+        return h;
+      });
     }
+    const shown = this.selected >= 1 && Boolean(this.nodes[this.selected]);
+    const want = [...(this.band ? [this.band.el] : []), ...(shown ? [this.frame, ...this.handles] : [])];
+    const have = this.overlay.children;
+    if (have.length !== want.length || want.some((el, i) => have[i] !== el)) this.overlay.replaceChildren(...want);
+    if (!shown) return;
+    const g = this.geometry(this.selected);
+    const px = (v, s) => `${v * s}px`;
+    const f = this.frame.style;
+    f.left = px(g.left, this.sx);
+    f.top = px(g.top, this.sy);
+    f.width = px(g.width, this.sx);
+    f.height = px(g.height, this.sy);
+    HANDLES.forEach(([, fx, fy], i) => {
+      const h = this.handles[i].style;
+      h.left = px(g.left + fx * g.width, this.sx);
+      h.top = px(g.top + fy * g.height, this.sy);
+    });
   }
 
   // ---- mouse work ----------------------------------------------------------------
