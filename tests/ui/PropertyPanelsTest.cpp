@@ -205,6 +205,16 @@ TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRest
     ASSERT_TRUE(waitFor([&] { return in<QLineEdit>("ts_txt", "ed_name")->text() == QLatin1String("txt 1"); }));
     EXPECT_EQ(in<QComboBox>("ts_txt", "cb_size")->currentText(), QLatin1String("12"));
     EXPECT_FALSE(in<QAbstractButton>("ts_txt", "rbt_bold")->isChecked());
+
+    // Redo shows the text's panel once the steps pause, unless another element is chosen first.
+    editor->Redo();
+    ASSERT_TRUE(waitFor([&] { return in<QComboBox>("ts_txt", "cb_size")->currentText() == QLatin1String("36"); }));
+    ASSERT_TRUE(waitLoaded());
+    editor->Redo();
+    select(QStringLiteral("image 2"));
+    QTest::qWait(200);
+    EXPECT_EQ(editor->ActiveSheet(), TPageEditorfrm::Sheet::Image);
+    EXPECT_TRUE(text->bold());
 }
 
 TEST_F(PropertyPanelsTest, LandscapeDoublesThePagePictureAndUndoTurnsItBack)

@@ -215,6 +215,10 @@ TPageEditorfrm::TPageEditorfrm(QWidget* parent) : TBaseForm(parent), m_dragCopy(
     m_shotTimer->setInterval(200);
     m_shotTimer->setSingleShot(true);
     connect(m_shotTimer, &QTimer::timeout, this, &TPageEditorfrm::captureScreenshot);
+    m_restoredPanel = new QTimer(this);
+    m_restoredPanel->setInterval(40);
+    m_restoredPanel->setSingleShot(true);
+    connect(m_restoredPanel, &QTimer::timeout, this, [this] { ShowElementPanel(m_restoredIndex); });
     m_adapter.History().OnRecorded = [this] {
         m_undo->setEnabled(true);
         m_redo->setEnabled(false);
@@ -583,6 +587,7 @@ void TPageEditorfrm::LoadPage(int chapter, int page, int select, bool syncList)
     m_loading = true;
     m_treeLock = 0;
     m_selectedIndex = -1;
+    m_restoredPanel->stop();
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
     m_textEditing = false;
@@ -1038,6 +1043,7 @@ void TPageEditorfrm::ShowTab(Sheet sheet)
 
 void TPageEditorfrm::ShowElementPanel(int index)
 {
+    m_restoredPanel->stop();
     Tpage* page = loadedPage();
     if (index <= 0 || !page || index >= page->Count()) {
         ShowTab(Sheet::Insert);
@@ -1053,18 +1059,25 @@ void TPageEditorfrm::ShowElementPanel(int index)
         caption->setText(element->caption());
     if (m_panels)
         m_panels->Load(index); // property panels
-    if (QTreeWidgetItem* node = pageNode(m_currentPageNo)) {
-        const Lock lock(m_treeLock);
-        const int position = node->childCount() - index;
-        if (QTreeWidgetItem* child = node->child(position)) {
-            child->setText(0, element->caption());
-            m_outline->setCurrentItem(child);
-        }
+    showInOutline(index);
+}
+
+void TPageEditorfrm::showInOutline(int index)
+{
+    const Tpage* page = loadedPage();
+    QTreeWidgetItem* node = pageNode(m_currentPageNo);
+    if (!page || !node || index <= 0 || index >= page->Count())
+        return;
+    const Lock lock(m_treeLock);
+    if (QTreeWidgetItem* child = node->child(node->childCount() - index)) {
+        child->setText(0, page->Element(index)->caption());
+        m_outline->setCurrentItem(child);
     }
 }
 
 void TPageEditorfrm::UnselectElement()
 {
+    m_restoredPanel->stop();
     ShowTab(Sheet::Insert);
     m_selectedIndex = -1;
     const Lock lock(m_treeLock);
@@ -1232,13 +1245,21 @@ bool TPageEditorfrm::restoreElement(const UndoStep& step, const TBaseElem* store
     page->Element(step.element)->AssignContent(*stored);
     if (step.chapter == m_adapter.CurrentChapter() && step.pageIndex == m_adapter.CurrentPage()) {
         m_adapter.ModifyElement(step.element, reload);
-        ShowElementPanel(step.element);
+        showRestoredElement(step.element);
     } else {
         m_currentPageNo = LinearPageNumber(*m_book, {step.chapter, step.pageIndex});
         LoadPage(step.chapter, step.pageIndex, step.element, true);
         refreshOutline(step.element);
     }
     return true;
+}
+
+void TPageEditorfrm::showRestoredElement(int index)
+{
+    m_selectedIndex = index;
+    showInOutline(index);
+    m_restoredIndex = index;
+    m_restoredPanel->start();
 }
 
 void TPageEditorfrm::Undo()

@@ -150,6 +150,11 @@ private:
     Tpage* loadedPage() const { return m_adapter.LoadedPage(); }
     Tpage* recordedPage(const UndoStep& step, const TMemento& record) const;
     bool restoreElement(const UndoStep& step, const TBaseElem* stored, bool reload);
+    // Shows an element restored by undo or redo in its panel once the steps pause (a held
+    // Ctrl+Z loads the panel once, not per step); any other selection first cancels it.
+    void showRestoredElement(int index);
+    // Selects element index of the loaded page in the outline, with its caption as it is now.
+    void showInOutline(int index);
 
     TEditorAdapter m_adapter;
     TBook* m_book = nullptr;
@@ -167,6 +172,8 @@ private:
     TPageEditConfig m_config; // the folders last chosen per kind of file
     OnlineSettings m_online;
     QTimer* m_shotTimer = nullptr;
+    QTimer* m_restoredPanel = nullptr;
+    int m_restoredIndex = -1;
     QRect m_shotFrame; // canvas units
     QRect m_shotCrop;  // device pixels of a grab of m_shotScreen
     QPointer<QScreen> m_shotScreen;
