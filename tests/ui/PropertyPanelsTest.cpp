@@ -212,6 +212,7 @@ TEST_F(PropertyPanelsTest, EachChangeReachesTheElementWithOneUndoStepAndUndoRest
     ASSERT_TRUE(waitLoaded());
     editor->Redo();
     select(QStringLiteral("image 2"));
+    ASSERT_TRUE(waitFor([&] { return editor->ActiveSheet() == TPageEditorfrm::Sheet::Image; }));
     QTest::qWait(200);
     EXPECT_EQ(editor->ActiveSheet(), TPageEditorfrm::Sheet::Image);
     EXPECT_TRUE(text->bold());
