@@ -108,14 +108,12 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
         const ElementSpan span = spans[size_t(index)];
         return readElement(QByteArrayView(m_page.base).sliced(span.start, span.end - span.start));
     }
-    // The child element at index is copied token by token into a page of its own.
+    // The child element at index is copied token by token into a text of its own.
     QXmlStreamReader reader(m_page.base);
     if (!reader.readNextStartElement())
         return nullptr;
-    const QString root = reader.name().toString();
     QString single;
     QXmlStreamWriter writer(&single);
-    writer.writeStartElement(root);
     int child = -1;
     bool copied = false;
     while (!copied && reader.readNextStartElement()) {
@@ -138,16 +136,7 @@ std::unique_ptr<TBaseElem> TMemento::CopyElement(int index) const
     }
     if (!copied || reader.hasError())
         return nullptr;
-    writer.writeEndElement();
-    Tpage page;
-    page.ReadFromXml(single);
-    if (page.Count() != 1)
-        return nullptr;
-    TBaseObj* item = page.ExtractItem(0);
-    if (auto* element = dynamic_cast<TBaseElem*>(item))
-        return std::unique_ptr<TBaseElem>(element);
-    delete item;
-    return nullptr;
+    return readElement(single.toUtf8());
 }
 
 qsizetype TMemento::Size() const

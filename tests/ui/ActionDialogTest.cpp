@@ -20,6 +20,7 @@
 #include "publish/ui/PublishForm.h"
 #include "support/ModalAnswers.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UiFlow.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/MainForm.h"
@@ -44,22 +45,10 @@
 #include <QTreeWidget>
 
 using namespace leafline;
+using test::readFile;
+using test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList playlistFiles(const QString& path)
 {
@@ -538,19 +527,7 @@ void makeMedia(const QString& path, const QStringList& input, const QStringList&
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
 }
 
-class PublishedActionsTest : public test::TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        LoadUILanguage();
-    }
-    void TearDown() override
-    {
-        SetUILanguage(nullptr);
-        UndoHistory().ClearHistory();
-    }
-};
+class PublishedActionsTest : public test::EditorFlowTest { };
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "publish/ui/PublishForm.h"
 #include "storage/ui/SaveForm.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UiFlow.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/MainForm.h"
@@ -43,6 +44,8 @@
 #include <QWebEngineView>
 
 using namespace leafline;
+using test::readFile;
+using test::writeFile;
 
 using test::waitFor;
 using test::whenImportDialogReady;
@@ -59,20 +62,6 @@ public:
 };
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 // Counts the loads of the book into the live preview (not the empty page between two loads).
 class PreviewLoads : public QObject {

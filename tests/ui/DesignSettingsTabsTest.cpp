@@ -13,6 +13,7 @@
 #include "model/TemplateXml.h"
 #include "publish/ui/PublishForm.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UiFlow.h"
 #include "workspace/ui/DesignPage.h"
 #include "workspace/ui/LayoutPanel.h"
@@ -43,6 +44,8 @@
 #include <QToolButton>
 
 using namespace leafline;
+using test::readFile;
+using test::writeFile;
 
 using test::chooseFiles;
 using test::waitFor;
@@ -61,20 +64,6 @@ QString shown(WebMovieHost* movie, const QString& property)
                                        QStringLiteral("</arguments></invoke>"),
                                    TFlashParamParser::Variant::DesignWindow);
     return parser.Params().value(0);
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class DesignSettingsTabsTest : public test::TempFolderTest {

@@ -6,6 +6,7 @@
 #include "foundation/PathGetter.h"
 #include "model/MainProject.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace leafline;
+using test::writeFile;
 
 namespace {
 
@@ -26,14 +28,6 @@ public:
     int completed = 0;
     void DesignMovieCompleted() override { ++completed; }
 };
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 class FlashDesignPreviewTest : public test::TempFolderTest {
 protected:

@@ -4,6 +4,7 @@
 // A test builds its book (addChapter, addPage and the elements it needs), then openEditor().
 #include "UiFlow.h"
 #include "flash/ui/WebMovieHost.h"
+#include "foundation/UILang.h"
 #include "model/BookProj.h"
 #include "pageeditor/UndoHistory.h"
 #include "pageeditor/ui/PageEditorForm.h"
@@ -20,6 +21,41 @@
 #include <memory>
 
 namespace leafline::test {
+
+// The user's drag on the editing canvas: presses at from, moves to to in steps, releases (points
+// in the movie control's pixels).
+inline void DragOnCanvas(TPageEditorfrm& editor, QPointF from, QPointF to)
+{
+    QWidget* target = editor.movieHost()->view()->focusProxy();
+    auto send = [target](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i) {
+        QTest::qWait(30);
+        send(QEvent::MouseMove, from + (to - from) * i / 6, Qt::NoButton, Qt::LeftButton);
+    }
+    QTest::qWait(30);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// Flows through the main window that open the page editor: English interface texts, and the
+// editor's undo history (one for the program) cleared after each test.
+class EditorFlowTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        LoadUILanguage();
+    }
+    void TearDown() override
+    {
+        SetUILanguage(nullptr);
+        UndoHistory().ClearHistory();
+    }
+};
 
 class PageEditorTest : public TempFolderTest {
 protected:
@@ -112,18 +148,7 @@ protected:
         mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
     }
-    // Presses at from, moves to to in steps, releases: the user's drag on the canvas.
-    void drag(QPointF from, QPointF to)
-    {
-        mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int i = 1; i <= 6; ++i) {
-            QTest::qWait(30);
-            mouse(QEvent::MouseMove, from + (to - from) * i / 6, Qt::NoButton, Qt::LeftButton);
-        }
-        QTest::qWait(30);
-        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
+    void drag(QPointF from, QPointF to) { DragOnCanvas(*editor, from, to); }
 
     // Saves a picture of window as name.png into LEAFLINE_SCREENSHOT_DIR when that is set.
     static void shoot(QWidget* window, const QString& name)

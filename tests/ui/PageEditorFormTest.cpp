@@ -779,19 +779,7 @@ TEST_F(PageEditorFormTest, ScreenshotOfTheAddDialogs)
 
 // From the main window: "Edit Page" opens the editor on the selected page; what was added
 // there is in the book.xml written when the editor closes.
-class EditPageTest : public test::TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        LoadUILanguage();
-    }
-    void TearDown() override
-    {
-        SetUILanguage(nullptr);
-        UndoHistory().ClearHistory();
-    }
-};
+class EditPageTest : public test::EditorFlowTest { };
 
 TEST_F(EditPageTest, TheSavedBookCarriesTheElementsAddedInTheEditor)
 {

@@ -2,6 +2,7 @@
 // their dialogs and the mouse on the canvas are in the project after saving and reopening, in
 // the published book.xml at their positions, and drawn there by the published player in
 // Chromium.
+#include "PageEditorFixture.h"
 #include "flash/ui/WebMovieHost.h"
 #include "foundation/PathGetter.h"
 #include "foundation/UILang.h"
@@ -47,18 +48,8 @@ using namespace leafline;
 
 namespace {
 
-class PublishedElementsTest : public test::TempFolderTest {
+class PublishedElementsTest : public test::EditorFlowTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        LoadUILanguage();
-    }
-    void TearDown() override
-    {
-        SetUILanguage(nullptr);
-        UndoHistory().ClearHistory();
-    }
     // A short film or tone made by ffmpeg.
     QString makeMedia(const QString& name, const QString& source, const QStringList& codec)
     {
@@ -77,22 +68,9 @@ protected:
 // The user's drag on the editing canvas, between two points given as fractions of it.
 void dragOnCanvas(TPageEditorfrm* editor, QPointF from, QPointF to)
 {
-    QWidget* target = editor->movieHost()->view()->focusProxy();
     const QSizeF size = editor->movieHost()->size();
-    const QPointF a(from.x() * size.width(), from.y() * size.height());
-    const QPointF b(to.x() * size.width(), to.y() * size.height());
-    auto send = [target](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, target->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    };
-    send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 6; ++i) {
-        QTest::qWait(30);
-        send(QEvent::MouseMove, a + (b - a) * i / 6, Qt::NoButton, Qt::LeftButton);
-    }
-    QTest::qWait(30);
-    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    test::DragOnCanvas(*editor, {from.x() * size.width(), from.y() * size.height()},
+                       {to.x() * size.width(), to.y() * size.height()});
 }
 
 void press(QWidget* form, const char* name) { form->findChild<QPushButton*>(QLatin1String(name))->click(); }

@@ -3,6 +3,7 @@
 // the preview's token).
 #include "workspace/PreviewServer.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,16 +19,9 @@
 #include <set>
 
 using namespace leafline;
+using test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 // True once data holds a whole answer (its headers and as much body as they announce).
 bool complete(const QByteArray& data)
@@ -87,7 +81,7 @@ protected:
     // secret outside it that links inside try to reach.
     QString makeWorkingFolder()
     {
-        const QString work = root() + QStringLiteral("work/");
+        QString work = root() + QStringLiteral("work/");
         writeFile(work + "mobile/index.html", "<html>reader</html>");
         writeFile(work + "mobile/data/pages.xml", "<pages/>");
         writeFile(work + "files/pages/en/low/p1.png", "PNG page");
