@@ -628,13 +628,11 @@ TEST_F(PublishedActionsTest, ActionsSetInTheDialogWorkInThePublishedBook)
     });
     const QString out = form.publish();
     ASSERT_FALSE(out.isEmpty());
-    QProcess browser;
-    browser.start(QStringLiteral("node"), {sourceDir() + "tests/ui/browser/published_actions.mjs", out, "3"});
-    ASSERT_TRUE(browser.waitForFinished(180000));
-    const QByteArray output = browser.readAllStandardOutput().trimmed();
-    ASSERT_EQ(browser.exitCode(), 0) << browser.readAllStandardError().toStdString();
-    const QJsonObject seen = QJsonDocument::fromJson(output.split('\n').last()).object();
-    ASSERT_FALSE(seen.isEmpty()) << output.toStdString();
+    test::BrowserReport report;
+    ASSERT_NO_FATAL_FAILURE(
+        test::RunBrowserCheck(sourceDir() + "tests/ui/browser/published_actions.mjs", {out, "3"}, &report));
+    const QByteArray& output = report.output;
+    const QJsonObject& seen = report.seen;
     const std::string all = output.toStdString();
     EXPECT_TRUE(seen.value("errors").toArray().isEmpty()) << all;
     EXPECT_EQ(seen.value("tab").toString(), QStringLiteral("https://example.org/leaflet")) << all;

@@ -208,14 +208,11 @@ TEST_F(DesignJourneyTest, TemplateTitleColoursPasswordAndToolbarSurviveSavingAnd
     const QString out = publish(form, QStringLiteral("Journey"));
     ASSERT_EQ(out, root() + "out/Journey/");
     EXPECT_FALSE(readFile(out + "book.xml").contains("open sesame")) << "only a hash of the password is published";
-    QProcess browser;
-    browser.start(QStringLiteral("node"),
-                  {sourceDir() + "tests/ui/browser/published_look.mjs", out, QStringLiteral("open sesame")});
-    ASSERT_TRUE(browser.waitForFinished(180000));
-    const QByteArray output = browser.readAllStandardOutput().trimmed();
-    ASSERT_EQ(browser.exitCode(), 0) << browser.readAllStandardError().toStdString();
-    const QJsonObject seen = QJsonDocument::fromJson(output.split('\n').last()).object();
-    ASSERT_FALSE(seen.isEmpty()) << output.toStdString();
+    test::BrowserReport report;
+    ASSERT_NO_FATAL_FAILURE(test::RunBrowserCheck(sourceDir() + "tests/ui/browser/published_look.mjs",
+                                                  {out, QStringLiteral("open sesame")}, &report));
+    const QByteArray& output = report.output;
+    const QJsonObject& seen = report.seen;
     EXPECT_TRUE(seen.value("errors").toArray().isEmpty()) << output.toStdString();
     EXPECT_EQ(seen.value("title").toString(), QStringLiteral("Journey <Book>"));
     EXPECT_EQ(seen.value("background").toString(), QStringLiteral("rgb(51, 102, 153)"));

@@ -247,14 +247,11 @@ TEST_F(PublishedElementsTest, ElementsPlacedInTheEditorAreWhereTheReaderSeesThem
     const QSize canvas = CanvasSize(published, PageOfLinear(published, pageNo));
 
     // And the reader sees each element at its place on the page, scaled with it.
-    QProcess browser;
-    browser.start(QStringLiteral("node"), {sourceDir() + "tests/ui/browser/published_elements.mjs", out,
-                                           QString::number(leafNumberOf(published, page))});
-    ASSERT_TRUE(browser.waitForFinished(180000));
-    const QByteArray output = browser.readAllStandardOutput().trimmed();
-    ASSERT_EQ(browser.exitCode(), 0) << browser.readAllStandardError().toStdString();
-    const QJsonObject seen = QJsonDocument::fromJson(output.split('\n').last()).object();
-    ASSERT_FALSE(seen.isEmpty()) << output.toStdString();
+    test::BrowserReport report;
+    ASSERT_NO_FATAL_FAILURE(test::RunBrowserCheck(sourceDir() + "tests/ui/browser/published_elements.mjs",
+                                                  {out, QString::number(leafNumberOf(published, page))}, &report));
+    const QByteArray& output = report.output;
+    const QJsonObject& seen = report.seen;
     EXPECT_TRUE(seen.value("errors").toArray().isEmpty()) << output.toStdString();
     const QJsonObject leaf = seen.value("page").toObject();
     const double kx = leaf.value("width").toDouble() / canvas.width();

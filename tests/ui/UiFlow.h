@@ -7,11 +7,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace leafline::test {
 
@@ -66,6 +71,25 @@ inline void whenImportDialogReady(std::function<void(TImportForm*)> inDialog)
         auto* start = form->findChild<QPushButton*>("rbt_ok");
         whenReady([start] { return start->isEnabled(); }, [form, inDialog] { inDialog(form); });
     });
+}
+
+// What a browser check script printed: the JSON object of its last line, and all it printed.
+struct BrowserReport {
+    QJsonObject seen;
+    QByteArray output;
+};
+
+// Runs a browser check script of the tests (node script arguments…) into report; fails the test
+// when the script fails or prints no object.
+inline void RunBrowserCheck(const QString& script, const QStringList& arguments, BrowserReport* report)
+{
+    QProcess browser;
+    browser.start(QStringLiteral("node"), QStringList{script} << arguments);
+    ASSERT_TRUE(browser.waitForFinished(180000));
+    report->output = browser.readAllStandardOutput().trimmed();
+    ASSERT_EQ(browser.exitCode(), 0) << browser.readAllStandardError().toStdString();
+    report->seen = QJsonDocument::fromJson(report->output.split('\n').last()).object();
+    ASSERT_FALSE(report->seen.isEmpty()) << report->output.toStdString();
 }
 
 } // namespace leafline::test
