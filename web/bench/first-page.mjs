@@ -46,11 +46,13 @@ await publish([project], path.join(work, 'plain'), { mobile: true });
 const server = await serve(work);
 
 const EDITIONS = {
-  player: { file: 'index.html', stage: '.ll-stage' },
-  reader: { file: 'mobile/index.html', stage: '.lr-stage' },
+  player: { file: 'index.html' },
+  reader: { file: 'mobile/index.html' },
 };
 
-// The moment the viewer marks its first spread shown, the same way in both editions.
+// The moment the viewer marks its first spread shown, the same way in both editions, told to
+// the bench through a binding: waiting in the page (a selector, a function) would run the
+// driver's own script there while the book is still opening.
 const WATCH_READY = () => {
   const w = /** @type {any} */ (window);
   new MutationObserver((changes, observer) => {
@@ -59,7 +61,7 @@ const WATCH_READY = () => {
         /** @type {HTMLElement} */ (c.target).dataset.ready === '1' &&
         /(ll|lr)-stage/.test(String(/** @type {Element} */ (c.target).className))
       ) {
-        w.__shownAt = performance.now();
+        w.__llShown(performance.now());
         observer.disconnect();
       }
     }
@@ -74,10 +76,17 @@ async function measure(book, edition) {
   const ed = EDITIONS[edition];
   const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
   const page = await context.newPage();
+  /** @type {(at: number) => void} */
+  let told = () => {};
+  /** @type {Promise<number>} */
+  const shownAt = new Promise((resolve, reject) => {
+    told = resolve;
+    setTimeout(() => reject(new Error(`${book}/${ed.file}: no first page after 120 s`)), 120000).unref();
+  });
+  await page.exposeFunction('__llShown', (/** @type {number} */ at) => told(at));
   await page.addInitScript(WATCH_READY);
-  await page.goto(`${server.url}${book}/${ed.file}`);
-  await page.waitForSelector(`${ed.stage}[data-ready="1"]`, { timeout: 120000 });
-  const shown = await page.evaluate(() => /** @type {any} */ (window).__shownAt);
+  await page.goto(`${server.url}${book}/${ed.file}`, { waitUntil: 'commit' });
+  const shown = await shownAt;
   const gap = await page.evaluate(() => {
     const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
     const bookXml = entries.find((e) => /\/book\.xml$|\/pages\.xml$/.test(e.name));

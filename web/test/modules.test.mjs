@@ -10,7 +10,7 @@ import { evalAnchors, parseBackground, parseColor } from '../src/core/expr.js';
 import { bookCheckValue, mobileCheckToken } from '../src/core/check.js';
 import { readSwf, parseShape, contours } from '../src/core/swf.js';
 import { sha256Hex, verifyPassword } from '../src/core/password.js';
-import { xmlHead } from '../src/core/xml.js';
+import { outlineXml, xmlHead } from '../src/core/xml.js';
 import { makeMovie, SAMPLE_PDF } from './support/publish.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 
@@ -41,6 +41,33 @@ test('the start of a description as a document of its own', () => {
     [book, ['page', 'spreadpage'], 1, '<book><chapter><page><img/></page></chapter></book>'],
   ];
   for (const [text, names, count, want] of cases) assert.equal(xmlHead(text, names, count), want, `${names} ${count}`);
+});
+
+test('the outline of a description: its pages cut out whole, the rest as it is', () => {
+  const names = ['page', 'spreadpage'];
+  const cdata = '<page n="1"><txt><![CDATA[</page> <page>]]></txt><!-- <page> --></page>';
+  /** @type {[string, string | null, (string | null)[]][]} */
+  const cases = [
+    [
+      `<book a="x>y"><chapter>${cdata}<spreadpage/><Page n='3'><img/></Page></chapter></book>`,
+      `<book a="x>y"><chapter><page n="1"/><spreadpage/><Page n='3'/></chapter></book>`,
+      [cdata, null, "<Page n='3'><img/></Page>"],
+    ],
+    // A page holding a page keeps its content; the inner one is cut.
+    [
+      '<book><page><b/><page><i/></page></page><page></page></book>',
+      '<book><page><b/><page/></page><page/></book>',
+      [null, '<page><i/></page>', '<page></page>'],
+    ],
+    // An element whose name only begins like a page's is not one.
+    ['<book><pages><p/></pages></book>', '<book><pages><p/></pages></book>', []],
+    // A document type's entities would be missing from the parts.
+    ['<!DOCTYPE book [<!ENTITY e "x">]><book><page>&e;</page></book>', null, []],
+  ];
+  for (const [text, outline, parts] of cases) {
+    const got = outlineXml(text, names);
+    assert.deepEqual(got, outline === null ? null : { outline, parts }, text);
+  }
 });
 
 test('background forms', () => {

@@ -58,6 +58,15 @@ before(async () => {
     fs.rmSync(path.join(broken, f));
   }
   fs.writeFileSync(path.join(broken, 'files/data/toc.xml'), '<contents><content page="1" title="unclosed"></contents>');
+  // Page 7's content does not read (an attribute given twice); the rest of book.xml does.
+  const bookXml = path.join(broken, 'book.xml');
+  let pageNo = 0;
+  fs.writeFileSync(
+    bookXml,
+    fs
+      .readFileSync(bookXml, 'utf8')
+      .replace(/<page\b[^>]*>/g, (tag) => (++pageNo === 7 ? `${tag}<b a="1" a="2"/>` : tag)),
+  );
   server = await serve(root);
   browser = await launchChromium();
 });
@@ -316,6 +325,12 @@ test('missing and damaged files: the book still opens with placeholders', async 
   await page.press('.ll-goto', 'Enter');
   await waitPages(page, '4,5');
   await page.waitForSelector('.ll-leaf[data-page="5"] .ll-missing');
+  // A page whose description is damaged shows as missing; the book around it as it is.
+  await page.fill('.ll-goto', '7');
+  await page.press('.ll-goto', 'Enter');
+  await waitPages(page, '6,7');
+  await page.waitForSelector('.ll-leaf[data-page="7"] .ll-missing');
+  await page.waitForSelector('.ll-leaf[data-page="6"] img.ll-pic');
   await press(page, 'btn_toc');
   await page.waitForSelector('.ll-toc');
   assert.equal(await page.$$eval('.ll-toc .ll-entry', (e) => e.length), 0);

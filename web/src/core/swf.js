@@ -232,8 +232,66 @@ function imageMime(data) {
 }
 
 async function decodeImage(data, mime) {
-  const blob = new Blob([data], { type: mime });
-  return { blob, image: await createImageBitmap(blob) };
+  return createImageBitmap(new Blob([data], { type: mime }));
+}
+
+// The pixel size a JPEG, PNG or GIF picture declares in its header, read without decoding the
+// picture; null when the header does not tell.
+function encodedSize(data, mime) {
+  const u16 = (i) => (data[i] << 8) | data[i + 1];
+  if (mime === 'image/png') {
+    if (data.length < 24) return null;
+    return sizeOrNull(
+      ((data[16] << 24) | (data[17] << 16) | u16(18)) >>> 0,
+      ((data[20] << 24) | (data[21] << 16) | u16(22)) >>> 0,
+    );
+  }
+  if (mime === 'image/gif')
+    return data.length < 10 ? null : sizeOrNull(data[6] | (data[7] << 8), data[8] | (data[9] << 8));
+  // JPEG: the first start-of-frame segment (any coding but the tables and arithmetic markers).
+  for (let i = 2; i + 9 < data.length;) {
+    if (data[i] !== 0xff) return null;
+    const marker = data[i + 1];
+    if (marker === 0xff) {
+      i++;
+      continue;
+    }
+    if (marker === 0xd8 || (marker >= 0xd0 && marker <= 0xd7)) {
+      i += 2;
+      continue;
+    }
+    if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+      return sizeOrNull(u16(i + 7), u16(i + 5));
+    if (marker === 0xd9 || marker === 0xda) return null;
+    i += 2 + u16(i + 2);
+  }
+  return null;
+}
+
+function sizeOrNull(width, height) {
+  return width > 0 && height > 0 ? { width, height } : null;
+}
+
+// A picture kept in its encoded form, decoded now or (`later`, when its header tells its size)
+// by decodeBitmaps once it is to be drawn.
+async function encodedBitmap(data, mime, later) {
+  const size = later ? encodedSize(data, mime) : null;
+  if (size) return { data, mime, image: null, ...size };
+  const image = await decodeImage(data, mime);
+  return { data, mime, image, width: image.width, height: image.height };
+}
+
+// Decodes the pictures of a frame read with `decode: false`; one that does not decode is left
+// out, as a damaged picture tag is.
+async function decodeBitmaps(frame) {
+  for (const [id, bmp] of frame.bitmaps) {
+    if (bmp.image || !bmp.data) continue;
+    try {
+      bmp.image = await decodeImage(bmp.data, bmp.mime);
+    } catch {
+      frame.bitmaps.delete(id);
+    }
+  }
 }
 
 async function losslessBitmap(data, withAlpha) {
@@ -285,19 +343,18 @@ async function losslessBitmap(data, withAlpha) {
   }
   if (width === 0 || height === 0) return null;
   const image = await createImageBitmap(new ImageData(out, width, height));
-  return { image, blob: null };
+  return { image, width, height };
 }
 
 async function jpegWithAlpha(jpeg, alphaZ) {
-  const { image } = await decodeImage(jpeg, imageMime(jpeg));
-  if (!alphaZ || alphaZ.length === 0 || imageMime(jpeg) !== 'image/jpeg') return { image, blob: null };
+  const image = await decodeImage(jpeg, 'image/jpeg');
   const alpha = await inflateLenient(alphaZ);
   const canvas = makeCanvas(image.width, image.height);
   const ctx = canvas.getContext('2d');
   ctx.drawImage(image, 0, 0);
   const img = ctx.getImageData(0, 0, image.width, image.height);
   for (let i = 0; i < alpha.length && i * 4 + 3 < img.data.length; i++) img.data[i * 4 + 3] = alpha[i];
-  return { image: await createImageBitmap(img), blob: null };
+  return { image: await createImageBitmap(img), width: image.width, height: image.height };
 }
 
 /**
@@ -609,7 +666,9 @@ function readPlace(tag) {
 }
 
 // The display list of the first frame, characters decoded.
-export async function firstFrame(swf) {
+// `decode: false` keeps the pictures whose size their header tells undecoded (see decodeBitmaps).
+export async function firstFrame(swf, { decode = true } = {}) {
+  const later = !decode;
   const bitmaps = new Map();
   const shapes = new Map();
   const display = new Map();
@@ -627,14 +686,13 @@ export async function firstFrame(swf) {
         case 6: {
           const id = tag.data[0] | (tag.data[1] << 8);
           const jpeg = joinJpeg(jpegTables, tag.data.subarray(2));
-          bitmaps.set(id, { ...(await decodeImage(jpeg, 'image/jpeg')), data: jpeg, mime: 'image/jpeg' });
+          bitmaps.set(id, await encodedBitmap(jpeg, 'image/jpeg', later));
           break;
         }
         case 21: {
           const id = tag.data[0] | (tag.data[1] << 8);
           const img = stripJpegHeader(tag.data.subarray(2));
-          const mime = imageMime(img);
-          bitmaps.set(id, { ...(await decodeImage(img, mime)), data: img, mime });
+          bitmaps.set(id, await encodedBitmap(img, imageMime(img), later));
           break;
         }
         case 35:
@@ -645,8 +703,9 @@ export async function firstFrame(swf) {
           if (tag.code === 90) r.u16();
           const img = stripJpegHeader(tag.data.subarray(r.pos, r.pos + off));
           const alpha = tag.data.subarray(r.pos + off);
-          const bmp = await jpegWithAlpha(img, alpha);
-          bitmaps.set(id, alpha.length === 0 ? { ...bmp, data: img, mime: imageMime(img) } : bmp);
+          const mime = imageMime(img);
+          const plain = alpha.length === 0 || mime !== 'image/jpeg';
+          bitmaps.set(id, plain ? await encodedBitmap(img, mime, later) : await jpegWithAlpha(img, alpha));
           break;
         }
         case 20:
@@ -716,8 +775,8 @@ export function wholeFrameBitmap(swf, frame) {
   const sy = m.d * pm.d;
   const left = pm.a * m.tx + pm.tx;
   const top = pm.d * m.ty + pm.ty;
-  const right = left + bmp.image.width * sx;
-  const bottom = top + bmp.image.height * sy;
+  const right = left + bmp.width * sx;
+  const bottom = top + bmp.height * sy;
   const f = swf.frame;
   const tol = 40;
   const b = shape.bounds;
@@ -761,15 +820,12 @@ export function drawFrame(swf, frame, canvas) {
 // The page picture of a SWF file: {blob} for a whole-frame bitmap or {canvas}.
 export async function renderSwf(bytes, maxSide = 1600) {
   const swf = await readSwf(bytes);
-  const frame = await firstFrame(swf);
+  // A page that is one picture is shown as that picture: it is decoded once, where it is shown.
+  const frame = await firstFrame(swf, { decode: false });
   const whole = wholeFrameBitmap(swf, frame);
   if (whole)
-    return {
-      swf,
-      blob: new Blob([whole.data], { type: whole.mime }),
-      width: whole.image.width,
-      height: whole.image.height,
-    };
+    return { swf, blob: new Blob([whole.data], { type: whole.mime }), width: whole.width, height: whole.height };
+  await decodeBitmaps(frame);
   const scale = Math.min(1, maxSide / Math.max(1, swf.width, swf.height)) || 1;
   const w = Math.max(1, Math.round(swf.width * scale));
   const h = Math.max(1, Math.round(swf.height * scale));

@@ -58,19 +58,40 @@ export function hasAttr(el, name) {
 }
 
 export function boolAttr(el, name, fallback) {
-  const v = attr(el, name, null);
-  if (v === null) return fallback;
+  return boolValue(attr(el, name, null), fallback);
+}
+
+export function numAttr(el, name, fallback) {
+  return numValue(attr(el, name, null), fallback);
+}
+
+/** @param {string | null | undefined} v */
+export function boolValue(v, fallback) {
+  if (v === null || v === undefined) return fallback;
   const t = v.trim().toLowerCase();
   if (t === 'true') return true;
   if (t === 'false') return false;
   return fallback;
 }
 
-export function numAttr(el, name, fallback) {
-  const v = attr(el, name, null);
-  if (v === null || v.trim() === '') return fallback;
+/** @param {string | null | undefined} v */
+export function numValue(v, fallback) {
+  if (v === null || v === undefined || v.trim() === '') return fallback;
   const n = Number(v.trim());
   return Number.isFinite(n) ? n : fallback;
+}
+
+// An element's attribute values by the lower-case form of their names, read in one pass (for
+// elements of which many are read, each for several names it mostly does not have); a name
+// spelled in lower case wins over other spellings of it, as in attr().
+export function attributeValues(el) {
+  /** @type {Map<string, string>} */
+  const values = new Map();
+  for (const name of el.getAttributeNames()) {
+    const lower = name.toLowerCase();
+    if (name === lower || !values.has(lower)) values.set(lower, el.getAttribute(name));
+  }
+  return values;
 }
 
 export function elements(el, name) {
@@ -99,6 +120,41 @@ export function path(el, ...names) {
 
 export function text(el) {
   return el ? el.textContent : '';
+}
+
+// An XML text with the content of the elements named one of `names` cut out: `outline`, a
+// document of its own in which those elements are empty and which reads quickly whatever their
+// content, and `parts`, each cut element's whole text, in the order of the elements of those
+// names in the outline (null for an element whose content stays: an empty one, or one holding
+// another element of those names). Null when the text declares a document type (whose entities
+// the parts would miss). The outline and each part are checked when they are read.
+export function outlineXml(xmlText, names) {
+  if (/<!DOCTYPE/i.test(xmlText)) return null;
+  const name = `(?:${names.join('|')})\\b`;
+  const special = '<!\\[CDATA\\[[\\s\\S]*?\\]\\]>|<!--[\\s\\S]*?-->|<\\?[\\s\\S]*?\\?>';
+  // What such an element may hold to be cut: text, CDATA, comments, instructions, and tags of
+  // other elements (in a well-formed text, every "<" outside CDATA and comments opens a tag).
+  const content = `(?:[^<]|<(?![!?/]|${name})|</(?!${name})|${special})*`;
+  const tokens = new RegExp(
+    `${special}|<(${name})((?:[^>"']|"[^"]*"|'[^']*')*?)(/?)>(?:(${content})</\\1\\s*>)?`,
+    'gi',
+  );
+  /** @type {(string | null)[]} */
+  const parts = [];
+  try {
+    const outline = xmlText.replace(tokens, (whole, tag, attributes, empty, inner) => {
+      if (!tag) return whole;
+      if (empty || inner === undefined) {
+        parts.push(null);
+        return whole;
+      }
+      parts.push(whole);
+      return `<${tag}${attributes}/>`;
+    });
+    return { outline, parts };
+  } catch {
+    return null; // content beyond what the expression engine takes in one piece
+  }
 }
 
 // The start of an XML text up to the end of its `count`-th element named one of `names`

@@ -2,7 +2,21 @@
 // The book as the player sees it: book.xml's settings, its pages in reading
 // order (chapters flattened) with their picture sources, the bookmarks, and the
 // other description files it names.
-import { parseXml, root, attr, boolAttr, numAttr, elements, element, text, xmlHead } from '../core/xml.js';
+import {
+  parseXml,
+  root,
+  attr,
+  boolAttr,
+  numAttr,
+  elements,
+  element,
+  text,
+  xmlHead,
+  outlineXml,
+  attributeValues,
+  boolValue,
+  numValue,
+} from '../core/xml.js';
 import { readElements } from '../elements/model.js';
 
 export const BOOK_DEFAULTS = {
@@ -92,9 +106,40 @@ function readPicture(el) {
   return { kind: el.localName.toLowerCase(), sources: readSources(el) };
 }
 
+const PAGE_NAMES = ['page', 'spreadpage'];
+
+// The element holding each page's content: a long book is read as its outline (its pages
+// without their content, which reads many times quicker than the whole text) and a page's
+// content when it is first needed. A page whose content does not read alone (a name prefix
+// declared above it) is found in the text read whole.
+function pageContents(xmlText, outlineDoc, parts) {
+  const index = new Map();
+  for (const el of outlineDoc.getElementsByTagName('*'))
+    if (PAGE_NAMES.includes(el.localName.toLowerCase())) index.set(el, index.size);
+  let whole;
+  const inWhole = (k) => {
+    if (whole === undefined) {
+      const doc = parseXml(xmlText);
+      whole = doc
+        ? [...doc.getElementsByTagName('*')].filter((e) => PAGE_NAMES.includes(e.localName.toLowerCase()))
+        : [];
+    }
+    return whole[k] || null;
+  };
+  return (pg) => {
+    const k = index.get(pg);
+    const part = k === undefined ? null : parts[k];
+    if (!part) return pg;
+    const doc = parseXml(part);
+    return doc ? root(doc) : inWhole(k);
+  };
+}
+
 export function parseBook(xmlText) {
-  const doc = parseXml(xmlText);
+  const cut = typeof xmlText === 'string' ? outlineXml(xmlText, PAGE_NAMES) : null;
+  const doc = parseXml(cut ? cut.outline : xmlText);
   if (!doc) return null;
+  const contentOf = cut ? pageContents(xmlText, doc, cut.parts) : (pg) => pg;
   const el = root(doc);
   const settings = readSettings(el);
   const pages = [];
@@ -109,33 +154,39 @@ export function parseBook(xmlText) {
     };
     for (const pg of elements(ch)) {
       const name = pg.localName.toLowerCase();
-      if (name !== 'page' && name !== 'spreadpage') continue;
-      const page = {
-        index: pages.length,
-        chapter: chapters.length,
-        landscape: name === 'spreadpage' || boolAttr(pg, 'landscape', false),
-        stiff: boolAttr(pg, 'stiff', false),
-        // The page's own strength of the turning shadow and of the fold at the spine.
-        shadows: numAttr(pg, 'shadows', 0.25),
-        foldfx: numAttr(pg, 'foldfx', 0.5),
-        turningenabled: boolAttr(pg, 'turningenabled', true),
-        bgcolor: numAttr(pg, 'bgcolor', settings.bgcolor),
-        width: numAttr(pg, 'width', 0) || chapter.pagewidth || settings.pagewidth,
-        height: numAttr(pg, 'height', 0) || chapter.pageheight || settings.pageheight,
-      };
-      // The page's elements are read when the page is first shown.
+      if (!PAGE_NAMES.includes(name)) continue;
+      // The page's picture and elements are read when the page is first shown.
       let parsed = null;
       const read = () => {
         if (!parsed) {
-          const list = readElements(pg);
+          const content = contentOf(pg);
+          const list = content ? readElements(content) : [];
           const first = list[0] && (list[0].tag === 'img' || list[0].tag === 'gif') ? list[0] : null;
-          const firstEl = first && elements(pg).find((c) => /^(img|gif)$/i.test(c.localName));
+          const firstEl = first && elements(content).find((c) => /^(img|gif)$/i.test(c.localName));
           parsed = { picture: firstEl ? readPicture(firstEl) : null, elements: first ? list.slice(1) : list };
         }
         return parsed;
       };
-      Object.defineProperty(page, 'picture', { get: () => read().picture, enumerable: true });
-      Object.defineProperty(page, 'elements', { get: () => read().elements, enumerable: true });
+      const a = attributeValues(pg);
+      const page = {
+        index: pages.length,
+        chapter: chapters.length,
+        landscape: name === 'spreadpage' || boolValue(a.get('landscape'), false),
+        stiff: boolValue(a.get('stiff'), false),
+        // The page's own strength of the turning shadow and of the fold at the spine.
+        shadows: numValue(a.get('shadows'), 0.25),
+        foldfx: numValue(a.get('foldfx'), 0.5),
+        turningenabled: boolValue(a.get('turningenabled'), true),
+        bgcolor: numValue(a.get('bgcolor'), settings.bgcolor),
+        width: numValue(a.get('width'), 0) || chapter.pagewidth || settings.pagewidth,
+        height: numValue(a.get('height'), 0) || chapter.pageheight || settings.pageheight,
+        get picture() {
+          return read().picture;
+        },
+        get elements() {
+          return read().elements;
+        },
+      };
       pages.push(page);
       chapter.count++;
     }
@@ -156,17 +207,16 @@ export function parseBook(xmlText) {
   return { settings, pages, chapters, bookmarks, boxes, version: attr(el, 'version') };
 }
 
-// The picture of a page for a language: the low-quality source (scale 0) for
-// reading, the high-quality one (scale above 0) for zooming.
-// The book's settings and its first `count` pages, read from the start of book.xml alone:
-// the first spread's pictures can be asked for before a long book is parsed whole. Null when
-// the book has no more pages than that (reading it whole is as quick) or the start does not
-// read.
+// The book's settings and its first `count` pages, read from the start of book.xml alone: the
+// frame's files and the first spread's pictures can be asked for before a long book is read
+// whole. Null when the book has no more pages than that or its start does not read.
 export function parseBookHead(xmlText, count) {
-  const head = xmlHead(xmlText, ['page', 'spreadpage'], count);
+  const head = xmlHead(xmlText, PAGE_NAMES, count);
   return head === null ? null : parseBook(head);
 }
 
+// The picture of a page for a language: the low-quality source (scale 0) for
+// reading, the high-quality one (scale above 0) for zooming.
 export function pickSource(page, lang, high = false) {
   const pic = page && page.picture;
   if (!pic || pic.sources.length === 0) return null;

@@ -51,8 +51,13 @@ export class FlipView {
     this.host.appendChild(this.wrap);
     const order = this.rtl ? [...this.leaves].reverse() : this.leaves;
     this.leafEls = new Array(this.count);
+    // The page elements are copies of two made once (a long book has many), hidden until
+    // page-flip draws them.
+    const [soft, hard] = startHidden(
+      ['soft', 'hard'].map((density) => h('div', { class: 'll-page', dataset: { density } })),
+    );
     const els = order.map((leaf) => {
-      const el = h('div', { class: 'll-page', dataset: { density: this.densityOf(leaf) } });
+      const el = /** @type {HTMLElement} */ ((this.densityOf(leaf) === 'hard' ? hard : soft).cloneNode(false));
       this.leafEls[leaf.index] = this.lazyLeaf(leaf, el);
       return el;
     });
@@ -86,7 +91,7 @@ export class FlipView {
     this.flip.on('changeState', (e) => {
       if (this.onTurning) this.onTurning(e.data);
     });
-    this.flip.loadFromHTML(startHidden(els));
+    this.flip.loadFromHTML(els);
     lightenFrames(this.flip);
     this.changed();
     window.requestAnimationFrame(() => this.decorate());

@@ -83,14 +83,9 @@ export class PictureCache {
     if (!bytes) return null;
     const r = await renderSwf(bytes);
     const links = pageLinks(r.swf);
-    if (r.blob) {
-      // The size of the picture itself, which may differ from the movie's frame.
-      const url = URL.createObjectURL(r.blob);
-      const img = new Image();
-      img.src = url;
-      await img.decode().catch(() => {});
-      return { url, owned: true, width: img.naturalWidth || r.width, height: img.naturalHeight || r.height, links };
-    }
+    // A page that is one picture: its own size (which may differ from the movie's frame), read
+    // from its header; it is decoded where it is shown.
+    if (r.blob) return { url: URL.createObjectURL(r.blob), owned: true, width: r.width, height: r.height, links };
     // A vector page drawn into a canvas is kept as a picture, so that every view (page,
     // zoom, thumbnails, print) shows it by its address like any other page picture.
     const canvas = /** @type {HTMLCanvasElement} */ (/** @type {unknown} */ (r.canvas));

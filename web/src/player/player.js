@@ -113,7 +113,7 @@ export class Player {
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
     // book.xml as read ahead (see prefetchEarly).
-    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null } | null} */
+    /** @type {{ text: string, book: any, frame: Promise<any[]>, prefetched: boolean } | null} */
     this.earlyRead = null;
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
@@ -165,22 +165,19 @@ export class Player {
     });
     const bookText = this.preloadedBook !== null ? this.preloadedBook : await this.loader.text('book.xml');
     performance.mark('ll-book-fetched');
-    if (bookText && !this.earlyRead) this.prefetchEarly(bookText);
     const early = this.earlyRead && this.earlyRead.text === bookText ? this.earlyRead : null;
     this.earlyRead = null;
-    this.book = early ? early.book : null;
-    if (!this.book && bookText && !(early && early.whole)) {
-      // A long book is read whole here, while the frame's files asked for ahead are on their way.
-      this.book = parseBook(bookText);
+    let frameFiles;
+    if (early && early.book) {
+      // Read as soon as it arrived, its frame's files and first spread asked for then.
+      this.book = early.book;
+      frameFiles = early.frame;
+      if (!early.prefetched) this.prefetchFirstSpread(this.pickInitialLanguage());
+    } else {
+      this.book = bookText ? parseBook(bookText) : null;
       performance.mark('ll-book-read');
+      frameFiles = this.askFrameFiles(true);
     }
-    let frameFiles = this.book && early ? early.frame : null;
-    if (frameFiles) {
-      this.fillSizes(this.settings);
-      // The map from pages to leaves of the book read whole (read ahead, it was its start's).
-      this.makeLeaves();
-      if (!early.holds) this.prefetchFirstSpread(this.pickInitialLanguage());
-    } else frameFiles = this.askFrameFiles(true);
     const s = this.settings;
     const [layoutText, cfgText] = await frameFiles;
     this.layout = (layoutText && parseLayout(layoutText)) || DEFAULT_LAYOUT;
@@ -240,29 +237,27 @@ export class Player {
     }
   }
 
-  // What book.xml alone tells, begun as soon as it has arrived (before the movie is read): the
-  // first spread's pictures and the frame's files. A short book is read whole (once: start()
-  // takes it); a long one's settings come from its first pages, and its pictures too when those
-  // hold the opening spread; start() reads it whole while all that is on its way.
+  // book.xml read as soon as it has arrived (before the movie is read): the frame's files and
+  // the first spread's pictures are asked for from its start, then it is read whole (start()
+  // takes both).
   prefetchEarly(bookText) {
-    const long = bookText.length >= 32768;
-    const first = long ? parseBookHead(bookText, 8) : parseBook(bookText);
-    /** @type {{ text: string, book: any, whole: boolean, holds: boolean, frame: Promise<any[]> | null }} */
-    const early = { text: bookText, book: long ? null : first, whole: !long, holds: false, frame: null };
-    this.earlyRead = early;
-    if (!long) performance.mark('ll-book-read');
+    const head = parseBookHead(bookText, 8);
+    const whole = head ? null : parseBook(bookText);
+    const first = head || whole;
     if (!first) return;
     this.book = first;
+    let frame;
+    let prefetched;
     try {
-      this.langs = new Languages(this.loader, { langPath: first.settings.langpath, flagPath: first.settings.flagpath });
-      this.langs.setCodes(first.settings.lang);
       const leaves = this.makeLeaves();
-      const start = this.initialLeaf();
-      early.holds = !long || (first.settings.ltr && start + 1 < leaves.length - 1);
-      early.frame = this.askFrameFiles(early.holds);
+      // A start that ends before the opening spread does not tell its pictures.
+      prefetched = !head || (first.settings.ltr && this.initialLeaf() + 1 < leaves.length - 1);
+      frame = this.askFrameFiles(prefetched);
     } finally {
       this.book = null;
     }
+    this.earlyRead = { text: bookText, book: whole || parseBook(bookText), frame, prefetched };
+    performance.mark('ll-book-read');
   }
 
   pickInitialLanguage() {
@@ -936,7 +931,9 @@ export class Player {
       const img = h('img', { class: 'll-pic', src: pic.url, alt: '', draggable: 'false' });
       el.appendChild(img);
       await img.decode().catch(() => {});
-      this.notePicture(page, src, pic);
+      if (el._llToken !== token) return;
+      if (img.naturalWidth) this.notePicture(page, src, pic);
+      else this.showMissing(el, page); // a damaged picture
     }
     this.renderElements(el, page);
     if (pic && pic.links && pic.links.length) this.drawLinks(el, pic.links, leaf.half);

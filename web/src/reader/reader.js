@@ -465,18 +465,21 @@ export class Reader {
     this.rtl = i.rightToLeft;
     const order = this.rtl ? [...this.pages].reverse() : this.pages;
     this.leafEls = [];
+    // The page elements are copies of two made once (a long book has many), hidden until
+    // page-flip draws them.
+    const [soft, hard] = startHidden(
+      ['soft', 'hard'].map((density) =>
+        h('div', { class: 'lr-page', dataset: { density } }, h('div', { class: 'lr-leaf' })),
+      ),
+    );
     const els = order.map((p, k) => {
       const idx = this.rtl ? this.pages.length - 1 - k : k;
-      const inner = h('div', { class: 'lr-leaf', dataset: { page: String(idx + 1) } });
+      const cover = idx === 0 || idx === this.pages.length - 1;
+      const el = /** @type {HTMLElement} */ ((i.hardCover && cover ? hard : soft).cloneNode(true));
+      const inner = /** @type {HTMLElement} */ (el.firstElementChild);
+      inner.dataset.page = String(idx + 1);
       this.leafEls[idx] = inner;
-      return h(
-        'div',
-        {
-          class: 'lr-page',
-          dataset: { density: i.hardCover && (idx === 0 || idx === this.pages.length - 1) ? 'hard' : 'soft' },
-        },
-        inner,
-      );
+      return el;
     });
     if (els.length === 0) {
       this.bookArea.appendChild(h('div', { class: 'lr-missing', text: this.T.missing }));
@@ -506,7 +509,7 @@ export class Reader {
     this.flip.on('changeState', (e) => {
       if (e.data === 'flipping') this.flipSound();
     });
-    this.flip.loadFromHTML(startHidden(els));
+    this.flip.loadFromHTML(els);
     lightenFrames(this.flip);
     this.forceOrientation();
     this.changed();
