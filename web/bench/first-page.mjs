@@ -1,11 +1,11 @@
 // @ts-check
 // Benchmark: how soon the first page shows in both editions of books made by leafline-cli
 // (--mobile) from a 500-page and a 10-page PDF (the baseline), opened from a local server in
-// Debian's Chromium, median of BENCH_RUNS (5); how long after book.xml has arrived the
-// first page's picture is asked for; and the first page with 200 elements on it against the
-// same book without them. Prints the figures and their ratios, and the viewers' own marks on
-// the way (description fetched and read, frame and book built); asserts nothing. Needs a build
-// (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
+// Debian's Chromium, median of BENCH_RUNS (9: the ratio of one median of 5 varied by ±0.07
+// here); how long after book.xml has arrived the first page's picture is asked for; and the
+// first page with 200 elements on it against the same book without them. Prints the figures
+// and their ratios, and the viewers' own marks on the way (description fetched and read, frame
+// and book built); asserts nothing. Needs a build (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,7 +15,7 @@ import { editProject, importProject, publish } from '../test/support/publish.mjs
 import { projectXml } from '../test/support/sample.mjs';
 import { writeTextPdf } from '../test/support/textpdf.mjs';
 
-const runs = Number(process.env.BENCH_RUNS || 5);
+const runs = Number(process.env.BENCH_RUNS || 9);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'leafline-bench-first-'));
 const browser = await launchChromium();
 
