@@ -2,10 +2,11 @@
 // Benchmark: how soon the first page shows in both editions of books made by leafline-cli
 // (--mobile) from a 500-page and a 10-page PDF (the baseline), opened from a local server in
 // Debian's Chromium, median of BENCH_RUNS (9: the ratio of one median of 5 varied by ±0.07
-// here); how long after book.xml has arrived the first page's picture is asked for; and the
-// first page with 200 elements on it against the same book without them. Prints the figures
-// and their ratios, and the viewers' own marks on the way (description fetched and read, frame
-// and book built); asserts nothing. Needs a build (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
+// here); how long after book.xml has arrived (and the viewer has started) the first page's
+// picture is asked for; and the first page with 200 elements on it against the same book
+// without them. Prints the figures and their ratios, and the viewers' own marks on the way
+// (description fetched and read, frame and book built); asserts nothing. Needs a build
+// (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -87,11 +88,15 @@ async function measure(book, edition) {
   await page.addInitScript(WATCH_READY);
   await page.goto(`${server.url}${book}/${ed.file}`, { waitUntil: 'commit' });
   const shown = await shownAt;
+  // From the moment the description has arrived and the viewer has started (whichever is
+  // later) to the first page's picture asked for.
   const gap = await page.evaluate(() => {
     const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
     const bookXml = entries.find((e) => /\/book\.xml$|\/pages\.xml$/.test(e.name));
     const picture = entries.find((e) => /\/files\/pages\/|\/content\/(pages|medium)\//.test(e.name));
-    return bookXml && picture ? picture.startTime - bookXml.responseEnd : NaN;
+    const started = performance.getEntriesByType('mark').find((m) => /^(ll|lr)-start$/.test(m.name));
+    if (!bookXml || !picture || !started) return NaN;
+    return picture.startTime - Math.max(bookXml.responseEnd, started.startTime);
   });
   // The viewer's own marks on the way (the first of each name), for the breakdown.
   const marks = await page.evaluate(() => {
@@ -137,7 +142,7 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
   for (const b of /** @type {const} */ (['small', 'large']))
     console.log(`${edition}: ${b === 'small' ? '10' : '500'} pages, marks (ms, median): ${r[b].marks}`);
   console.log(
-    `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description arrived`,
+    `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description and the viewer were there`,
   );
   const e = await compare(['plain', 'elements'], edition);
   console.log(

@@ -239,6 +239,7 @@ export class Reader {
   }
 
   async start() {
+    performance.mark('lr-start');
     if (!cssDone) {
       document.head.appendChild(h('style', { text: READER_CSS + TEXT_CSS + ACCESS_CSS }));
       cssDone = true;
