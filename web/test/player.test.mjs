@@ -6,6 +6,7 @@ import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
 import { serve } from './support/server.mjs';
@@ -58,6 +59,9 @@ before(async () => {
     fs.rmSync(path.join(broken, f));
   }
   fs.writeFileSync(path.join(broken, 'files/data/toc.xml'), '<contents><content page="1" title="unclosed"></contents>');
+  // Page 4's picture does not decode: its JPEG ends where its first scan should begin.
+  const low4 = path.join(broken, 'files/pages/en/low/page0004.swf');
+  fs.writeFileSync(low4, endJpegEarly(fs.readFileSync(low4)));
   // Page 7's content does not read (an attribute given twice); the rest of book.xml does.
   const bookXml = path.join(broken, 'book.xml');
   let pageNo = 0;
@@ -75,6 +79,22 @@ after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
 });
+
+/**
+ * A page SWF whose JPEG has an end-of-image marker in place of its start of scan, written
+ * uncompressed.
+ * @param {Buffer} swf
+ */
+function endJpegEarly(swf) {
+  const body =
+    swf.subarray(0, 3).toString() === 'CWS' ? zlib.inflateSync(swf.subarray(8)) : Buffer.from(swf.subarray(8));
+  const scan = body.indexOf(Buffer.from([0xff, 0xda]), body.indexOf(Buffer.from([0xff, 0xd8, 0xff])));
+  assert.ok(scan > 0, 'the page SWF holds a JPEG');
+  body[scan + 1] = 0xd9;
+  const out = Buffer.concat([Buffer.from('FWS'), swf.subarray(3, 8), body]);
+  out.writeUInt32LE(out.length, 4);
+  return out;
+}
 
 async function open(url, { viewport = { width: 1200, height: 800 } } = {}) {
   const page = await browser.newPage({ viewport });
@@ -325,6 +345,7 @@ test('missing and damaged files: the book still opens with placeholders', async 
   await page.press('.ll-goto', 'Enter');
   await waitPages(page, '4,5');
   await page.waitForSelector('.ll-leaf[data-page="5"] .ll-missing');
+  await page.waitForSelector('.ll-leaf[data-page="4"] .ll-missing');
   // A page whose description is damaged shows as missing; the book around it as it is.
   await page.fill('.ll-goto', '7');
   await page.press('.ll-goto', 'Enter');
