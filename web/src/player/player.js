@@ -172,7 +172,9 @@ export class Player {
       // Read as soon as it arrived, its frame's files and first spread asked for then.
       this.book = early.book;
       frameFiles = early.frame;
-      if (!early.prefetched) this.prefetchFirstSpread(this.pickInitialLanguage());
+      // The map from pages to leaves of the book read whole (read ahead, it was its start's).
+      if (early.prefetched) this.makeLeaves();
+      else this.prefetchFirstSpread(this.pickInitialLanguage());
     } else {
       this.book = bookText ? parseBook(bookText) : null;
       performance.mark('ll-book-read');
