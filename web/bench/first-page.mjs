@@ -4,7 +4,8 @@
 // Debian's Chromium, median of BENCH_RUNS (9: the ratio of one median of 5 varied by ±0.07
 // here); how long after book.xml has arrived (and the viewer has started) the first page's
 // picture is asked for; and the first page with 200 elements on it against the same book
-// without them. Prints the figures and their ratios, and the viewers' own marks on the way
+// without them; the first two also over a slower link (median of at most 5). Prints the
+// figures and their ratios, and the viewers' own marks on the way
 // (description fetched and read, frame and book built); asserts nothing. Needs a build
 // (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
 import fs from 'node:fs';
@@ -69,14 +70,24 @@ const WATCH_READY = () => {
   }).observe(document, { attributes: true, attributeFilter: ['data-ready'], subtree: true });
 };
 
+// A slower link than the local server's, as Chromium's developer tools emulate it: 12 Mbit/s
+// down, 40 ms round trip.
+const SLOW_LINK = { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 0.5e6 };
+
 /**
  * @param {string} book
  * @param {keyof typeof EDITIONS} edition
+ * @param {typeof SLOW_LINK | null} link
  */
-async function measure(book, edition) {
+async function measure(book, edition, link = null) {
   const ed = EDITIONS[edition];
   const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
   const page = await context.newPage();
+  if (link) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', link);
+  }
   /** @type {(at: number) => void} */
   let told = () => {};
   /** @type {Promise<number>} */
@@ -115,12 +126,13 @@ const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Mat
  * Median first-page times of books, measured in turns so that they share the machine's state.
  * @param {string[]} books
  * @param {keyof typeof EDITIONS} edition
+ * @param {typeof SLOW_LINK | null} link
  */
-async function compare(books, edition) {
+async function compare(books, edition, link = null, times = runs) {
   /** @type {Record<string, { shown: number, gap: number, marks: Record<string, number> }[]>} */
   const all = Object.fromEntries(books.map((b) => [b, []]));
-  for (const b of books) await measure(b, edition); // warm-up
-  for (let i = 0; i < runs; i++) for (const b of books) all[b].push(await measure(b, edition));
+  for (const b of books) await measure(b, edition, link); // warm-up
+  for (let i = 0; i < times; i++) for (const b of books) all[b].push(await measure(b, edition, link));
   return Object.fromEntries(
     books.map((b) => {
       const names = Object.keys(all[b][0].marks);
@@ -143,6 +155,11 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
     console.log(`${edition}: ${b === 'small' ? '10' : '500'} pages, marks (ms, median): ${r[b].marks}`);
   console.log(
     `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description and the viewer were there`,
+  );
+  const slow = await compare(['small', 'large'], edition, SLOW_LINK, Math.min(runs, 5));
+  console.log(
+    `${edition}: over a 12 Mbit/s link, first page after ${slow.small.shown.toFixed(0)} ms (10 pages) and ` +
+      `${slow.large.shown.toFixed(0)} ms (500 pages); ratio ${(slow.large.shown / slow.small.shown).toFixed(2)}   (no goal)`,
   );
   const e = await compare(['plain', 'elements'], edition);
   console.log(

@@ -10,7 +10,7 @@ import { evalAnchors, parseBackground, parseColor } from '../src/core/expr.js';
 import { bookCheckValue, mobileCheckToken } from '../src/core/check.js';
 import { readSwf, parseShape, contours } from '../src/core/swf.js';
 import { sha256Hex, verifyPassword } from '../src/core/password.js';
-import { outlineXml, xmlHead } from '../src/core/xml.js';
+import { outlineXml, xmlHead, xmlRootStart } from '../src/core/xml.js';
 import { makeMovie, SAMPLE_PDF } from './support/publish.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 
@@ -41,6 +41,19 @@ test('the start of a description as a document of its own', () => {
     [book, ['page', 'spreadpage'], 1, '<book><chapter><page><img/></page></chapter></book>'],
   ];
   for (const [text, names, count, want] of cases) assert.equal(xmlHead(text, names, count), want, `${names} ${count}`);
+  // The root's start tag of a description still arriving.
+  /** @type {[string, string | null][]} */
+  const roots = [
+    [
+      '<?xml version="1.0"?>\n<!-- <old a="1"> -->\n<book a="x>y" b=\'2\'><chapter><pa',
+      '<book a="x>y" b=\'2\'></book>',
+    ],
+    ['<book/>', '<book/>'],
+    ['<?xml version="1.0"?><book a="x>y', null], // the tag has not arrived whole
+    ['<!-- <book a="1"', null],
+    ['<!DOCTYPE book [<!ENTITY e "x">]><book a="&e;">', null],
+  ];
+  for (const [text, want] of roots) assert.equal(xmlRootStart(text), want, text);
 });
 
 test('the outline of a description: its pages cut out whole, the rest as it is', () => {

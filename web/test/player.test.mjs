@@ -9,7 +9,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
-import { serve } from './support/server.mjs';
+import { serve, whenAsked } from './support/server.mjs';
 import { appDir, tempDir } from './support/env.mjs';
 import { makeMovie, publish } from './support/publish.mjs';
 import { ELEMENT_TEXT, publishVariant, sampleProject } from './support/sample.mjs';
@@ -503,7 +503,7 @@ test('paging through 500 pages keeps a bounded number of pictures', async () => 
   await page.close();
 });
 
-test('a long book asks for its first pages before reading its description whole', async () => {
+test('a long book asks for its frame and first pages while its description is still arriving', async () => {
   // The sample with 500 pages, each its own file, opened at page 5.
   const dir = copyBook('sample', 'longstart');
   const swf = fs.readFileSync(path.join(dir, 'files/pages/en/low/page0003.swf'));
@@ -517,29 +517,43 @@ test('a long book asks for its first pages before reading its description whole'
   const xml = fs
     .readFileSync(path.join(dir, 'book.xml'), 'utf8')
     .replace(/<chapter[\s\S]*<\/chapter>/, `<chapter>${pages.join('')}</chapter>`)
-    .replace('lang="en,fr"', 'lang="en"');
+    .replace('lang="en,fr"', 'lang="en"')
+    // No page size of its own: the start page's hints give it.
+    .replace(/<book\b[^>]*>/, (tag) => tag.replace(/ page(width|height)="[^"]*"/g, ''));
   fs.writeFileSync(path.join(dir, 'book.xml'), xml);
-  const page = await open(httpUrl('longstart', 'index.html#page=5'));
-  const order = await page.evaluate(() => {
-    const read = performance.getEntriesByName('ll-book-read')[0].startTime;
-    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource'));
-    const asked = entries
-      .filter((e) => /\/(q\d+\.swf|layout\.xml|navigationbar\.xml)$/.test(e.name))
-      .map((e) => ({ file: /** @type {string} */ (e.name.split('/').pop()), before: e.startTime < read }));
-    return { asked, pages: /** @type {HTMLElement} */ (document.querySelector('.ll-stage')).dataset.pages };
-  });
-  assert.equal(order.pages, '4,5');
-  // The open spread's pictures, the frame's layout and interface texts were asked for while
-  // the book was still being read; the pictures once each.
-  for (const file of ['layout.xml', 'navigationbar.xml']) {
-    const asked = order.asked.filter((a) => a.file === file);
-    assert.ok(asked.length > 0 && asked[0].before, JSON.stringify(order.asked));
+  // The description's first 16 KB (about 80 pages) arrive; the rest only once the open
+  // spread's pictures and the frame's layout and interface texts have been asked for.
+  let heldUntilAsked = null;
+  server.holdBack = (rel) =>
+    rel === '/longstart/book.xml'
+      ? {
+          bytes: 16384,
+          until: whenAsked(server, ['/q4.swf', '/q5.swf', '/layout.xml', '/navigationbar.xml']).then((ok) => {
+            heldUntilAsked = ok;
+          }),
+        }
+      : null;
+  const from = server.stats.requests.length;
+  let page;
+  try {
+    page = await open(httpUrl('longstart', 'index.html#page=5'));
+  } finally {
+    server.holdBack = null;
   }
-  for (const file of ['q4.swf', 'q5.swf']) {
-    const asked = order.asked.filter((a) => a.file === file);
-    assert.equal(asked.length, 1, JSON.stringify(order.asked));
-    assert.ok(asked[0].before, JSON.stringify(order.asked));
-  }
+  const asked = server.stats.requests.slice(from);
+  assert.equal(heldUntilAsked, true, JSON.stringify(asked));
+  assert.equal(await shown(page), '4,5');
+  const size = await page.$$eval(
+    '.ll-page',
+    (all) =>
+      all
+        .map((p) => p.getBoundingClientRect())
+        .filter((r) => r.width > 0)
+        .map((r) => [r.width, r.height])[0],
+  );
+  assert.ok(size[1] > 100 && Math.abs(size[0] / size[1] - 1131 / 1600) < 0.02, `page size ${size}`);
+  // The pictures once each.
+  for (const file of ['/q4.swf', '/q5.swf']) assert.equal(asked.filter((r) => r.endsWith(file)).length, 1, file);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

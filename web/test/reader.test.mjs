@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tools/make-fixture.mjs';
-import { serve } from './support/server.mjs';
+import { serve, whenAsked } from './support/server.mjs';
 import { tempDir } from './support/env.mjs';
 import { replaceIn } from './support/publish.mjs';
 import { publishVariant, sampleProject } from './support/sample.mjs';
@@ -131,16 +131,26 @@ test('a 500-page book: opens where it was left, turns on a phone without leftove
   const page = await open(url('long'), PHONE);
   await page.evaluate(() => /** @type {any} */ (window).leaflineReader.goTo(300));
   await waitPages(page, '300');
-  await page.reload();
-  await page.waitForSelector('.lr-stage[data-ready="1"]');
+  // Opened again, the list arrives as far as page 302; its rest only once the picture of the
+  // page left at has been asked for.
+  let heldUntilAsked = null;
+  server.holdBack = (rel) =>
+    rel === '/long/mobile/data/pages.xml'
+      ? {
+          bytes: fs.readFileSync(list, 'utf8').indexOf('<page id="303"'),
+          until: whenAsked(server, ['/m300.jpg']).then((ok) => {
+            heldUntilAsked = ok;
+          }),
+        }
+      : null;
+  try {
+    await page.reload();
+    await page.waitForSelector('.lr-stage[data-ready="1"]');
+  } finally {
+    server.holdBack = null;
+  }
   await waitPages(page, '300');
-  // The picture of the page left at was asked for before the list was read whole.
-  const asked = await page.evaluate(() => {
-    const read = performance.getEntriesByName('lr-pages-read')[0].startTime;
-    const entry = performance.getEntriesByType('resource').find((e) => /\/m300\.jpg$/.test(e.name));
-    return entry ? entry.startTime < read : null;
-  });
-  assert.equal(asked, true);
+  assert.equal(heldUntilAsked, true);
   for (const want of ['301', '302']) {
     await page.click('[data-id="next"]');
     await waitPages(page, want);

@@ -75,13 +75,21 @@ function decodeSafe(seg) {
   }
 }
 
-function request(url, type) {
+// `partial`: called with the text received so far while a text is still arriving (not once it
+// has arrived whole).
+function request(url, type, partial = null) {
   return new Promise((resolve) => {
     let xhr;
     try {
       xhr = new XMLHttpRequest();
       xhr.open('GET', url, true);
       xhr.responseType = type;
+      if (partial) {
+        xhr.onprogress = (e) => {
+          const complete = e.lengthComputable && e.loaded >= e.total;
+          if (!complete && xhr.status >= 200 && xhr.status < 300) partial(xhr.responseText);
+        };
+      }
       xhr.onload = () => {
         const ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.response);
         // A missing file answers 404: nothing to fall back to. No answer at all
@@ -181,7 +189,9 @@ export class Loader {
     return null;
   }
 
-  async text(p) {
+  // A text file of the book, null when it is missing. `partial` is called with the text
+  // received so far while it arrives over the network (not for copies or archives).
+  async text(p, { partial = null } = {}) {
     if (!p) return null;
     if (this.archive) {
       const e = this.archiveEntry(p);
@@ -191,7 +201,7 @@ export class Loader {
     const pre = this.offlineText(key);
     if (pre !== null && this.offline !== false) return pre;
     if (this.offline !== true) {
-      const r = await request(this.url(p), 'text');
+      const r = await request(this.url(p), 'text', partial);
       if (r.data !== null) {
         if (this.offline === null) this.offline = false;
         this.bytesFetched += r.data.length;

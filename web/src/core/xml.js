@@ -157,6 +157,18 @@ export function outlineXml(xmlText, names) {
   }
 }
 
+// The root element's start tag of an XML text that may still be arriving, as an element of its
+// own (`<book a="1"></book>`): the root's attributes read before the rest is there. Null until
+// the tag has arrived whole, and when a document type comes first (its entities may be used).
+export function xmlRootStart(xmlText) {
+  const tags = /<!--[\s\S]*?-->|<\?[\s\S]*?\?>|<!|<([A-Za-z_][\w.:-]*)(?:[^>"']|"[^"]*"|'[^']*')*?(\/?)>/g;
+  for (const m of xmlText.matchAll(tags)) {
+    if (m[0] === '<!') return null;
+    if (m[1]) return m[2] ? m[0] : `${m[0]}</${m[1]}>`;
+  }
+  return null;
+}
+
 // The start of an XML text up to the end of its `count`-th element named one of `names`
 // (lower case), with the elements still open there closed: a document of its own that reads
 // the first elements without the rest. Null when the text has no more than `count` such

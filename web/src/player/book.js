@@ -12,6 +12,7 @@ import {
   element,
   text,
   xmlHead,
+  xmlRootStart,
   outlineXml,
   attributeValues,
   boolValue,
@@ -205,6 +206,13 @@ export function parseBook(xmlText) {
     alpha: numAttr(b, 'alpha', 1),
   }));
   return { settings, pages, chapters, bookmarks, boxes, version: attr(el, 'version') };
+}
+
+// The book's settings alone (no pages), read from the start of book.xml as soon as its root
+// element's start tag has arrived. Null before, and when that tag does not read alone.
+export function parseBookSettings(xmlText) {
+  const top = xmlRootStart(xmlText);
+  return top === null ? null : parseBook(top);
 }
 
 // The book's settings and its first `count` pages, read from the start of book.xml alone: the

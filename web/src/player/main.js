@@ -76,12 +76,13 @@ export async function start(el, options = {}) {
       loader,
       remember: hostKind !== 'qt',
     });
-  // A published book's description is asked for beside its movie file, and the first
-  // spread's pictures as soon as it has arrived, not after the movie has been read.
+  // A published book's description is asked for beside its movie file, and the frame's files
+  // and the first spread's pictures as soon as its start has arrived, not after the movie has
+  // been read.
   let early = null;
   if (hostKind !== 'qt') {
     const player = makePlayer(new Loader(baseUrl));
-    const text = player.loader.text('book.xml').then((t) => {
+    const text = player.loader.text('book.xml', { partial: (t) => player.readAhead(t) }).then((t) => {
       if (t) player.prefetchEarly(t);
       return t;
     });

@@ -9,6 +9,7 @@ import { verifyPassword } from '../core/password.js';
 import {
   parseBook,
   parseBookHead,
+  parseBookSettings,
   pickSource,
   pageSources,
   parseButtonConfig,
@@ -113,8 +114,11 @@ export class Player {
     this.loader = loader || new Loader(baseUrl);
     this.preloadedBook = bookText;
     // book.xml as read ahead (see prefetchEarly).
-    /** @type {{ text: string, book: any, frame: Promise<any[]>, prefetched: boolean } | null} */
+    /** @type {{ text: string, book: any, frame: Promise<any[]> } | null} */
     this.earlyRead = null;
+    // What was asked for while book.xml arrived: the frame's files, the first spread's pictures.
+    /** @type {{ frame: Promise<any[]> | null, spread: boolean, headRead: boolean }} */
+    this.askedAhead = { frame: null, spread: false, headRead: false };
     // The last page and own bookmarks of a reader, kept in the browser (not in previews).
     this.memoryKey = remember ? bookKey(location.href) : '';
     this.pictures = new PictureCache(this.loader, { limit: 18 });
@@ -171,10 +175,10 @@ export class Player {
     if (early && early.book) {
       // Read as soon as it arrived, its frame's files and first spread asked for then.
       this.book = early.book;
+      this.fillSizes(this.settings);
       frameFiles = early.frame;
       // The map from pages to leaves of the book read whole (read ahead, it was its start's).
-      if (early.prefetched) this.makeLeaves();
-      else this.prefetchFirstSpread(this.pickInitialLanguage());
+      this.makeLeaves();
     } else {
       this.book = bookText ? parseBook(bookText) : null;
       performance.mark('ll-book-read');
@@ -239,27 +243,56 @@ export class Player {
     }
   }
 
-  // book.xml read as soon as it has arrived (before the movie is read): the frame's files and
-  // the first spread's pictures are asked for from its start, then it is read whole (start()
-  // takes both).
+  // book.xml while it arrives (`complete` once it has): the frame's files are asked for as soon
+  // as the book's settings (its root element's start tag) are there, and the first spread's
+  // pictures, ahead of them when both can be, as soon as the book's first pages are.
+  readAhead(text, complete = false) {
+    const ahead = this.askedAhead;
+    if (ahead.headRead) return;
+    const head = parseBookHead(text, 8);
+    // A short book arrived whole is read whole first: its spread is asked for before its frame.
+    const book = head || (ahead.frame || complete ? null : parseBookSettings(text));
+    if (!book) return;
+    ahead.headRead = Boolean(head);
+    this.withBook(book, () => {
+      // A start that ends before the spread the book opens at does not tell its pictures.
+      const spread = Boolean(head) && this.opensWithinStart();
+      if (!ahead.frame) ahead.frame = this.askFrameFiles(spread);
+      else if (spread) this.prefetchFirstSpread(this.pickInitialLanguage());
+      ahead.spread = spread;
+    });
+  }
+
+  // book.xml read as soon as it has arrived (before the movie is read), with the frame's files
+  // and the first spread's pictures asked for on its arrival (start() takes all three).
   prefetchEarly(bookText) {
-    const head = parseBookHead(bookText, 8);
-    const whole = head ? null : parseBook(bookText);
-    const first = head || whole;
-    if (!first) return;
-    this.book = first;
-    let frame;
-    let prefetched;
+    this.readAhead(bookText, true);
+    const book = parseBook(bookText);
+    performance.mark('ll-book-read');
+    if (!book) return;
+    const ahead = this.askedAhead;
+    this.withBook(book, () => {
+      if (!ahead.frame) ahead.frame = this.askFrameFiles(true);
+      else if (!ahead.spread) this.prefetchFirstSpread(this.pickInitialLanguage());
+    });
+    ahead.spread = true;
+    this.earlyRead = { text: bookText, book, frame: ahead.frame };
+  }
+
+  // Whether the book read so far reaches past the spread it opens at.
+  opensWithinStart() {
+    const leaves = this.makeLeaves();
+    return this.settings.ltr && this.initialLeaf() + 1 < leaves.length - 1;
+  }
+
+  // `read()` with `book` as the player's book (a book read ahead of start()).
+  withBook(book, read) {
+    this.book = book;
     try {
-      const leaves = this.makeLeaves();
-      // A start that ends before the opening spread does not tell its pictures.
-      prefetched = !head || (first.settings.ltr && this.initialLeaf() + 1 < leaves.length - 1);
-      frame = this.askFrameFiles(prefetched);
+      return read();
     } finally {
       this.book = null;
     }
-    this.earlyRead = { text: bookText, book: whole || parseBook(bookText), frame, prefetched };
-    performance.mark('ll-book-read');
   }
 
   pickInitialLanguage() {

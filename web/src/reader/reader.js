@@ -245,12 +245,20 @@ export class Reader {
       cssDone = true;
     }
     this.container.classList.add('lr-root');
-    // The opening pages' pictures are asked for as soon as the page list has arrived, ahead of
-    // the other description files and the interface texts; only the list's start is read for
-    // them, the whole list while the interface texts are on their way.
-    const pagesRead = this.loader.text('data/pages.xml').then((t) => {
+    // The opening pages' pictures are asked for as soon as the start of the page list has
+    // arrived, ahead of the other description files and the interface texts; the whole list is
+    // read while the interface texts are on their way.
+    let opened = false;
+    const askOpening = (/** @type {string | null} */ t, whole = false) => {
+      if (opened) return;
+      const head = t ? this.openingHead(t) : null;
+      if (head === null && !whole) return;
+      opened = true;
+      this.prefetchOpening(parsePages(head ?? t ?? '<pages/>').pages);
+    };
+    const pagesRead = this.loader.text('data/pages.xml', { partial: (t) => askOpening(t) }).then((t) => {
       performance.mark('lr-pages-fetched');
-      this.prefetchOpening(t ? parsePages(this.openingHead(t)).pages : []);
+      askOpening(t, true);
       return t;
     });
     const [infoT, pagesT, soundsT, contentsT, bookmarksT, languagesT] = await Promise.all([
@@ -294,11 +302,11 @@ export class Reader {
     return this;
   }
 
-  // The start of the page list as far as the pages the reader opens at (the list whole when
-  // it is no longer than that).
+  // The start of the page list as far as the pages the reader opens at; null when the list
+  // (or the part of it received) is no longer than that.
   openingHead(pagesText) {
     const last = readState(bookKey(location.href)).page;
-    return xmlHead(pagesText, ['page'], Math.max(2, last + 1)) ?? pagesText;
+    return xmlHead(pagesText, ['page'], Math.max(2, last + 1));
   }
 
   // Starts loading the pictures of the pages the reader opens at (the page left at last, else

@@ -1,6 +1,7 @@
 // @ts-check
 // A small static file server on 127.0.0.1 for the browser tests and the
-// benchmark; it counts the bytes it sends.
+// benchmark; it counts the bytes it sends. A test may have a file sent in two parts
+// (`holdBack`), to see what a page does while that file is still arriving.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +23,17 @@ const TYPES = {
 
 export async function serve(root) {
   const stats = { bytes: 0, requests: [] };
+  const api = {
+    url: '',
+    stats,
+    /**
+     * For a path asked for: null to send it whole, else the number of bytes sent first and
+     * a promise after which the rest is sent.
+     * @type {((rel: string) => { bytes: number, until: Promise<unknown> } | null) | null}
+     */
+    holdBack: null,
+    close: () => new Promise((r) => server.close(r)),
+  };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const rel = decodeURIComponent(url.pathname);
@@ -45,10 +57,35 @@ export async function serve(root) {
         'Content-Length': body.length,
         'Cache-Control': 'no-store',
       });
-      res.end(body);
+      const hold = api.holdBack && api.holdBack(rel);
+      if (!hold) {
+        res.end(body);
+        return;
+      }
+      res.write(body.subarray(0, hold.bytes));
+      hold.until.finally(() => res.end(body.subarray(hold.bytes)));
     });
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', () => r(undefined)));
   const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
-  return { url: `http://127.0.0.1:${port}/`, stats, close: () => new Promise((r) => server.close(r)) };
+  api.url = `http://127.0.0.1:${port}/`;
+  return api;
+}
+
+/**
+ * True once every path ending in one of `ends` has been asked for, false after `ms`.
+ * @param {{ stats: { requests: string[] } }} server
+ * @param {string[]} ends
+ */
+export function whenAsked(server, ends, ms = 10000) {
+  const from = server.stats.requests.length;
+  const asked = () => ends.every((e) => server.stats.requests.slice(from).some((r) => r.endsWith(e)));
+  return new Promise((resolve) => {
+    const started = Date.now();
+    const poll = setInterval(() => {
+      if (!asked() && Date.now() - started < ms) return;
+      clearInterval(poll);
+      resolve(asked());
+    }, 5);
+  });
 }
