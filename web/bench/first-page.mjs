@@ -137,9 +137,17 @@ async function compare(books, edition, link = null, times = runs) {
     books.map((b) => {
       const names = Object.keys(all[b][0].marks);
       const marks = names.map((n) => `${n} ${median(all[b].map((r) => r.marks[n] ?? NaN)).toFixed(0)}`);
+      // Each run's time against the first book's in the same turn: a machine slowing down for a
+      // while moves both.
+      const paired = median(all[b].map((r, i) => r.shown / all[books[0]][i].shown));
       return [
         b,
-        { shown: median(all[b].map((r) => r.shown)), gap: median(all[b].map((r) => r.gap)), marks: marks.join(', ') },
+        {
+          shown: median(all[b].map((r) => r.shown)),
+          paired,
+          gap: median(all[b].map((r) => r.gap)),
+          marks: marks.join(', '),
+        },
       ];
     }),
   );
@@ -149,7 +157,8 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
   const r = await compare(['small', 'large'], edition);
   console.log(
     `${edition}: first page after ${r.small.shown.toFixed(0)} ms (10 pages) and ${r.large.shown.toFixed(0)} ms (500 pages); ` +
-      `ratio 500/10 ${(r.large.shown / r.small.shown).toFixed(2)}   (goal <= 1.1)`,
+      `ratio 500/10 ${(r.large.shown / r.small.shown).toFixed(2)}   (goal <= 1.1; ` +
+      `median of the ratios within a turn ${r.large.paired.toFixed(2)})`,
   );
   for (const b of /** @type {const} */ (['small', 'large']))
     console.log(`${edition}: ${b === 'small' ? '10' : '500'} pages, marks (ms, median): ${r[b].marks}`);
@@ -159,12 +168,13 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
   const slow = await compare(['small', 'large'], edition, SLOW_LINK, Math.min(runs, 5));
   console.log(
     `${edition}: over a 12 Mbit/s link, first page after ${slow.small.shown.toFixed(0)} ms (10 pages) and ` +
-      `${slow.large.shown.toFixed(0)} ms (500 pages); ratio ${(slow.large.shown / slow.small.shown).toFixed(2)}   (no goal)`,
+      `${slow.large.shown.toFixed(0)} ms (500 pages); ratio ${(slow.large.shown / slow.small.shown).toFixed(2)}, ` +
+      `within a turn ${slow.large.paired.toFixed(2)}   (no goal)`,
   );
   const e = await compare(['plain', 'elements'], edition);
   console.log(
     `${edition}: first page with 200 elements after ${e.elements.shown.toFixed(0)} ms, without ${e.plain.shown.toFixed(0)} ms; ` +
-      `ratio ${(e.elements.shown / e.plain.shown).toFixed(2)}   (goal <= 1.5)`,
+      `ratio ${(e.elements.shown / e.plain.shown).toFixed(2)}, within a turn ${e.elements.paired.toFixed(2)}   (goal <= 1.5)`,
   );
 }
 await browser.close();
