@@ -4,7 +4,9 @@
 // Debian's Chromium, median of BENCH_RUNS (9: the ratio of one median of 5 varied by ±0.07
 // here); how long after book.xml has arrived (and the viewer has started) the first page's
 // picture is asked for; and the first page with 200 elements on it against the same book
-// without them; the first two also over a slower link (median of at most 5). Prints the
+// without them; the first two also over a slower link (median of at most 5); and how much of
+// the 500/10 ratio is the start page's text for readers without script alone (the 10-page book
+// with the 500-page book's text in its start page, against itself without). Prints the
 // figures and their ratios, and the viewers' own marks on the way
 // (description fetched and read, frame and book built); asserts nothing. Needs a build
 // (LEAFLINE_BINDIR, LEAFLINE_APPDIR).
@@ -45,6 +47,20 @@ const withElements = editProject(project, path.join(work, 'elements.ll'), (folde
 });
 await publish([withElements], path.join(work, 'elements'), { mobile: true });
 await publish([project], path.join(work, 'plain'), { mobile: true });
+// The small book whose start pages carry the large book's page text.
+fs.cpSync(path.join(work, 'small'), path.join(work, 'small-text'), { recursive: true });
+for (const file of ['index.html', 'mobile/index.html']) {
+  const noscript = (/** @type {string} */ html) => {
+    const start = html.indexOf('<noscript>');
+    return { start, end: html.indexOf('</noscript>', start) + '</noscript>'.length };
+  };
+  const from = fs.readFileSync(path.join(work, 'large', file), 'utf8');
+  const target = path.join(work, 'small-text', file);
+  const into = fs.readFileSync(target, 'utf8');
+  const a = noscript(from);
+  const b = noscript(into);
+  fs.writeFileSync(target, into.slice(0, b.start) + from.slice(a.start, a.end) + into.slice(b.end));
+}
 const server = await serve(work);
 
 const EDITIONS = {
@@ -164,6 +180,11 @@ for (const edition of /** @type {(keyof typeof EDITIONS)[]} */ (['player', 'read
     console.log(`${edition}: ${b === 'small' ? '10' : '500'} pages, marks (ms, median): ${r[b].marks}`);
   console.log(
     `${edition}: first page picture asked for ${r.small.gap.toFixed(0)} ms / ${r.large.gap.toFixed(0)} ms after the book's description and the viewer were there`,
+  );
+  const text = await compare(['small', 'small-text'], edition);
+  console.log(
+    `${edition}: 10 pages with the 500-page book's page text in the start page, against without: ` +
+      `ratio ${(text['small-text'].shown / text.small.shown).toFixed(2)}, within a turn ${text['small-text'].paired.toFixed(2)}`,
   );
   const slow = await compare(['small', 'large'], edition, SLOW_LINK, Math.min(runs, 5));
   console.log(
