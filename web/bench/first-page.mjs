@@ -48,12 +48,12 @@ const withElements = editProject(project, path.join(work, 'elements.ll'), (folde
 await publish([withElements], path.join(work, 'elements'), { mobile: true });
 await publish([project], path.join(work, 'plain'), { mobile: true });
 // The small book whose start pages carry the large book's page text.
+const noscript = (/** @type {string} */ html) => {
+  const start = html.indexOf('<noscript>');
+  return { start, end: html.indexOf('</noscript>', start) + '</noscript>'.length };
+};
 fs.cpSync(path.join(work, 'small'), path.join(work, 'small-text'), { recursive: true });
 for (const file of ['index.html', 'mobile/index.html']) {
-  const noscript = (/** @type {string} */ html) => {
-    const start = html.indexOf('<noscript>');
-    return { start, end: html.indexOf('</noscript>', start) + '</noscript>'.length };
-  };
   const from = fs.readFileSync(path.join(work, 'large', file), 'utf8');
   const target = path.join(work, 'small-text', file);
   const into = fs.readFileSync(target, 'utf8');
